@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+namespace kaltor {
+
+// Rounds value to a multiple of step. Mode 0 rounds halves towards positive
+// infinity, 1 rounds down, 2 rounds up; a step that is not positive changes nothing.
+void RoundToStep(double& value, double step, int mode);
+double RoundedToStep(double value, double step, int mode = 0);
+
+// Fixed-width number text, exactly |width| characters (see the house rules for money).
+std::string FormatFixed(double value, int width, double step);
+// Picture-mask formatting: "#", "0", ",", "." and literal characters.
+std::string FormatMasked(double value, const std::string& mask);
+// The usual picture rules without FormatMasked's zero and negative handling.
+std::string FormatPicture(double value, const std::string& mask);
+
+// Key filter of input boxes. kind 0 any text, 1 whole number, 2 decimal number,
+// 3 date. A refused key is set to 0; the caller beeps (see FilterKeyAccepts).
+void FilterKey(int& key, int kind);
+bool FilterKeyAccepts(int key, int kind);
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyTab = 9;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+
+// The leading numeric value of a text ("12.5abc" gives 12.5; empty gives 0).
+double LeadingNumber(const std::string& text);
+// Whether the whole text (blanks around it allowed) is a number.
+bool IsNumeric(const std::string& text);
+// Plain decimal text of a number: no exponent, no trailing zeros, "." separator.
+std::string PlainNumber(double value);
+// Rounds to a whole number, halves to even, clamped to the 16-bit range.
+short ToInt16(double value);
+
+std::string CharOfCode(int code);
+int CodeOfChar(const std::string& text);
+std::string QuotesToApostrophes(std::string text);
+std::string FileExtension(const std::string& fileName);
+std::string Trim(const std::string& text);
+std::string ToUpper(std::string text);
+std::string ToLower(std::string text);
+
+}  // namespace kaltor

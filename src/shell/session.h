@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "loans/loancase.h"
+#include "report/reportcontext.h"
+#include "shell/dates.h"
+#include "shell/gridtable.h"
+
+namespace kaltor {
+
+// The process-wide record of the run. The application owns one; tests make their own.
+struct SessionState {
+    std::string productName = "KALTOR";
+    std::string messageTitle = "KALTOR Message";
+    std::string version = "16.00";
+    std::string lineSeparator = "\n";
+    std::string settingsFileName = "QUOREL.INI";
+    std::string dataFileExtension = "DKL";
+
+    // Where things live on this machine.
+    std::filesystem::path settingsPath;      // full path of QUOREL.INI
+    std::string programDirectory;            // installed data directory, ends in "/"
+    std::string userDataDirectory;           // writable copy of program files, ends in "/"
+    std::string workDirectory;
+
+    std::string sessionDate;                 // long form
+    DateSettings dates;
+
+    std::string applicationPrinter;          // blank = system default
+    std::string applicationPrinterCaption;
+    int helpKind = 0;
+    std::string helpFile;
+    double gstRate = 10;
+    int div7aRowLimit = 500;
+    int variableLoanRowLimit = 200;
+    int loadedTaxYear = -1;
+    int orientationChoice = 0;               // 0 default, 1 portrait, 2 landscape, -1 ask
+    short contractKind = 2;                  // 1 lease, 2 hire purchase
+    bool resultsValid = false;
+    int printBold = 0;                       // "prtbold": 0 bold
+
+    ReportContext report;
+    GridTable grid;
+    LoanCase loan;
+    std::string loanDescription;             // variable loans: description + method
+};
+
+}  // namespace kaltor

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every test: the core and window
+# tests, the printing integration test, and the sanitizer build of the core tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+tools/build.sh
+ctest --test-dir build --output-on-failure -j2
+
+# The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALTOR_CORE_ONLY=ON -DKALTOR_SANITIZE=ON -DKALTOR_BENCH=OFF
+cmake --build build-asan
+ctest --test-dir build-asan --output-on-failure -j2
+
+if [ -x tools/test-printing.sh ]; then
+  tools/test-printing.sh
+fi
