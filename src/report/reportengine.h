@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "shell/platform.h"
 #include "shell/session.h"
@@ -18,11 +19,25 @@ class ReportEngine;
 class ReportGenerator {
 public:
     virtual ~ReportGenerator() = default;
+    // Default: shows the busy pointer and restores it.
     virtual void Start(ReportEngine& engine);
     // Called whenever a reader needs lines; must call engine.SetGenerationDone()
-    // once the last line is appended. May throw: the engine ends the report then.
+    // once the last line is appended. May throw: the engine ends the report then
+    // (beep, Finish, "An Error Has Occurred" box), see ReportErrorNumber.
     virtual void Generate(ReportEngine& engine) = 0;
+    // Closes whatever the generator opened and drops its scratch data. Runs at
+    // CloseReport and after a generator error; must be safe to call twice.
     virtual void Finish(ReportEngine& engine);
+};
+
+// A generator error with a number of its own for the "Error Message" line.
+class ReportError : public std::runtime_error {
+public:
+    ReportError(int number, const std::string& what) : std::runtime_error(what), number_(number) {}
+    int Number() const { return number_; }
+
+private:
+    int number_;
 };
 
 // The report modes and their widths. A mode without an entry has no report.
@@ -33,57 +48,103 @@ struct ReportModeEntry {
 
 class ReportModeTable {
 public:
+    // A second registration of a mode replaces the first.
     void Register(int mode, ReportModeEntry entry);
     const ReportModeEntry* Find(int mode) const;
     bool Has(int mode) const { return Find(mode) != nullptr; }
-    // The table with every report this build has (filled by the calculators).
+    void Clear() { entries_.clear(); }
+    // The program-wide table. It starts empty: the programs and the tests fill it with
+    // InstallReportGenerators (calculators/reportcatalog.h) before the first report.
     static ReportModeTable& Instance();
 
 private:
     std::map<int, ReportModeEntry> entries_;
 };
 
+constexpr int kFirstReportMode = 1;
+constexpr int kLastReportMode = 15;
 constexpr int kFixedColumns = 42;
 constexpr char kFormFeed = '\f';
+// A record length must fit the signed 16-bit length field: 32758 + 9 = 32767.
 constexpr std::int32_t kMaxLineLength = 32758;
+constexpr std::int32_t kRecordOverhead = 9;
 
-// Text of a heading or body line as centred in the current ReportWidth.
+// A line of reportWidth blanks with the text written in from the centring column
+// (c = width / 2 and s = c - length / 2, both rounded half to even). A text longer
+// than the line is kept whole rather than cut.
 std::string CentredLine(const std::string& text, int reportWidth);
+// A form feed followed by at least one character: the keep-together count.
 bool IsPageBreakRecord(const std::string& text);
 std::string PageBreakRecord(int keepTogether);
-// Sets ReportWidth and FixedColumns for the session's ReportMode; -1 when the mode has no report.
+// The keep-together count of a page-break record, -1 for any other line.
+int PageBreakCount(const std::string& text);
+
+// The page-number place "\p" (any case) of a heading line as the viewer and the
+// clipboard show it: two blanks.
+std::string ScreenHeadingLine(const std::string& line);
+// As a text file holds it: "\p" and the character after it become three blanks;
+// the line keeps its length.
+std::string TextHeadingLine(const std::string& line);
+
+// Sets ReportWidth and FixedColumns for the session's ReportMode; ReportWidth is -1
+// when the mode lies outside 1..15 or has no entry in the table.
 void ReportDimensions(SessionState& session, const ReportModeTable& table = ReportModeTable::Instance());
 
+// The number shown in "Error Message n" for an exception that ended a generator:
+// ReportError's own number, the file error number of a system error (53 for a
+// missing file), 7 when memory ran out, and 51 for anything else.
+int ReportErrorNumber(std::exception_ptr error);
+constexpr int kInternalErrorNumber = 51;
+constexpr int kOutOfMemoryNumber = 7;
+
+// The six-line message shown when a closing step of a report fails.
+std::string SpoolRemovalText(const std::string& spoolPath);
+
 // The single current report: the spool file, the writer and the reader.
+//
+// The spool holds one record per line: L (int16, n + 9), HeadingCode (byte),
+// LineNumber (int32), the n text bytes, L again; little-endian, no gaps. Only one
+// line is in memory at a time, apart from a small read and write buffer.
 class ReportEngine {
 public:
     ReportEngine(SessionState& session, Platform& platform,
                  const ReportModeTable& table = ReportModeTable::Instance());
-    ~ReportEngine();  // closes (and deletes) the spool
+    // Deletes the spool without showing messages (readers call CloseReport themselves).
+    ~ReportEngine();
     ReportEngine(const ReportEngine&) = delete;
     ReportEngine& operator=(const ReportEngine&) = delete;
 
     SessionState& Session() { return session_; }
+    const SessionState& Session() const { return session_; }
     Platform& GetPlatform() { return platform_; }
+    const ReportModeTable& Table() const { return table_; }
     PageHeading& Heading() { return session_.report.heading; }
+    const PageHeading& Heading() const { return session_.report.heading; }
     int Width() const { return session_.report.reportWidth; }
     std::string Centred(const std::string& text) const { return CentredLine(text, Width()); }
 
-    // Creates the spool in the temporary directory ("wrk" prefix) and calls the start step.
-    // False when the mode has no report or the spool cannot be created.
+    // Creates the spool "wrkXXXXXX.tmp" in the temporary directory, resets the writer
+    // and reader state and calls the mode's start step. False (without a message)
+    // when the mode has no report or the spool cannot be created.
     bool OpenReport();
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return fd_ >= 0; }
+    // Finish step, close and delete the spool, empty PageHeading. Each failing step
+    // beeps and shows SpoolRemovalText; the following steps still run.
     void CloseReport();
     const std::string& SpoolPath() const { return path_; }
 
-    // Writer.
+    // Writer. Lines longer than kMaxLineLength are cut to that length.
     void AppendReportLine(const std::string& text);
     int CurrentHeadingCode() const { return headingCode_; }
     void SetHeadingCode(int code) { headingCode_ = code; }
+    // The generator's first call: sets the code to 1, sizes the heading table for codes
+    // 0 and 1 and stores the lines as set 1. False (and nothing changed) on later calls.
+    bool BuildHeading(std::vector<std::string> lines);
     bool GenerationDone() const { return generationDone_; }
     void SetGenerationDone() { generationDone_ = true; }
     std::int32_t LineCounter() const { return lineCounter_; }
     std::int64_t WrittenEnd() const { return writtenEnd_; }
+    // One generator call; the read position is kept.
     void GenerateMore();
 
     // Reader. Positions count from 1. The Read operations return false when no
@@ -91,11 +152,14 @@ public:
     bool ReadNextLine(std::string& text);
     bool ReadPreviousLine(std::string& text);
     bool PeekLine(std::string& text);
+    // HeadingCode of the record at the read position, generating if needed; 0 (and
+    // AtEnd set) when the report has no more records.
     int PeekNextCode();
-    void SeekTo(std::int64_t position) { readPos_ = position; }
+    void SeekTo(std::int64_t position) { readPos_ = position < 1 ? 1 : position; }
     std::int64_t ReadPosition() const { return readPos_; }
 
     // The last record read.
+    const std::string& LastText() const { return lastText_; }
     int LastCode() const { return lastCode_; }
     std::int32_t LastLineNumber() const { return lastLineNumber_; }
     std::int64_t LastStart() const { return lastStart_; }
@@ -105,8 +169,14 @@ public:
     bool NextCodeDiffers() const { return nextCodeDiffers_; }
     bool HasLines() const { return writtenEnd_ > 0; }
 
-    // Heading lines of a code with the page place "\p" replaced (see the readers).
+    // Heading lines of a code as the viewer shows them ("\p" as two blanks).
     std::vector<std::string> HeadingLines(int code) const;
+    // Heading lines of a code as a text file holds them ("\p" + 1 as three blanks).
+    std::vector<std::string> TextHeadingLines(int code) const;
+
+    // Generator calls in a row that append nothing without finishing the report;
+    // past this the report is ended where it stands.
+    static constexpr int kMaxIdleGeneratorCalls = 1000;
 
 private:
     struct Record {
@@ -116,21 +186,36 @@ private:
         std::int64_t start = 0;
         std::int64_t length = 0;
     };
+    bool RecordFollows() const { return readPos_ <= writtenEnd_; }
+    void GenerateUntilRecordFollows();
     bool ReadRecordAt(std::int64_t position, Record& record);
+    bool ReadBytes(std::int64_t offset, std::size_t count, char* out, bool backwards);
     void Accept(const Record& record);
+    void FlushWrites();
     void RunGenerator();
+    void GeneratorFailed(std::exception_ptr error);
+    void ReleaseSpool(bool showMessages);
+    void ShowSpoolRemovalError();
 
     SessionState& session_;
     Platform& platform_;
     const ReportModeTable& table_;
     std::unique_ptr<ReportGenerator> generator_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     std::string path_;
     std::int64_t writtenEnd_ = 0;
+    std::int64_t flushedEnd_ = 0;
+    std::string writeBuffer_;
+    std::vector<char> readCache_;
+    std::int64_t cacheStart_ = 0;   // file offset of readCache_[0]
+    std::size_t cacheLength_ = 0;
     std::int32_t lineCounter_ = 0;
     int headingCode_ = 0;
     bool generationDone_ = false;
+    bool generating_ = false;
+    int idleCalls_ = 0;
     std::int64_t readPos_ = 1;
+    std::string lastText_;
     int lastCode_ = 0;
     int previousCode_ = 0;
     std::int32_t lastLineNumber_ = 0;

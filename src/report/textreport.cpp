@@ -1,0 +1,90 @@
+#include "report/textreport.h"
+
+#include "report/textreportfile.h"
+
+namespace kaltor {
+
+namespace {
+
+// A copy that generates nothing more still lets Cancel be noticed now and then.
+constexpr long kLinesBetweenEvents = 1000;
+
+void WriteLine(std::ostream& out, const std::string& text) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.write("\r\n", 2);
+}
+
+void WriteHeadings(std::ostream& out, const ReportEngine& engine, int code) {
+    for (const std::string& line : engine.TextHeadingLines(code)) WriteLine(out, line);
+}
+
+}  // namespace
+
+bool WriteReportText(ReportEngine& engine, std::ostream& out) {
+    ReportContext& report = engine.Session().report;
+    report.abortRequested = false;
+    engine.GetPlatform().ProcessPendingEvents();
+
+    bool headingsDue = true;
+    bool first = true;
+    long sinceEvents = 0;
+    std::string text;
+    while (out) {
+        if (!engine.ReadNextLine(text)) {
+            if (first) {
+                WriteHeadings(out, engine, engine.CurrentHeadingCode());
+                WriteLine(out, std::string());
+            }
+            break;
+        }
+        first = false;
+        if (engine.CodeChanged()) headingsDue = true;
+        if (headingsDue) {
+            WriteHeadings(out, engine, engine.LastCode());
+            headingsDue = false;
+        }
+        if (!IsPageBreakRecord(text)) WriteLine(out, text);
+        if (engine.AtEnd() || report.abortRequested) break;
+        if (++sinceEvents >= kLinesBetweenEvents) {
+            sinceEvents = 0;
+            engine.GetPlatform().ProcessPendingEvents();
+            if (report.abortRequested) break;
+        }
+    }
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+bool WriteReportTextFile(ReportEngine& engine, const std::filesystem::path& path, std::string* error) {
+    SessionState& session = engine.Session();
+    session.report.screenTarget = false;
+    ReportDimensions(session, engine.Table());
+    if (session.report.reportWidth <= 0) {
+        if (error) *error = "Report not available";
+        return false;
+    }
+    TextReportFile file;
+    if (!file.Open(path)) {
+        if (error) *error = file.Error();
+        return false;
+    }
+    if (!engine.OpenReport()) {
+        file.Discard();
+        if (error) *error = "The report could not be started";
+        return false;
+    }
+    const bool written = WriteReportText(engine, file.Stream());
+    engine.CloseReport();
+    if (!written) {
+        file.Discard();
+        if (error) *error = "Could not write " + path.string();
+        return false;
+    }
+    if (!file.Commit()) {
+        if (error) *error = file.Error();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kaltor

@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "report/reportengine.h"
+
+namespace kaltor {
+
+// Copies the open report to a plain text stream: CRLF line ends, the heading lines of
+// the first record's code and again before every line whose code changes ("\p" and
+// the character after it as three blanks), page-break records left out. A report of
+// no lines gives its heading lines and one empty line. Clears AbortRequested first and
+// stops after the line in hand once it is set. The text-file window and kaltor-cli
+// both write through here, so their bytes are the same.
+// False when the stream failed.
+bool WriteReportText(ReportEngine& engine, std::ostream& out);
+
+// Opens the report of the session's mode, writes it to path through a temporary file
+// and a rename, and closes the report. False with the reason in *error when the file
+// could not be written (an existing file is then left as it was) or the mode has no
+// report.
+bool WriteReportTextFile(ReportEngine& engine, const std::filesystem::path& path, std::string* error = nullptr);
+
+}  // namespace kaltor
