@@ -1,0 +1,415 @@
+#include "calculators/casefile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <sstream>
+
+#include "calculators/loancasefile.h"
+#include "report/reportengine.h"
+#include "report/textreport.h"
+#include "shell/codepage.h"
+#include "shell/dates.h"
+#include "shell/numbers.h"
+
+namespace kaltor {
+
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) { return ToLower(a) == ToLower(b); }
+
+std::string WithoutLineEnd(std::string line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    return line;
+}
+
+std::string TrimBlanks(const std::string& text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t b = 0, e = text.size();
+    while (b < e && blank(text[b])) ++b;
+    while (e > b && blank(text[e - 1])) --e;
+    return text.substr(b, e - b);
+}
+
+// Shows a value in a message: control characters as "?", and long values cut.
+std::string Shown(const std::string& value) {
+    std::string out;
+    for (char c : value.substr(0, 40)) out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
+    if (value.size() > 40) out += "...";
+    return "\"" + out + "\"";
+}
+
+// A decimal number as typed: sign, digits with at most one ".", an optional
+// exponent. No blanks inside, no "inf", "nan", hexadecimal or thousands separators.
+bool ParseDecimal(const std::string& text, double& value) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    if (i != n) return false;
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    auto [end, ec] = std::from_chars(first, text.data() + n, value);
+    if (ec != std::errc() || end != text.data() + n) return false;  // out of the range of doubles
+    return std::isfinite(value);
+}
+
+std::string RangeText(const CaseKey& key) {
+    return CaseNumber(key.low) + " to " + CaseNumber(key.high);
+}
+
+// Checks one value against its key and stores it.
+CaseOutcome StoreValue(SessionState& session, const CaseKey& key, const std::string& value) {
+    const auto bad = [&](const std::string& why) {
+        return CaseOutcome::Fail(CaseStatus::BadCase, key.name + ": " + Shown(value) + " " + why);
+    };
+    switch (key.type) {
+    case CaseValueType::Result:
+        return {};
+    case CaseValueType::Text: {
+        for (char c : value) {
+            if (static_cast<unsigned char>(c) < 32 || c == 127) return bad("holds a control character");
+        }
+        if (key.maxLength > 0 && value.size() > key.maxLength) {
+            return bad("is longer than " + std::to_string(key.maxLength) + " characters");
+        }
+        key.set(session, value, 0);
+        return {};
+    }
+    case CaseValueType::YesNo: {
+        const std::string upper = ToUpper(value);
+        if (upper != "Y" && upper != "N") return bad("is not Y or N");
+        key.set(session, upper, 0);
+        return {};
+    }
+    case CaseValueType::Date: {
+        if (value.empty()) {
+            key.set(session, value, 0);
+            return {};
+        }
+        if (!IsValidDate(value, session.dates)) return bad("is not a date (dd/mm/yyyy)");
+        key.set(session, NormaliseDate(value, session.dates), 0);
+        return {};
+    }
+    default:
+        break;
+    }
+
+    // Numbers. An empty value counts as 0, as an empty box does.
+    double number = 0;
+    if (!value.empty() && !ParseDecimal(value, number)) return bad("is not a number");
+    if (number == 0) number = 0;  // no "-0"
+    switch (key.type) {
+    case CaseValueType::Amount: RoundToStep(number, 0.01, 0); break;
+    case CaseValueType::Rate: RoundToStep(number, 0.001, 0); break;
+    case CaseValueType::Count:
+    case CaseValueType::Choice:
+    case CaseValueType::Flag:
+        if (number != std::floor(number)) return bad("is not a whole number");
+        break;
+    default: break;
+    }
+    if (key.type == CaseValueType::Choice) {
+        const long whole = static_cast<long>(number);
+        if (std::find(key.choices.begin(), key.choices.end(), whole) == key.choices.end()) {
+            std::string allowed;
+            for (long c : key.choices) allowed += (allowed.empty() ? "" : ", ") + std::to_string(c);
+            return bad("is not one of " + allowed);
+        }
+    } else if (key.type == CaseValueType::Flag) {
+        if (number != 0 && number != 1) return bad("is not 0 or 1");
+    } else if (number < key.low || number > key.high) {
+        return bad("is outside " + RangeText(key));
+    }
+    key.set(session, value, number);
+    return {};
+}
+
+// Forwards to the caller's platform and remembers the error and warning boxes.
+class WatchingPlatform : public Platform {
+public:
+    explicit WatchingPlatform(Platform& inner) : inner_(inner) {}
+    std::string firstProblem;
+
+    MessageAnswer ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& title,
+                              const std::string& text, MessageAnswer defaultButton) override {
+        if ((kind == MessageKind::Error || kind == MessageKind::Warning) && firstProblem.empty()) {
+            firstProblem = text;
+        }
+        return inner_.ShowMessage(kind, buttons, title, text, defaultButton);
+    }
+    void Beep() override { inner_.Beep(); }
+    void SetBusy(bool busy) override { inner_.SetBusy(busy); }
+    void ProcessPendingEvents() override { inner_.ProcessPendingEvents(); }
+    void SetClipboardText(const std::string& text) override { inner_.SetClipboardText(text); }
+    int OpenDocument(const std::string& path) override { return inner_.OpenDocument(path); }
+    bool OpenWebAddress(const std::string& address) override { return inner_.OpenWebAddress(address); }
+    std::string ActiveWindowCaption() override { return inner_.ActiveWindowCaption(); }
+    std::vector<std::string> InstalledPrinters() override { return inner_.InstalledPrinters(); }
+    std::string DefaultPrinterName() override { return inner_.DefaultPrinterName(); }
+    bool SetDefaultPrinter(const std::string& name) override { return inner_.SetDefaultPrinter(name); }
+    std::optional<PageGeometry> DefaultPrinterGeometry() override { return inner_.DefaultPrinterGeometry(); }
+
+private:
+    Platform& inner_;
+};
+
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+            continue;
+        }
+        out += c;
+    }
+    return TrimBlanks(out);
+}
+
+}  // namespace
+
+const CaseKey* CaseKind::FindKey(const std::string& name) const {
+    for (const CaseKey& key : keys) {
+        if (SameName(key.name, name)) return &key;
+    }
+    return nullptr;
+}
+
+const std::vector<CaseKind>& CaseKinds() {
+    static const std::vector<CaseKind> kinds = {LoanCaseKind()};
+    return kinds;
+}
+
+const CaseKind* FindCaseKind(const std::string& section) {
+    for (const CaseKind& kind : CaseKinds()) {
+        if (SameName(kind.section, section)) return &kind;
+    }
+    return nullptr;
+}
+
+std::string CaseNumber(double value) {
+    if (value == 0) return "0";
+    return PlainNumber(value);
+}
+
+CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
+    caseFile = CaseFile{};
+    std::string text = bytes;
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    if (text.find('\0') != std::string::npos) {
+        return CaseOutcome::Fail(CaseStatus::BadCase, "the case file holds a NUL byte: it is not a text file");
+    }
+    // Valid UTF-8 with any non-ASCII byte is taken as UTF-8; anything else is Windows-1252.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+    if (!ascii && IsValidUtf8(text)) text = Utf8ToCp1252(text);
+
+    std::vector<std::string> sections;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNumber = 0;
+    bool inSection = false;
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        const std::string line = TrimBlanks(WithoutLineEnd(raw));
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line[0] == '[') {
+            if (line.back() != ']' || line.size() < 3) {
+                return CaseOutcome::Fail(CaseStatus::BadCase, where + "a section line must look like [LoanCase]");
+            }
+            const std::string name = TrimBlanks(line.substr(1, line.size() - 2));
+            sections.push_back(name);
+            if (sections.size() > 1) {
+                return CaseOutcome::Fail(CaseStatus::BadCase,
+                                         where + "a second section [" + name + "]: a case file holds one case (the first is [" +
+                                             sections.front() + "])");
+            }
+            caseFile.kind = FindCaseKind(name);
+            if (caseFile.kind == nullptr) {
+                std::string known;
+                for (const CaseKind& kind : CaseKinds()) known += (known.empty() ? "[" : ", [") + kind.section + "]";
+                return CaseOutcome::Fail(CaseStatus::BadCase,
+                                         where + "unknown section [" + name + "] (known: " + known + ")");
+            }
+            inSection = true;
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            return CaseOutcome::Fail(CaseStatus::BadCase, where + "not a key=value line: " + Shown(line));
+        }
+        if (!inSection) {
+            return CaseOutcome::Fail(CaseStatus::BadCase, where + "a key before the section line (e.g. [LoanCase])");
+        }
+        const std::string name = TrimBlanks(line.substr(0, eq));
+        std::string value = TrimBlanks(line.substr(eq + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        const CaseKey* key = caseFile.kind->FindKey(name);
+        if (key == nullptr) {
+            return CaseOutcome::Fail(CaseStatus::BadCase,
+                                     where + "unknown key " + Shown(name) + " in [" + caseFile.kind->section + "]");
+        }
+        for (const auto& [given, unused] : caseFile.values) {
+            if (given == key->name) {
+                return CaseOutcome::Fail(CaseStatus::BadCase, where + "key " + key->name + " is given twice");
+            }
+        }
+        caseFile.values.emplace_back(key->name, value);
+        caseFile.lines.push_back(lineNumber);
+    }
+    if (caseFile.kind == nullptr) {
+        return CaseOutcome::Fail(CaseStatus::BadCase, "the case file has no section line (e.g. [LoanCase])");
+    }
+    return {};
+}
+
+CaseOutcome LoadCase(SessionState& session, const CaseFile& caseFile) {
+    const CaseKind& kind = *caseFile.kind;
+    for (const CaseKey& key : kind.keys) {
+        if (key.derived || key.type == CaseValueType::Result) continue;
+        CaseOutcome start = StoreValue(session, key, key.defaultText);
+        if (!start.Ok()) return start;  // a broken table: caught by the tests
+    }
+    std::vector<std::string> given;
+    for (std::size_t i = 0; i < caseFile.values.size(); ++i) {
+        const auto& [name, value] = caseFile.values[i];
+        CaseOutcome stored = StoreValue(session, *kind.FindKey(name), value);
+        if (!stored.Ok()) {
+            stored.message = "line " + std::to_string(caseFile.lines[i]) + ": " + stored.message;
+            return stored;
+        }
+        given.push_back(name);
+    }
+    return kind.complete ? kind.complete(session, given) : CaseOutcome{};
+}
+
+CaseOutcome ReadCase(SessionState& session, const std::string& bytes, const CaseKind*& kind) {
+    CaseFile caseFile;
+    kind = nullptr;
+    CaseOutcome parsed = ParseCaseFile(bytes, caseFile);
+    if (!parsed.Ok()) return parsed;
+    kind = caseFile.kind;
+    return LoadCase(session, caseFile);
+}
+
+std::string PrintCase(const SessionState& session, const CaseKind& kind, bool withResults) {
+    std::string out = "[" + kind.section + "]\n";
+    for (const CaseKey& key : kind.keys) {
+        if (key.type == CaseValueType::Result && !withResults) continue;
+        std::string value = key.get(session);
+        const bool quote = !value.empty() && (value.front() == ' ' || value.back() == ' ' ||
+                                              (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+        if (quote) value = "\"" + value + "\"";
+        out += key.name + "=" + value + "\n";
+    }
+    return Cp1252ToUtf8(out);
+}
+
+namespace {
+
+// A calculation that told the user something went wrong has failed, whatever it returned.
+CaseOutcome RunWatched(const std::function<CaseOutcome(SessionState&, Platform&)>& step, SessionState& session,
+                       Platform& platform) {
+    WatchingPlatform watcher(platform);
+    CaseOutcome outcome = step(session, watcher);
+    if (outcome.Ok() && !watcher.firstProblem.empty()) {
+        return CaseOutcome::Fail(CaseStatus::NoSolution, OneLine(watcher.firstProblem));
+    }
+    return outcome;
+}
+
+}  // namespace
+
+CaseOutcome SolveCase(SessionState& session, Platform& platform, const CaseKind& kind) {
+    return RunWatched(kind.solve, session, platform);
+}
+
+CaseOutcome WriteModeReport(SessionState& session, Platform& platform, std::ostream& out) {
+    WatchingPlatform watcher(platform);
+    session.report.screenTarget = false;
+    ReportDimensions(session);
+    if (session.report.reportWidth <= 0) {
+        return CaseOutcome::Fail(CaseStatus::BadCase, "Report not available");
+    }
+    ReportEngine engine(session, watcher);
+    if (!engine.OpenReport()) {
+        return CaseOutcome::Fail(CaseStatus::FileError, "the report spool could not be created in the temporary directory");
+    }
+    const bool written = WriteReportText(engine, out);
+    engine.CloseReport();
+    if (!watcher.firstProblem.empty()) {
+        return CaseOutcome::Fail(CaseStatus::FileError, OneLine(watcher.firstProblem));
+    }
+    if (!written || !out) return CaseOutcome::Fail(CaseStatus::FileError, "the report could not be written");
+    return {};
+}
+
+CaseOutcome PrepareCaseReport(SessionState& session, Platform& platform, const CaseKind& kind) {
+    return RunWatched(kind.prepareReport, session, platform);
+}
+
+CaseOutcome WriteCaseReport(SessionState& session, Platform& platform, const CaseKind& kind, std::ostream& out) {
+    CaseOutcome prepared = PrepareCaseReport(session, platform, kind);
+    if (!prepared.Ok()) return prepared;
+    return WriteModeReport(session, platform, out);
+}
+
+std::string CaseTypeName(const CaseKey& key) {
+    switch (key.type) {
+    case CaseValueType::Amount: return "amount";
+    case CaseValueType::Rate: return "rate";
+    case CaseValueType::Count: return "whole number";
+    case CaseValueType::Number: return "number";
+    case CaseValueType::Choice: {
+        std::string allowed;
+        for (long c : key.choices) allowed += (allowed.empty() ? "" : "|") + std::to_string(c);
+        return allowed;
+    }
+    case CaseValueType::YesNo: return "Y|N";
+    case CaseValueType::Flag: return "0|1";
+    case CaseValueType::Text: return "text " + std::to_string(key.maxLength);
+    case CaseValueType::Date: return "date";
+    case CaseValueType::Result: return "result";
+    }
+    return "";
+}
+
+std::string CaseKeysHelp(const CaseKind& kind) {
+    std::size_t nameWidth = 0, typeWidth = 0, defaultWidth = 0;
+    for (const CaseKey& key : kind.keys) {
+        nameWidth = std::max(nameWidth, key.name.size());
+        typeWidth = std::max(typeWidth, CaseTypeName(key).size());
+        defaultWidth = std::max(defaultWidth, key.defaultText.empty() ? 2 : key.defaultText.size());
+    }
+    const auto pad = [](std::string text, std::size_t width) {
+        text.resize(std::max(width, text.size()), ' ');
+        return text;
+    };
+    std::string out = "[" + kind.section + "]  " + kind.summary + "\n";
+    out += "  " + pad("key", nameWidth) + "  " + pad("type", typeWidth) + "  " + pad("default", defaultWidth) +
+           "  meaning\n";
+    for (const CaseKey& key : kind.keys) {
+        const std::string shownDefault = key.type == CaseValueType::Result ? "-"
+                                         : key.defaultText.empty()          ? "\"\""
+                                                                            : key.defaultText;
+        out += "  " + pad(key.name, nameWidth) + "  " + pad(CaseTypeName(key), typeWidth) + "  " +
+               pad(shownDefault, defaultWidth) + "  " + key.meaning + "\n";
+    }
+    return out;
+}
+
+}  // namespace kaltor

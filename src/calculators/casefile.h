@@ -1,0 +1,120 @@
+#pragma once
+// Case files: one calculation's inputs as an INI section named after its record
+// ([LoanCase]) whose keys are the record's field names. The headless program
+// reads them, runs the calculation exactly as the window does, prints the case
+// back with the results filled in, and writes the case's report.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "shell/platform.h"
+#include "shell/session.h"
+
+namespace kaltor {
+
+// The outcome of every case-file step; the status doubles as the program's exit code.
+enum class CaseStatus { Ok = 0, Usage = 2, BadCase = 3, NoSolution = 4, FileError = 5 };
+
+struct CaseOutcome {
+    CaseStatus status = CaseStatus::Ok;
+    std::string message;  // one line, Windows-1252
+
+    bool Ok() const { return status == CaseStatus::Ok; }
+    static CaseOutcome Fail(CaseStatus status, std::string message) { return {status, std::move(message)}; }
+};
+
+// How a key's value is read, checked and printed.
+enum class CaseValueType {
+    Amount,   // dollars, rounded to the cent as the amount boxes round them
+    Rate,     // percent a year, rounded to 0.001
+    Count,    // whole number
+    Number,   // any number, kept as typed
+    Choice,   // one of a fixed list of whole numbers
+    YesNo,    // "Y" or "N"
+    Flag,     // 0 or 1
+    Text,     // free text up to a length
+    Date,     // a date, stored in the long form
+    Result,   // written by the calculation; accepted on input and ignored
+};
+
+struct CaseKey {
+    std::string name;
+    CaseValueType type = CaseValueType::Number;
+    std::string defaultText;  // the value a case starts with; for help when derived is set
+    std::string meaning;
+    bool derived = false;     // the default follows other keys (the kind's Complete step sets it)
+    std::vector<long> choices;
+    std::size_t maxLength = 0;
+    double low = 0, high = 0;  // allowed range of numbers (the box's width)
+    std::function<std::string(const SessionState&)> get;
+    // Stores a checked value; the text has already passed the type's checks.
+    std::function<void(SessionState&, const std::string& text, double number)> set;
+};
+
+// One kind of case: its record's section name, its key table and what it does.
+struct CaseKind {
+    std::string section;
+    std::string summary;
+    std::vector<CaseKey> keys;
+    // After every given key is stored: derived defaults and the checks between keys.
+    std::function<CaseOutcome(SessionState&, const std::vector<std::string>& givenKeys)> complete;
+    // What the window's Calculate does.
+    std::function<CaseOutcome(SessionState&, Platform&)> solve;
+    // What the window's report buttons do before the report window opens
+    // (solve, ReportMode, ResultsValid and the report options).
+    std::function<CaseOutcome(SessionState&, Platform&)> prepareReport;
+
+    const CaseKey* FindKey(const std::string& name) const;
+};
+
+// Every case kind this build knows.
+const std::vector<CaseKind>& CaseKinds();
+const CaseKind* FindCaseKind(const std::string& section);
+
+// A case file as read: its kind and its key/value pairs (Windows-1252), in file order.
+struct CaseFile {
+    const CaseKind* kind = nullptr;
+    std::vector<std::pair<std::string, std::string>> values;
+    std::vector<int> lines;  // line number of each value, for messages
+};
+
+// Reads the bytes of a case file (UTF-8, with or without a byte-order mark, or
+// Windows-1252; CRLF or LF). Lines starting with ";" or "#" are comments. A value
+// wrapped in double quotes keeps its blanks.
+CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile);
+
+// Puts the case into the session: the kind's start values, then every given key.
+CaseOutcome LoadCase(SessionState& session, const CaseFile& caseFile);
+
+// ParseCaseFile and LoadCase together.
+CaseOutcome ReadCase(SessionState& session, const std::string& bytes, const CaseKind*& kind);
+
+// The case as a case file (UTF-8, "\n" line ends): the section line, then every
+// key with its current value; with results, the kind's result keys too. UTF-8,
+// because text that was Windows-1252 could read back as UTF-8 by chance.
+std::string PrintCase(const SessionState& session, const CaseKind& kind, bool withResults);
+
+// Runs the kind's calculation and checks for a message box the calculation raised.
+CaseOutcome SolveCase(SessionState& session, Platform& platform, const CaseKind& kind);
+
+// What the window's report buttons do before the report window opens: the
+// report's mode and options are set and the case solved.
+CaseOutcome PrepareCaseReport(SessionState& session, Platform& platform, const CaseKind& kind);
+
+// The case's report exactly as the File button writes it (CRLF, Windows-1252).
+CaseOutcome WriteCaseReport(SessionState& session, Platform& platform, const CaseKind& kind,
+                            std::ostream& out);
+
+// The report of the session's ReportMode, as the File window writes it. Fails
+// when the mode has no report or the generator raised an error.
+CaseOutcome WriteModeReport(SessionState& session, Platform& platform, std::ostream& out);
+
+// Help texts, made from the key tables.
+std::string CaseKeysHelp(const CaseKind& kind);
+std::string CaseTypeName(const CaseKey& key);
+
+// Plain number text as case files hold it ("." separator, no exponent).
+std::string CaseNumber(double value);
+
+}  // namespace kaltor

@@ -1,0 +1,293 @@
+// kaltor-cli: the calculations and reports of KALTOR without a window.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calculators/casefile.h"
+#include "calculators/reportcatalog.h"
+#include "headlessplatform.h"
+#include "pdfoutput.h"
+#include "report/manualreport.h"
+#include "report/textreportfile.h"
+#include "shell/codepage.h"
+#include "shell/dates.h"
+
+namespace fs = std::filesystem;
+using namespace kaltor;
+
+namespace {
+
+// A case file is a handful of lines; anything far bigger is not one (and a device
+// such as /dev/zero must not be read for ever).
+constexpr std::size_t kMaxCaseFileBytes = 1 << 20;
+
+const char* const kUsage =
+    "Usage:\n"
+    "  kaltor-cli solve CASE.ini\n"
+    "  kaltor-cli report CASE.ini [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
+    "  kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
+    "  kaltor-cli help [solve|report]\n"
+    "  kaltor-cli --version\n";
+
+const char* const kExitCodes =
+    "Exit codes: 0 done, 2 wrong command line, 3 bad case file (the message names the line,\n"
+    "key and value), 4 no solution or a calculation error, 5 a file could not be read or written.\n";
+
+const char* const kSolveHelp =
+    "kaltor-cli solve CASE.ini\n"
+    "  Reads the case file, solves it exactly as the calculator window's Calculate button\n"
+    "  does (the typed amounts rounded as the boxes round them) and prints the case back\n"
+    "  with the unknown filled in and the results added, as a case file (UTF-8).\n"
+    "  CASE.ini \"-\" reads standard input.\n";
+
+const char* const kReportHelp =
+    "kaltor-cli report CASE.ini [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
+    "  Solves the case as the window's Display button does and writes its report exactly as\n"
+    "  the File button writes it (Windows-1252, CRLF line ends): to standard output, or to\n"
+    "  FILE with --out. --pdf FILE prints the report into a PDF file laid out as on a\n"
+    "  printer (A4, the margins of the settings file). --date sets the date shown as\n"
+    "  \"Calculated on\" (default today), so that reports can be reproduced.\n"
+    "kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
+    "  The program manual as a report.\n";
+
+std::string ForTerminal(const std::string& cp1252) { return Cp1252ToUtf8(cp1252); }
+
+int Fail(CaseStatus status, const std::string& message) {
+    std::cerr << "kaltor-cli: " << ForTerminal(message) << "\n";
+    return static_cast<int>(status);
+}
+
+int UsageError(const std::string& message) {
+    std::cerr << "kaltor-cli: " << message << "\n" << kUsage;
+    return static_cast<int>(CaseStatus::Usage);
+}
+
+std::string KeysHelp() {
+    std::string out = "Case files: one section named after the case's record; keys as listed. Lines\n"
+                      "starting with ; or # are comments; a value in double quotes keeps its blanks.\n\n";
+    for (const CaseKind& kind : CaseKinds()) out += ForTerminal(CaseKeysHelp(kind)) + "\n";
+    return out;
+}
+
+int Help(const std::string& topic) {
+    if (topic == "solve") {
+        std::cout << kSolveHelp << "\n" << KeysHelp() << kExitCodes;
+    } else if (topic == "report") {
+        std::cout << kReportHelp << "\n" << KeysHelp() << kExitCodes;
+    } else if (topic.empty()) {
+        std::cout << "kaltor-cli: KALTOR's calculations and reports without a window.\n\n"
+                  << kUsage << "\n" << kSolveHelp << kReportHelp << "\n" << KeysHelp() << kExitCodes;
+    } else {
+        return UsageError("no help on \"" + topic + "\" (try solve or report)");
+    }
+    return 0;
+}
+
+// The installed data directory, found from the executable as the program finds it:
+// <exe dir>/data/ in a build tree, <exe dir>/../share/kaltor/ when installed.
+std::string ProgramDirectory(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    const fs::path dir = exe.parent_path();
+    for (const fs::path& candidate : {dir / "data", dir / ".." / "share" / "kaltor"}) {
+        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string() + "/";
+    }
+    return (dir / "data").string() + "/";
+}
+
+fs::path SettingsPath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    fs::path base = (config != nullptr && *config != '\0') ? fs::path(config)
+                    : (home != nullptr && *home != '\0')   ? fs::path(home) / ".config"
+                                                           : fs::path(".config");
+    return base / "kaltor" / "QUOREL.INI";
+}
+
+CaseOutcome ReadFileBytes(const std::string& path, std::string& bytes) {
+    std::istream* in = &std::cin;
+    std::ifstream file;
+    if (path != "-") {
+        std::error_code ec;
+        if (fs::is_directory(path, ec)) {
+            return CaseOutcome::Fail(CaseStatus::FileError, "cannot read " + path + ": it is a directory");
+        }
+        file.open(path, std::ios::binary);
+        if (!file) {
+            return CaseOutcome::Fail(CaseStatus::FileError, "cannot read " + path + ": " + std::strerror(errno));
+        }
+        in = &file;
+    }
+    bytes.clear();
+    char buffer[8192];
+    while (*in) {
+        in->read(buffer, sizeof buffer);
+        bytes.append(buffer, static_cast<std::size_t>(in->gcount()));
+        if (bytes.size() > kMaxCaseFileBytes) {
+            return CaseOutcome::Fail(CaseStatus::BadCase, path + " is too large to be a case file");
+        }
+    }
+    if (in->bad()) return CaseOutcome::Fail(CaseStatus::FileError, "cannot read " + path);
+    return {};
+}
+
+struct Options {
+    std::string command;
+    std::string caseFile;
+    std::string out;
+    std::string pdf;
+    std::string date;
+    bool manual = false;
+};
+
+// Returns an exit code when the command line is wrong, else -1.
+int ParseOptions(const std::vector<std::string>& args, Options& options) {
+    options.command = args[0];
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return !into.empty();
+        };
+        if (arg == "--out" || arg == "--pdf" || arg == "--date") {
+            if (options.command != "report") return UsageError(arg + " belongs to the report command");
+            std::string& into = arg == "--out" ? options.out : arg == "--pdf" ? options.pdf : options.date;
+            if (!into.empty()) return UsageError(arg + " is given twice");
+            if (!value(into)) return UsageError(arg + " needs a value");
+        } else if (arg == "--manual") {
+            if (options.command != "report") return UsageError("--manual belongs to the report command");
+            options.manual = true;
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            return UsageError("unknown option " + arg);
+        } else if (options.caseFile.empty()) {
+            options.caseFile = arg;
+        } else {
+            return UsageError("one case file at a time (" + options.caseFile + " and " + arg + ")");
+        }
+    }
+    if (options.manual && !options.caseFile.empty()) return UsageError("--manual takes no case file");
+    if (!options.manual && options.caseFile.empty()) return UsageError(options.command + " needs a case file");
+    if (!options.out.empty() && !options.pdf.empty() && fs::path(options.out) == fs::path(options.pdf)) {
+        return UsageError("--out and --pdf name the same file");
+    }
+    return -1;
+}
+
+SessionState NewSession(const char* argv0) {
+    SessionState session;
+    session.dates = DateSettingsFor('d');
+    session.sessionDate = TodayLongDate(session.dates);
+    session.programDirectory = ProgramDirectory(argv0);
+    session.userDataDirectory = session.programDirectory;
+    session.workDirectory = fs::current_path().string();
+    session.settingsPath = SettingsPath();
+    return session;
+}
+
+int Solve(SessionState& session, const Options& options) {
+    std::string bytes;
+    if (CaseOutcome read = ReadFileBytes(options.caseFile, bytes); !read.Ok()) return Fail(read.status, read.message);
+    const CaseKind* kind = nullptr;
+    if (CaseOutcome loaded = ReadCase(session, bytes, kind); !loaded.Ok()) {
+        return Fail(loaded.status, options.caseFile + ": " + loaded.message);
+    }
+    HeadlessPlatform platform;
+    if (CaseOutcome solved = SolveCase(session, platform, *kind); !solved.Ok()) {
+        return Fail(solved.status, solved.message);
+    }
+    std::cout << PrintCase(session, *kind, true);
+    std::cout.flush();
+    if (!std::cout) return Fail(CaseStatus::FileError, "cannot write to standard output");
+    return 0;
+}
+
+// Writes the prepared report (session.report.reportMode) to the targets asked for.
+int WriteReport(SessionState& session, const Options& options) {
+    HeadlessPlatform platform;
+    if (!options.out.empty()) {
+        TextReportFile file;
+        if (!file.Open(options.out)) {
+            return Fail(CaseStatus::FileError, "cannot write " + options.out + ": " + file.Error());
+        }
+        CaseOutcome written = WriteModeReport(session, platform, file.Stream());
+        if (!written.Ok()) {
+            file.Discard();
+            return Fail(written.status, written.message);
+        }
+        if (!file.Commit()) return Fail(CaseStatus::FileError, "cannot write " + options.out + ": " + file.Error());
+    }
+    if (!options.pdf.empty()) {
+        std::string error;
+        if (!WriteReportPdf(session, platform, options.pdf, error)) return Fail(CaseStatus::FileError, error);
+    }
+    if (options.out.empty() && options.pdf.empty()) {
+        std::ostringstream text;
+        CaseOutcome written = WriteModeReport(session, platform, text);
+        if (!written.Ok()) return Fail(written.status, written.message);
+        std::cout << text.str();  // the File button's bytes, unconverted
+        std::cout.flush();
+        if (!std::cout) return Fail(CaseStatus::FileError, "cannot write to standard output");
+    }
+    return 0;
+}
+
+int Report(SessionState& session, const Options& options) {
+    if (!options.date.empty()) {
+        if (!IsValidDate(options.date, session.dates)) {
+            return UsageError("--date " + options.date + " is not a date (dd/mm/yyyy)");
+        }
+        session.sessionDate = NormaliseDate(options.date, session.dates);
+    }
+    if (options.manual) {
+        session.report.reportMode = kManualReportMode;
+        return WriteReport(session, options);
+    }
+    std::string bytes;
+    if (CaseOutcome read = ReadFileBytes(options.caseFile, bytes); !read.Ok()) return Fail(read.status, read.message);
+    const CaseKind* kind = nullptr;
+    if (CaseOutcome loaded = ReadCase(session, bytes, kind); !loaded.Ok()) {
+        return Fail(loaded.status, options.caseFile + ": " + loaded.message);
+    }
+    HeadlessPlatform platform;
+    if (CaseOutcome prepared = PrepareCaseReport(session, platform, *kind); !prepared.Ok()) {
+        return Fail(prepared.status, prepared.message);
+    }
+    return WriteReport(session, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return UsageError("no command given");
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h" || first == "help") {
+        if (args.size() > 2) return UsageError("help takes one topic");
+        return Help(args.size() == 2 ? args[1] : std::string());
+    }
+    if (first == "--version") {
+        std::cout << "kaltor-cli " << SessionState{}.version << "\n";
+        return 0;
+    }
+    if (first != "solve" && first != "report") return UsageError("unknown command \"" + first + "\"");
+
+    Options options;
+    if (int code = ParseOptions(args, options); code >= 0) return code;
+    InstallReportGenerators(ReportModeTable::Instance());
+    SessionState session = NewSession(argv[0]);
+    try {
+        return first == "solve" ? Solve(session, options) : Report(session, options);
+    } catch (const std::exception& e) {
+        return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
+    }
+}

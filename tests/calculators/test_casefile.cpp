@@ -1,0 +1,447 @@
+#include "calculators/casefile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "calculators/loancasefile.h"
+#include "calculators/reportcatalog.h"
+#include "loancases.h"
+#include "loans/loansolver.h"
+#include "recordingplatform.h"
+#include "report/textreport.h"
+#include "shell/numbers.h"
+
+namespace kaltor {
+namespace {
+
+SessionState NewSession() {
+    SessionState session;
+    session.dates = DateSettingsFor('d');
+    session.sessionDate = "01/07/2024";
+    session.programDirectory = std::string(KALTOR_SOURCE_DIR) + "/data/";
+    return session;
+}
+
+struct Loaded {
+    CaseOutcome outcome;
+    SessionState session;
+    const CaseKind* kind = nullptr;
+};
+
+Loaded Load(const std::string& text) {
+    Loaded loaded{{}, NewSession(), nullptr};
+    loaded.outcome = ReadCase(loaded.session, text, loaded.kind);
+    return loaded;
+}
+
+std::string Case(const std::string& keys) { return "[LoanCase]\n" + keys; }
+
+// ---------------------------------------------------------------- refused files
+
+struct RefusedCase {
+    const char* name;
+    std::string text;
+    CaseStatus status;
+    const char* message;  // a part of the one-line message
+};
+
+TEST(CaseFileTest, RefusesBadFilesNamingTheFault) {
+    const RefusedCase cases[] = {
+        {"unknown section", "[LoanKase]\nprincipal=1\n", CaseStatus::BadCase, "line 1: unknown section [LoanKase]"},
+        {"unknown key", Case("principle=1000\n"), CaseStatus::BadCase, "line 2: unknown key \"principle\" in [LoanCase]"},
+        {"not a number", Case("loanKind=1\nprincipal=12,5\n"), CaseStatus::BadCase,
+         "line 3: principal: \"12,5\" is not a number"},
+        {"words for a number", Case("annualRate=ten\n"), CaseStatus::BadCase, "annualRate: \"ten\" is not a number"},
+        {"trailing text", Case("principal=100abc\n"), CaseStatus::BadCase, "principal: \"100abc\" is not a number"},
+        {"infinity", Case("principal=inf\n"), CaseStatus::BadCase, "principal: \"inf\" is not a number"},
+        {"not a number at all", Case("principal=nan\n"), CaseStatus::BadCase, "\"nan\" is not a number"},
+        {"beyond doubles", Case("principal=1e999\n"), CaseStatus::BadCase, "\"1e999\" is not a number"},
+        {"hexadecimal", Case("principal=0x10\n"), CaseStatus::BadCase, "\"0x10\" is not a number"},
+        {"blank inside", Case("principal=1 000\n"), CaseStatus::BadCase, "\"1 000\" is not a number"},
+        {"amount wider than its box", Case("principal=1e15\n"), CaseStatus::BadCase, "principal: \"1e15\" is outside"},
+        {"count with decimals", Case("paymentCount=12.5\n"), CaseStatus::BadCase, "is not a whole number"},
+        {"count wider than its box", Case("paymentCount=10000\n"), CaseStatus::BadCase, "is outside -999 to 9999"},
+        {"frequency not offered", Case("paymentsPerYear=13\n"), CaseStatus::BadCase,
+         "paymentsPerYear: \"13\" is not one of 1, 2, 4, 12, 24, 26, 52, 365"},
+        {"loan kind", Case("loanKind=4\n"), CaseStatus::BadCase, "loanKind: \"4\" is not one of 1, 2, 3"},
+        {"unknown item", Case("unknown=0\n"), CaseStatus::BadCase, "unknown: \"0\" is not one of"},
+        {"yes or no", Case("ruleOf78=yes\n"), CaseStatus::BadCase, "ruleOf78: \"yes\" is not Y or N"},
+        {"flag", Case("gstOn=2\n"), CaseStatus::BadCase, "gstOn: \"2\" is not 0 or 1"},
+        {"name too long", Case("clientName=" + std::string(61, 'x') + "\n"), CaseStatus::BadCase,
+         "is longer than 60 characters"},
+        {"contract number too long", Case("contractNumber=" + std::string(31, '9') + "\n"), CaseStatus::BadCase,
+         "contractNumber: "},
+        {"control character", Case("clientName=a\tb\n"), CaseStatus::BadCase, "holds a control character"},
+        {"impossible date", Case("firstPaymentDate=31/02/2024\n"), CaseStatus::BadCase,
+         "firstPaymentDate: \"31/02/2024\" is not a date"},
+        {"two sections", Case("principal=1\n[LoanCase]\n"), CaseStatus::BadCase, "line 3: a second section [LoanCase]"},
+        {"no section", "principal=1\n", CaseStatus::BadCase, "line 1: a key before the section line"},
+        {"empty file", "", CaseStatus::BadCase, "has no section line"},
+        {"only comments", "; nothing\n# here\n", CaseStatus::BadCase, "has no section line"},
+        {"broken section line", "[LoanCase\n", CaseStatus::BadCase, "line 1: a section line must look like"},
+        {"line without equals", Case("principal 1000\n"), CaseStatus::BadCase, "line 2: not a key=value line"},
+        {"key given twice", Case("principal=1\nPRINCIPAL=2\n"), CaseStatus::BadCase,
+         "line 3: key principal is given twice"},
+        {"binary file", std::string("[LoanCase]\n\0\0", 13), CaseStatus::BadCase, "NUL byte"},
+        // States none of the loan windows can reach.
+        {"residual unknown outside leases", Case("unknown=5\n"), CaseStatus::BadCase,
+         "unknown: the residual (5) can be solved only for a lease"},
+        {"balloon outside leases", Case("loanKind=2\nballoon=Y\nballoonAmount=5\n"), CaseStatus::BadCase,
+         "balloon: only a lease"},
+        {"GST outside leases", Case("gstOn=1\n"), CaseStatus::BadCase, "gstOn: the GST is shown only for a lease"},
+        {"balloon amount without balloon", Case("loanKind=3\nballoonAmount=500\n"), CaseStatus::BadCase,
+         "balloonAmount: must be 0 unless balloon is Y"},
+        {"GST with principal unknown", Case("loanKind=3\nunknown=1\ngstOn=1\n"), CaseStatus::BadCase,
+         "gstOn: the GST cannot be shown while the principal is the unknown"},
+        {"car without GST", Case("loanKind=3\nmotorVehicle=Y\n"), CaseStatus::BadCase, "motorVehicle: Y needs gstOn 1"},
+        {"dates for weekly payments", Case("paymentsPerYear=52\nshowDates=1\nfirstPaymentDate=1/1/2025\n"),
+         CaseStatus::BadCase, "showDates: payment dates are shown only for 12 or fewer"},
+        {"dates in the annual report", Case("reportByYear=1\nshowDates=1\nfirstPaymentDate=1/1/2025\n"),
+         CaseStatus::BadCase, "only in the periodic report"},
+        {"dates without a first date", Case("showDates=1\n"), CaseStatus::BadCase, "showDates: 1 needs firstPaymentDate"},
+        {"first year longer than a year", Case("paymentsPerYear=4\nfirstYearPayments=5\n"), CaseStatus::BadCase,
+         "firstYearPayments: 5 is more than paymentsPerYear (4)"},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded loaded = Load(c.text);
+        EXPECT_EQ(loaded.outcome.status, c.status);
+        EXPECT_NE(loaded.outcome.message.find(c.message), std::string::npos) << loaded.outcome.message;
+        EXPECT_EQ(loaded.outcome.message.find('\n'), std::string::npos);
+    }
+}
+
+// ---------------------------------------------------------------- accepted files
+
+TEST(CaseFileTest, ReadsTheUsualIniForms) {
+    Loaded loaded = Load(
+        "\xEF\xBB\xBF; a loan\r\n"
+        "  [loancase]  \r\n"
+        "# comment\r\n"
+        "Principal = 1200 \r\n"
+        "annualrate=+10\r\n"
+        "paymentCount=12\r\n"
+        "ruleOf78=y\r\n"
+        "instalment=\r\n"
+        "clientName=\"  Smith & Co  \"\r\n"
+        "lender=  Big Bank  \r\n"
+        "firstPaymentDate=150125\r\n");
+    ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
+    ASSERT_NE(loaded.kind, nullptr);
+    EXPECT_EQ(loaded.kind->section, "LoanCase");
+    const LoanCase& loan = loaded.session.loan;
+    EXPECT_EQ(loan.principal, 1200);
+    EXPECT_EQ(loan.annualRate, 10);
+    EXPECT_EQ(loan.paymentCount, 12);
+    EXPECT_EQ(loan.ruleOf78, "Y");
+    EXPECT_EQ(loan.instalment, 0);  // an empty value is 0, as an empty box is
+    EXPECT_EQ(loan.clientName, "  Smith & Co  ");
+    EXPECT_EQ(loan.lender, "Big Bank");
+    EXPECT_EQ(loan.firstPaymentDate, "15/01/2025");  // stored in the long form, as the date box leaves it
+}
+
+TEST(CaseFileTest, StartsFromTheWindowDefaults) {
+    Loaded loaded = Load("[LoanCase]\n");
+    ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
+    const LoanCase& loan = loaded.session.loan;
+    EXPECT_EQ(loan.loanKind, kCompoundLoan);
+    EXPECT_EQ(loan.unknown, kUnknownInstalment);
+    EXPECT_EQ(loan.paymentsPerYear, 12);
+    EXPECT_EQ(loan.firstYearPayments, 12);
+    EXPECT_EQ(loan.advanceCount, 1);
+    EXPECT_EQ(loan.luxuryLimit, 57466);
+    EXPECT_EQ(loan.gstMethod, 1);
+    EXPECT_EQ(loaded.session.contractKind, 2);
+
+    Loaded quarterly = Load(Case("paymentsPerYear=4\n"));
+    ASSERT_TRUE(quarterly.outcome.Ok());
+    EXPECT_EQ(quarterly.session.loan.firstYearPayments, 4);  // the report selection's first entry
+}
+
+TEST(CaseFileTest, RoundsTypedFiguresAsTheBoxesDo) {
+    struct Rounding {
+        const char* key;
+        const char* value;
+        double LoanCase::*field;
+        double expected;
+    };
+    const Rounding cases[] = {
+        {"principal", "1000.005", &LoanCase::principal, 1000.01},
+        {"principal", "-0.005", &LoanCase::principal, 0},
+        {"instalment", "99.994", &LoanCase::instalment, 99.99},
+        {"residual", "0.125", &LoanCase::residual, 0.13},
+        {"annualRate", "7.1235", &LoanCase::annualRate, 7.124},
+        {"annualRate", "1e1", &LoanCase::annualRate, 10},
+        // Kept as typed, as their boxes keep them.
+        {"balloonAmount", "123.456", &LoanCase::balloonAmount, 123.456},
+        {"gstFreeAmount", "0.125", &LoanCase::gstFreeAmount, 0.125},
+    };
+    for (const Rounding& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        std::string extra = std::string(c.key) == "balloonAmount" ? "loanKind=3\nballoon=Y\n" : "";
+        Loaded loaded = Load(Case(extra + c.key + "=" + c.value + "\n"));
+        ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
+        EXPECT_NEAR(loaded.session.loan.*c.field, c.expected, 1e-9);
+    }
+}
+
+TEST(CaseFileTest, TakesUtf8AndWindows1252Alike) {
+    struct Encoding {
+        const char* name;
+        std::string clientName;
+        std::string stored;
+    };
+    const Encoding cases[] = {
+        {"UTF-8", "Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xE9 \x80"},
+        {"Windows-1252", "Caf\xE9 \x80", "Caf\xE9 \x80"},
+        {"UTF-8 outside Windows-1252", "\xE2\x88\x9A", "?"},
+    };
+    for (const Encoding& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded loaded = Load(Case("clientName=" + c.clientName + "\n"));
+        ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
+        EXPECT_EQ(loaded.session.loan.clientName, c.stored);
+    }
+}
+
+// ---------------------------------------------------------------- printing
+
+TEST(CaseFileTest, PrintedCaseReadsBackToTheSameCase) {
+    Loaded loaded = Load(Case(
+        "loanKind=3\nprincipal=30000\nannualRate=8.25\npaymentCount=36\nresidual=5000\nunknown=4\n"
+        "clientName=\" Lead and trail \"\nlender=\"\"quoted\"\"\ncontractNumber=A;B#C=D\ngstOn=1\ngstMethod=3\n"
+        "motorVehicle=Y\nprivateUsePercent=12.5\nshowDates=1\nfirstPaymentDate=1/8/24\nfirstYearPayments=5\n"));
+    ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
+    for (bool withResults : {false, true}) {
+        SCOPED_TRACE(withResults ? "with results" : "inputs only");
+        const std::string printed = PrintCase(loaded.session, *loaded.kind, withResults);
+        EXPECT_EQ(printed.rfind("[LoanCase]\nloanKind=3\nprincipal=30000\nannualRate=8.25\n", 0), 0u) << printed;
+        EXPECT_NE(printed.find("clientName=\" Lead and trail \"\n"), std::string::npos);
+        EXPECT_NE(printed.find("lender=\"\"quoted\"\"\n"), std::string::npos);
+        EXPECT_EQ(printed.find("totalInterest=") != std::string::npos, withResults);
+        Loaded again = Load(printed);
+        ASSERT_TRUE(again.outcome.Ok()) << again.outcome.message << "\n" << printed;
+        EXPECT_EQ(PrintCase(again.session, *again.kind, withResults), printed);
+    }
+}
+
+TEST(CaseFileTest, EveryKeyHasAWorkingDefaultAndAHelpLine) {
+    for (const CaseKind& kind : CaseKinds()) {
+        SCOPED_TRACE(kind.section);
+        Loaded loaded = Load("[" + kind.section + "]\n");
+        ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
+        const std::string help = CaseKeysHelp(kind);
+        const std::string printed = PrintCase(loaded.session, kind, true);
+        for (const CaseKey& key : kind.keys) {
+            SCOPED_TRACE(key.name);
+            EXPECT_FALSE(key.meaning.empty());
+            EXPECT_NE(help.find("\n  " + key.name + " "), std::string::npos);
+            EXPECT_NE(printed.find("\n" + key.name + "="), std::string::npos);
+            if (!key.derived && key.type != CaseValueType::Result) {
+                EXPECT_EQ(key.get(loaded.session), key.defaultText);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- solving
+
+std::string CaseText(const LoanTestCase& c) {
+    std::ostringstream text;
+    text << "[LoanCase]\nloanKind=" << c.loanKind << "\ncontractKind=" << c.contractKind
+         << "\nprincipal=" << PlainNumber(c.principal) << "\nannualRate=" << PlainNumber(c.annualRate)
+         << "\npaymentCount=" << c.paymentCount << "\ninstalment=" << PlainNumber(c.instalment)
+         << "\nresidual=" << PlainNumber(c.residual) << "\npaymentsPerYear=" << c.paymentsPerYear
+         << "\nadvanceCount=" << c.advanceCount << "\nunknown=" << c.unknown << "\n";
+    if (c.balloonAmount != 0) text << "balloon=Y\nballoonAmount=" << PlainNumber(c.balloonAmount) << "\n";
+    return text.str();
+}
+
+TEST(CaseFileTest, SolvesTheSharedLoanCasesAsTheWindowsDo) {
+    for (const LoanTestCase& c : kLoanTestCases) {
+        SCOPED_TRACE(c.name);
+        Loaded loaded = Load(CaseText(c));
+        ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
+        RecordingPlatform platform;
+        CaseOutcome solved = SolveCase(loaded.session, platform, *loaded.kind);
+        ASSERT_TRUE(solved.Ok()) << solved.message;
+        EXPECT_TRUE(platform.messages.empty());
+        const double value = SolvedValue(loaded.session.loan, c.unknown);
+        EXPECT_NEAR(value, c.expected, c.tolerance + 1e-9);
+        if (c.unknown == kUnknownRate) {
+            // Calculate writes the rate into its box, which keeps it to 0.001.
+            EXPECT_NEAR(value * 1000, std::round(value * 1000), 1e-6);
+        }
+        // The printed case carries the solved value and reads back as a case of its own.
+        const std::string printed = PrintCase(loaded.session, *loaded.kind, true);
+        Loaded again = Load(printed);
+        ASSERT_TRUE(again.outcome.Ok()) << again.outcome.message;
+        EXPECT_EQ(SolvedValue(again.session.loan, c.unknown), value);
+    }
+}
+
+struct SolveCaseRow {
+    const char* name;
+    std::string text;
+    CaseStatus status;
+    std::string printedPart;  // a line of the printed case, or the message
+};
+
+TEST(CaseFileTest, SolveFollowsCalculate) {
+    const SolveCaseRow cases[] = {
+        {"total interest as the window shows it", Case("principal=1200\nannualRate=10\npaymentCount=12\n"),
+         CaseStatus::Ok, "\ninstalment=105.5\n"},
+        {"total interest line", Case("principal=1200\nannualRate=10\npaymentCount=12\n"), CaseStatus::Ok,
+         "\ntotalInterest=66\n"},
+        {"compound ignores a residual and advance payments",
+         Case("principal=1200\nannualRate=10\npaymentCount=12\nresidual=500\nadvanceCount=1\n"), CaseStatus::Ok,
+         "\ninstalment=105.5\nresidual=0\npaymentsPerYear=12\nadvanceCount=0\n"},
+        {"lease total interest counts balloon and residual",
+         Case("loanKind=3\nprincipal=10000\nannualRate=8\npaymentCount=37\nballoon=Y\nballoonAmount=2000\n"),
+         CaseStatus::Ok, "\ntotalInterest=1024.84\n"},
+        {"rate 0 compound", Case("principal=1200\nannualRate=0\npaymentCount=12\n"), CaseStatus::NoSolution,
+         "No Solution Possible - Check Input Data"},
+        {"rate unknown without a fitting rate", Case("principal=1200\npaymentCount=12\ninstalment=50\nunknown=2\n"),
+         CaseStatus::NoSolution, "No Solution Possible - Check Input Data"},
+        {"calculate disabled: instalment unknown", Case("principal=0\npaymentCount=12\nannualRate=5\n"),
+         CaseStatus::BadCase, "with the instalment unknown, principal and paymentCount must not be 0"},
+        {"calculate disabled: principal unknown", Case("unknown=1\npaymentCount=12\n"), CaseStatus::BadCase,
+         "with the principal unknown, paymentCount and instalment must not be 0"},
+        {"calculate disabled: count unknown", Case("unknown=3\nprincipal=100\n"), CaseStatus::BadCase,
+         "with the number of payments unknown, instalment and principal must not be 0"},
+    };
+    for (const SolveCaseRow& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded loaded = Load(c.text);
+        ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
+        RecordingPlatform platform;
+        CaseOutcome solved = SolveCase(loaded.session, platform, *loaded.kind);
+        EXPECT_EQ(solved.status, c.status);
+        if (solved.Ok()) {
+            const std::string printed = PrintCase(loaded.session, *loaded.kind, true);
+            EXPECT_NE(printed.find(c.printedPart), std::string::npos) << printed;
+        } else {
+            EXPECT_NE(solved.message.find(c.printedPart), std::string::npos) << solved.message;
+            EXPECT_EQ(loaded.session.loan.noSolution, 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- reports
+
+class CaseReportTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallReportGenerators(ReportModeTable::Instance()); }
+};
+
+// The loan window's File button: solve as Display does, confirm the report
+// selection, then the text-file writer over the opened report.
+std::string FileButtonText(SessionState& session, RecordingPlatform& platform) {
+    session.report.reportMode = 1;
+    if (session.loan.loanKind != kLeaseLoan) {
+        session.loan.residual = 0;
+        session.loan.advanceCount = 0;
+    }
+    LoanSolver(session, platform, session.loan.loanKind, session.loan.unknown);
+    session.resultsValid = true;
+    session.report.screenTarget = false;
+    ReportDimensions(session);
+    ReportEngine engine(session, platform);
+    EXPECT_TRUE(engine.OpenReport());
+    std::ostringstream out;
+    EXPECT_TRUE(WriteReportText(engine, out));
+    engine.CloseReport();
+    return out.str();
+}
+
+TEST_F(CaseReportTest, ReportIsTheFileButtonsText) {
+    const std::string cases[] = {
+        Case("principal=1200\nannualRate=10\npaymentCount=12\nclientName=Caf\xC3\xA9\n"),
+        Case("loanKind=2\nprincipal=1000\nannualRate=12\npaymentCount=12\nreportByYear=1\n"),
+        Case("loanKind=3\ncontractKind=1\nprincipal=30000\nannualRate=8\npaymentCount=36\nresidual=5000\n"
+             "gstOn=1\ngstMethod=2\nmotorVehicle=Y\nluxuryLimit=20000\nprivateUsePercent=25\n"
+             "showDates=1\nfirstPaymentDate=1/8/2024\nfirstYearPayments=11\nlender=Big Bank\n"),
+        Case("loanKind=3\nprincipal=10000\nannualRate=8\npaymentCount=37\nballoon=Y\nballoonAmount=2000\n"
+             "ruleOf78=Y\n"),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        Loaded loaded = Load(text);
+        ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
+        SessionState byHand = loaded.session;
+
+        RecordingPlatform platform;
+        std::ostringstream out;
+        CaseOutcome written = WriteCaseReport(loaded.session, platform, *loaded.kind, out);
+        ASSERT_TRUE(written.Ok()) << written.message;
+
+        RecordingPlatform windowPlatform;
+        const std::string expected = FileButtonText(byHand, windowPlatform);
+        EXPECT_EQ(out.str(), expected);
+        EXPECT_NE(out.str().find("Calculated on 01/07/2024"), std::string::npos);
+        EXPECT_NE(out.str().find("TOTAL"), std::string::npos);
+        EXPECT_NE(out.str().find("\r\n"), std::string::npos);
+        EXPECT_TRUE(platform.messages.empty());
+    }
+}
+
+TEST_F(CaseReportTest, ReportStopsWhereDisplayStops) {
+    const SolveCaseRow cases[] = {
+        {"no solution", Case("principal=1200\npaymentCount=12\n"), CaseStatus::NoSolution,
+         "No Solution Possible - Check Input Data"},
+        {"calculate disabled", Case("paymentCount=12\nannualRate=5\n"), CaseStatus::BadCase, "nothing to calculate"},
+    };
+    for (const SolveCaseRow& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded loaded = Load(c.text);
+        ASSERT_TRUE(loaded.outcome.Ok());
+        RecordingPlatform platform;
+        std::ostringstream out;
+        CaseOutcome written = WriteCaseReport(loaded.session, platform, *loaded.kind, out);
+        EXPECT_EQ(written.status, c.status);
+        EXPECT_NE(written.message.find(c.printedPart), std::string::npos) << written.message;
+        EXPECT_TRUE(out.str().empty());
+    }
+}
+
+TEST_F(CaseReportTest, ManualReportAndItsMissingFile) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kaltor-casefile-manual";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "KLW.MAN", std::ios::binary) << "Getting started\r\n\fReports\r\nFile button\r\n";
+    SessionState session = NewSession();
+    session.programDirectory = dir.string() + "/";
+    session.report.reportMode = 6;
+    RecordingPlatform platform;
+    std::ostringstream out;
+    CaseOutcome written = WriteModeReport(session, platform, out);
+    ASSERT_TRUE(written.Ok()) << written.message;
+    EXPECT_NE(out.str().find("KALTOR PLUS MANUAL"), std::string::npos);
+    EXPECT_EQ(out.str().find('\f'), std::string::npos);
+    EXPECT_NE(out.str().find("\r\nGetting started\r\nReports\r\nFile button\r\n"), std::string::npos) << out.str();
+    std::filesystem::remove_all(dir);
+
+    session.programDirectory = "/nonexistent/kaltor/";
+    std::ostringstream none;
+    written = WriteModeReport(session, platform, none);
+    EXPECT_EQ(written.status, CaseStatus::FileError);
+    EXPECT_NE(written.message.find("53"), std::string::npos) << written.message;
+    EXPECT_EQ(written.message.find('\n'), std::string::npos);
+}
+
+TEST_F(CaseReportTest, ModeWithoutReportIsRefused) {
+    SessionState session = NewSession();
+    session.report.reportMode = 1;  // the report selection was never confirmed
+    session.resultsValid = false;
+    RecordingPlatform platform;
+    std::ostringstream out;
+    CaseOutcome written = WriteModeReport(session, platform, out);
+    EXPECT_EQ(written.status, CaseStatus::BadCase);
+    EXPECT_EQ(written.message, "Report not available");
+}
+
+}  // namespace
+}  // namespace kaltor
