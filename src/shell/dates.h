@@ -43,6 +43,8 @@ bool IsValidDate(const std::string& text, const DateSettings& settings);
 long DayNumber(const std::string& text, const DateSettings& settings);
 std::string DateFromDayNumber(long n, const DateSettings& settings);
 
+// The machine's local date.
+CivilDate Today();
 // Today in the long form of the settings.
 std::string TodayLongDate(const DateSettings& settings);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <system_error>
 
@@ -22,6 +23,9 @@ int FileErrorNumber(const std::error_code& ec);
 std::string ErrorOccurredText(int number);
 
 // The program's message conventions, all titled MessageTitle unless stated.
+// A question (or any other box) titled MessageTitle; returns the answer.
+MessageAnswer Ask(Platform& platform, const SessionState& session, MessageKind kind, MessageButtons buttons,
+                  const std::string& text, MessageAnswer defaultButton = MessageAnswer::Ok);
 void ShowWarning(Platform& platform, const SessionState& session, const std::string& text);
 void ShowError(Platform& platform, const SessionState& session, const std::string& text);
 void ShowInformation(Platform& platform, const SessionState& session, const std::string& text);

@@ -1,0 +1,476 @@
+#include "shell/numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace kaltor {
+
+namespace {
+
+constexpr int kMaxFieldWidth = 32767;  // widths are 16-bit in the reports
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A non-negative number as decimal digits: value = 0.<digits> x 10^pointPos.
+// Fifteen significant digits, as the classic conversions give, so that 2.675
+// reads as 2.675 and not as the binary 2.67499999...
+struct Decimal {
+    std::string digits;  // empty for zero
+    int pointPos = 0;
+};
+
+Decimal ToDecimal(double magnitude) {
+    Decimal d;
+    if (magnitude == 0 || !std::isfinite(magnitude)) return d;
+    std::array<char, 64> buffer{};
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                std::chars_format::scientific, 14);
+    std::string text(buffer.data(), result.ptr);
+    const std::size_t e = text.find('e');
+    for (std::size_t i = 0; i < e; ++i) {
+        if (IsDigit(text[i])) d.digits += text[i];
+    }
+    d.pointPos = std::atoi(text.c_str() + e + 1) + 1;
+    return d;
+}
+
+// Rounds magnitude half away from zero to `decimals` places and splits it into
+// the integer digits (no leading zeros, empty for 0) and exactly `decimals` digits.
+void RoundedDigits(double magnitude, int decimals, std::string& integerPart, std::string& fraction) {
+    integerPart.clear();
+    fraction.assign(static_cast<std::size_t>(decimals), '0');
+    Decimal d = ToDecimal(magnitude);
+    if (d.digits.empty()) return;
+    const int keep = d.pointPos + decimals;
+    if (keep < 0) return;
+    std::string digits = d.digits;
+    int pointPos = d.pointPos;
+    if (keep >= static_cast<int>(digits.size())) {
+        digits.append(static_cast<std::size_t>(keep) - digits.size(), '0');
+    } else {
+        const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+        digits.resize(static_cast<std::size_t>(keep));
+        if (up) {
+            int i = keep - 1;
+            for (; i >= 0; --i) {
+                char& c = digits[static_cast<std::size_t>(i)];
+                if (c == '9') {
+                    c = '0';
+                } else {
+                    ++c;
+                    break;
+                }
+            }
+            if (i < 0) {
+                digits.insert(digits.begin(), '1');
+                ++pointPos;
+            }
+        }
+    }
+    // digits now holds pointPos + decimals digits.
+    if (pointPos > 0) {
+        integerPart = digits.substr(0, static_cast<std::size_t>(pointPos));
+        fraction = digits.substr(static_cast<std::size_t>(pointPos));
+    } else {
+        fraction = std::string(static_cast<std::size_t>(-pointPos), '0') + digits;
+    }
+    const std::size_t first = integerPart.find_first_not_of('0');
+    integerPart = first == std::string::npos ? std::string() : integerPart.substr(first);
+}
+
+std::string WholeNumberText(double value) {
+    std::string integerPart, fraction;
+    RoundedDigits(std::fabs(value), 0, integerPart, fraction);
+    if (integerPart.empty()) return "0";
+    return (value < 0 ? "-" : "") + integerPart;
+}
+
+// Number of decimals of a step that is a power of ten (0.01 -> 2); 0 for 1 and above.
+int StepDecimals(double step) {
+    int d = 0;
+    double scaled = step;
+    while (d < 15 && std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, scaled)) {
+        scaled *= 10;
+        ++d;
+    }
+    return d;
+}
+
+// Picture tokens.
+struct Token {
+    enum Kind { Digit, Point, Comma, Percent, Literal } kind;
+    char ch;  // '0' or '#' for Digit; the character of a Literal
+};
+
+std::vector<Token> Tokenise(const std::string& mask) {
+    std::vector<Token> tokens;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        const char c = mask[i];
+        if (c == '\\') {
+            if (i + 1 < mask.size()) tokens.push_back({Token::Literal, mask[++i]});
+        } else if (c == '"') {
+            for (++i; i < mask.size() && mask[i] != '"'; ++i) tokens.push_back({Token::Literal, mask[i]});
+        } else if (c == '0' || c == '#') {
+            tokens.push_back({Token::Digit, c});
+        } else if (c == '.') {
+            tokens.push_back({Token::Point, c});
+        } else if (c == ',') {
+            tokens.push_back({Token::Comma, c});
+        } else if (c == '%') {
+            tokens.push_back({Token::Percent, c});
+        } else {
+            tokens.push_back({Token::Literal, c});
+        }
+    }
+    return tokens;
+}
+
+}  // namespace
+
+void RoundToStep(double& value, double step, int mode) {
+    if (!(step > 0)) return;
+    double q = value / step;
+    if (q == std::floor(q)) return;
+    switch (mode) {
+    case 0: {
+        const double whole = std::floor(q);
+        q = whole + (std::floor((q - whole) * 100) >= 50 ? 1 : 0);
+        break;
+    }
+    case 1: q = std::floor(q); break;
+    case 2: q = std::floor(q) + 1; break;
+    default: break;
+    }
+    value = step * q;
+}
+
+double RoundedToStep(double value, double step, int mode) {
+    RoundToStep(value, step, mode);
+    return value;
+}
+
+std::string FormatFixed(double value, int width, double step) {
+    const long long absWidth = std::min<long long>(std::llabs(static_cast<long long>(width)), kMaxFieldWidth);
+    // A step of 1 or more, or none at all, has no decimals to show.
+    const bool wholeForm = width < 0 || step >= 1 || !(step > 0);
+    const auto w = static_cast<std::size_t>(absWidth);
+
+    double v = value;
+    RoundToStep(v, step, 0);
+    std::string text;
+    if (!std::isfinite(v)) {
+        text.assign(w + 1, '#');
+    } else if (v == 0) {
+        text = wholeForm ? "-" : "-  ";
+    } else if (wholeForm) {
+        RoundToStep(v, 1, 0);
+        text = WholeNumberText(v);
+    } else {
+        const int decimals = StepDecimals(step);
+        const double magnitude = std::fabs(v);
+        double integerPart = std::floor(magnitude);
+        double steps = std::floor((magnitude - integerPart) / step + 0.5);
+        const double perUnit = std::pow(10.0, decimals);
+        if (steps >= perUnit) {  // 2.9999999 at 0.01 is 3.00, not 2.100
+            integerPart += 1;
+            steps -= perUnit;
+        }
+        std::string fraction = std::to_string(static_cast<long long>(steps));
+        if (fraction.size() < static_cast<std::size_t>(decimals))
+            fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+        text = (v < 0 ? "-" : "") + WholeNumberText(integerPart) + "." + fraction;
+    }
+    if (text.size() > w) return std::string(w, '#');
+    return std::string(w - text.size(), ' ') + text;
+}
+
+std::string FormatPicture(double value, const std::string& mask) {
+    if (!std::isfinite(value)) return std::string(mask.size(), '#');
+    const std::vector<Token> tokens = Tokenise(mask);
+
+    std::size_t pointAt = tokens.size();
+    bool grouping = false, percent = false;
+    int decimals = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind == Token::Point && pointAt == tokens.size()) {
+            pointAt = i;
+        } else if (t.kind == Token::Digit && pointAt < i) {
+            ++decimals;
+        } else if (t.kind == Token::Comma && pointAt > i) {
+            grouping = true;
+        } else if (t.kind == Token::Percent) {
+            percent = true;
+        }
+    }
+    // Later points are plain characters.
+    std::vector<Token> integerTokens(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(pointAt));
+    std::vector<Token> fractionTokens;
+    if (pointAt < tokens.size())
+        fractionTokens.assign(tokens.begin() + static_cast<std::ptrdiff_t>(pointAt) + 1, tokens.end());
+    for (Token& t : fractionTokens) {
+        if (t.kind == Token::Point || t.kind == Token::Comma) t.kind = Token::Literal;
+    }
+
+    double magnitude = std::fabs(value) * (percent ? 100 : 1);
+    std::string integerDigits, fractionDigits;
+    RoundedDigits(magnitude, decimals, integerDigits, fractionDigits);
+    const bool isZero = integerDigits.empty() && fractionDigits.find_first_not_of('0') == std::string::npos;
+
+    // Digits required by the integer picture: from its first "0" to its end.
+    int placeholders = 0, required = 0;
+    for (const Token& t : integerTokens) {
+        if (t.kind != Token::Digit) continue;
+        ++placeholders;
+        if (t.ch == '0' && required == 0) required = 1;
+        else if (required > 0) ++required;
+    }
+    if (placeholders == 0) {
+        // A picture with no integer placeholders still shows the integer digits.
+        integerTokens.push_back({Token::Digit, '#'});
+        placeholders = 1;
+    }
+    if (integerDigits.size() < static_cast<std::size_t>(required))
+        integerDigits.insert(0, static_cast<std::size_t>(required) - integerDigits.size(), '0');
+
+    // Integer part, right to left: one digit a placeholder, the leftmost takes the rest.
+    std::vector<std::string> pieces;
+    std::size_t remaining = integerDigits.size();
+    int seen = 0;
+    const auto emitDigit = [&] {
+        --remaining;
+        const std::size_t fromRight = integerDigits.size() - 1 - remaining;
+        std::string piece(1, integerDigits[remaining]);
+        if (grouping && fromRight > 0 && fromRight % 3 == 0) piece += ',';
+        pieces.push_back(piece);
+    };
+    for (auto it = integerTokens.rbegin(); it != integerTokens.rend(); ++it) {
+        switch (it->kind) {
+        case Token::Digit:
+            ++seen;
+            if (seen == placeholders) {
+                while (remaining > 0) emitDigit();
+            } else if (remaining > 0) {
+                emitDigit();
+            }
+            break;
+        case Token::Comma: break;
+        case Token::Percent: pieces.push_back("%"); break;
+        default: pieces.push_back(std::string(1, it->ch)); break;
+        }
+    }
+    std::string text = (value < 0 && !isZero) ? "-" : "";
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) text += *it;
+
+    if (pointAt < tokens.size()) {
+        text += '.';
+        // Optional digits at the end drop their zeros; a "0" keeps all before it.
+        int lastRequired = -1, index = 0;
+        for (const Token& t : fractionTokens) {
+            if (t.kind != Token::Digit) continue;
+            if (t.ch == '0') lastRequired = index;
+            ++index;
+        }
+        int shown = decimals;
+        while (shown > lastRequired + 1 && fractionDigits[static_cast<std::size_t>(shown - 1)] == '0') --shown;
+        index = 0;
+        for (const Token& t : fractionTokens) {
+            if (t.kind == Token::Digit) {
+                if (index < shown) text += fractionDigits[static_cast<std::size_t>(index)];
+                ++index;
+            } else {
+                text += t.ch;
+            }
+        }
+    }
+    return text;
+}
+
+std::string FormatMasked(double value, const std::string& mask) {
+    if (std::fabs(value) < 0.000001) value = 0;
+    std::size_t w = mask.size();
+    const bool negative = value < 0;
+    value = std::fabs(value);
+    std::string text;
+    if (value >= 0.00001) {
+        text = FormatPicture(value, mask);
+    } else {
+        text.assign(w, ' ');
+        const std::size_t point = mask.find('.');
+        if (w > 0) text[point == std::string::npos ? w - 1 : point] = '-';
+    }
+    if (negative) {
+        text = "(" + text + ")";
+        ++w;
+    }
+    if (text.size() > w) return std::string(w, '#');
+    if (text.empty()) return text;
+    return std::string(w - text.size(), ' ') + text;
+}
+
+bool FilterKeyAccepts(int key, int kind) {
+    if (key == kKeyBackspace || key == kKeyTab || (key >= '0' && key <= '9')) return true;
+    switch (kind) {
+    case 1: return key == '-';
+    case 2: return key == '-' || key == '.';
+    case 3: return key == '/';
+    default: return true;  // kind 0: any text
+    }
+}
+
+void FilterKey(int& key, int kind) {
+    if (!FilterKeyAccepts(key, kind)) key = 0;
+}
+
+double LeadingNumber(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        if (text[i] == '-') number += '-';
+        ++i;
+    }
+    int significantBeforePoint = 0;
+    bool anyDigit = false, leadingZeros = true;
+    while (i < text.size() && IsDigit(text[i])) {
+        if (text[i] != '0') leadingZeros = false;
+        if (!leadingZeros) ++significantBeforePoint;
+        number += text[i++];
+        anyDigit = true;
+    }
+    if (i < text.size() && text[i] == '.') {
+        number += text[i++];
+        while (i < text.size() && IsDigit(text[i])) {
+            number += text[i++];
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit) return 0;
+    long long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        std::string exponentText = "e";
+        if (j < text.size() && (text[j] == '-' || text[j] == '+')) exponentText += text[j++];
+        if (j < text.size() && IsDigit(text[j])) {
+            while (j < text.size() && IsDigit(text[j])) {
+                exponentText += text[j];
+                exponent = std::min<long long>(exponent * 10 + (text[j] - '0'), 1000000);
+                ++j;
+            }
+            if (exponentText[1] == '-') exponent = -exponent;
+            number += exponentText;
+        }
+    }
+    double result = 0;
+    const char* first = number.data();
+    const char* last = number.data() + number.size();
+    auto [ptr, ec] = std::from_chars(first, last, result);
+    if (ec == std::errc::result_out_of_range) {
+        // Too large clamps to the largest double; too small is 0.
+        const bool tooLarge = significantBeforePoint + exponent > 0;
+        const double magnitude = tooLarge ? DBL_MAX : 0.0;
+        return number[0] == '-' ? -magnitude : magnitude;
+    }
+    if (ec != std::errc() || ptr != last) return 0;
+    return result;
+}
+
+bool IsNumeric(const std::string& text) {
+    const std::string t = Trim(text);
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    bool anyDigit = false;
+    while (i < t.size() && IsDigit(t[i])) ++i, anyDigit = true;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && IsDigit(t[i])) ++i, anyDigit = true;
+    }
+    if (!anyDigit) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+        if (i >= t.size() || !IsDigit(t[i])) return false;
+        while (i < t.size() && IsDigit(t[i])) ++i;
+    }
+    return i == t.size();
+}
+
+std::string PlainNumber(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    Decimal d = ToDecimal(std::fabs(value));
+    if (d.digits.empty()) return "0";
+    const std::size_t last = d.digits.find_last_not_of('0');
+    std::string digits = d.digits.substr(0, last + 1);
+    const int n = static_cast<int>(digits.size());
+    std::string text = value < 0 ? "-" : "";
+    if (d.pointPos <= 0) {
+        text += "0." + std::string(static_cast<std::size_t>(-d.pointPos), '0') + digits;
+    } else if (d.pointPos >= n) {
+        text += digits + std::string(static_cast<std::size_t>(d.pointPos - n), '0');
+    } else {
+        text += digits.substr(0, static_cast<std::size_t>(d.pointPos)) + "." +
+                digits.substr(static_cast<std::size_t>(d.pointPos));
+    }
+    return text;
+}
+
+short ToInt16(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= SHRT_MAX) return SHRT_MAX;
+    if (value <= SHRT_MIN) return SHRT_MIN;
+    return static_cast<short>(std::nearbyint(value));  // the default mode rounds halves to even
+}
+
+std::string CharOfCode(int code) {
+    if (code < 0 || code > 255) return {};
+    return std::string(1, static_cast<char>(static_cast<unsigned char>(code)));
+}
+
+int CodeOfChar(const std::string& text) {
+    return text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+}
+
+std::string QuotesToApostrophes(std::string text) {
+    std::replace(text.begin(), text.end(), '"', '\'');
+    return text;
+}
+
+std::string FileExtension(const std::string& fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || dot + 1 == fileName.size()) return {};
+    // A dot in a folder name is not the file's extension.
+    const std::size_t slash = fileName.find_last_of("/\\");
+    if (slash != std::string::npos && slash > dot) return {};
+    return fileName.substr(dot + 1);
+}
+
+std::string Trim(const std::string& text) {
+    std::size_t first = 0, last = text.size();
+    while (first < last && IsBlank(text[first])) ++first;
+    while (last > first && IsBlank(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+std::string ToUpper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+std::string ToLower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+}  // namespace kaltor

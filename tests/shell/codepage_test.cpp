@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/codepage.h"
+
+namespace kaltor {
+namespace {
+
+TEST(Codepage, CharactersBothWays) {
+    struct Case {
+        const char* cp1252;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"A", "A"},
+        {"\x80", "\xE2\x82\xAC"},  // euro sign
+        {"\x81", "\xC2\x81"},      // unassigned: kept as the C1 control
+        {"\x8D", "\xC2\x8D"},
+        {"\x8F", "\xC2\x8F"},
+        {"\x90", "\xC2\x90"},
+        {"\x9D", "\xC2\x9D"},
+        {"\x92", "\xE2\x80\x99"},  // right single quotation mark
+        {"\x9F", "\xC5\xB8"},      // Y with diaeresis
+        {"\xA0", "\xC2\xA0"},
+        {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
+        {"\xFF", "\xC3\xBF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8) << c.cp1252;
+        EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.cp1252;
+    }
+}
+
+TEST(Codepage, EveryByteSurvivesARoundTrip) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    const std::string utf8 = Cp1252ToUtf8(all);
+    EXPECT_TRUE(IsValidUtf8(utf8));
+    EXPECT_EQ(Utf8ToCp1252(utf8), all);
+}
+
+TEST(Codepage, UnrepresentableAndMalformedTextBecomesQuestionMarks) {
+    EXPECT_EQ(Utf8ToCp1252("a\xE6\xBC\xA2z"), "a?z");       // a CJK character
+    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");        // outside the BMP
+    EXPECT_EQ(Utf8ToCp1252("x\xFFy"), "x?y");
+    EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");               // overlong "/"
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x82"), "??");               // cut short
+}
+
+TEST(Codepage, Utf8Validity) {
+    for (const char* good : {"", "plain", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) EXPECT_TRUE(IsValidUtf8(good)) << good;
+    for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xE2\x82", "\x80", "\xF4\x90\x80\x80", "\xE9t\xE9"})
+        EXPECT_FALSE(IsValidUtf8(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace kaltor
