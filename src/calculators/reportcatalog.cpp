@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "loans/loanreport.h"
 #include "report/manualreport.h"
 
 namespace kaltor {
@@ -20,6 +21,7 @@ ReportModeEntry FixedWidth(int width) {
 // "Report not available" in every reader.
 void InstallReportGenerators(ReportModeTable& table) {
     // 1 loan repayments
+    table.Register(kLoanReportMode, {LoanReportWidth, [] { return std::make_unique<LoanReport>(); }});
 
     // 2 variable loan
 
