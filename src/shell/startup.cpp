@@ -14,7 +14,8 @@ namespace {
 const std::string kIntl = "intl";
 const std::string kDefaultShortDate = "dd/MM/yy";
 const std::string kMissingPrinterText = "Application Default Printer Does not Exist, System Default will be used";
-const std::string kMenuPrinterWarning = "Selected Application Printer Does not Exist, System Printer will be Selected";
+const std::string kMenuPrinterWarning =
+    "Selected Application Printer Does not Exist, System Printer will be Selected";
 
 std::string WithFinalSlash(std::string directory) {
     if (directory.empty() || directory.back() != '/') directory += '/';
@@ -141,7 +142,8 @@ StartupResult RunStartup(SessionState& session, Platform& platform, const Startu
                                settings.WriteText(kIntl, "sLongDate", "dddd','d''MMMM''yyyy", &error);
             // The user's answer holds for this run even when it could not be kept.
             shortDate = kDefaultShortDate;
-            if (!saved) ShowWarning(platform, session, "The date format could not be saved." + session.lineSeparator + error);
+            if (!saved)
+                ShowWarning(platform, session, JoinLines({"The date format could not be saved.", error}));
         }
     }
 
@@ -166,14 +168,16 @@ StartupResult RunStartup(SessionState& session, Platform& platform, const Startu
     session.variableLoanRowLimit = 200;
     session.loadedTaxYear = -1;
     session.programDirectory = WithFinalSlash(env.programDirectory);
-    session.userDataDirectory = env.userDataDirectory.empty() ? std::string() : WithFinalSlash(env.userDataDirectory);
+    session.userDataDirectory =
+        env.userDataDirectory.empty() ? std::string() : WithFinalSlash(env.userDataDirectory);
     session.orientationChoice = 0;
 
     // 9. Single instance.
     if (env.anotherInstanceRunning) {
         const MessageAnswer answer =
             Ask(platform, session, MessageKind::Question, MessageButtons::OkCancel,
-                JoinLines({session.productName + " is already running", "Start another copy?"}), MessageAnswer::Cancel);
+                JoinLines({session.productName + " is already running", "Start another copy?"}),
+                MessageAnswer::Cancel);
         if (answer != MessageAnswer::Ok) return StartupResult::Quit;
     }
 
