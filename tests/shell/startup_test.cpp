@@ -148,6 +148,18 @@ TEST_F(StartupTest, YesStoresTheDayFirstFormat) {
     EXPECT_EQ(session.dates.dateOrder, 0);
 }
 
+TEST_F(StartupTest, YesHoldsForTheRunEvenWhenTheFormatCannotBeSaved) {
+    TempDir::Write(dir.Path() / "file", "not a folder");
+    env.configDirectory = dir.Path() / "file" / "kaltor";
+    env.systemShortDateFormat = "M/d/yy";
+    platform.answers.push_back(MessageAnswer::Yes);
+    ASSERT_EQ(Start(), StartupResult::Continue);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[1].kind, MessageKind::Warning);
+    EXPECT_EQ(platform.messages[1].text.rfind("The date format could not be saved.\n", 0), 0u);
+    EXPECT_EQ(session.dates.dateOrder, 0);
+}
+
 TEST_F(StartupTest, StoredIntlFormatTakesPrecedenceOverTheDesktop) {
     WriteSettings("[intl]\nsShortDate=yyyy/MM/dd\n");
     platform.answers.push_back(MessageAnswer::No);
