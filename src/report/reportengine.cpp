@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::size_t kWriteBufferSize = 64 * 1024;
 constexpr std::size_t kReadCacheSize = 64 * 1024;
+constexpr std::size_t kBackwardSlack = 1024;
 constexpr std::size_t kHeaderSize = 7;  // L, HeadingCode, LineNumber
 
 // n / 2 rounded to nearest, ties to even (n >= 0).
@@ -408,7 +409,9 @@ bool ReportEngine::ReadBytes(std::int64_t offset, std::size_t count, char* out, 
         if (readCache_.size() < kReadCacheSize) readCache_.resize(kReadCacheSize);
         std::int64_t start = offset;
         if (backwards) {
-            start = std::max<std::int64_t>(0, offset + static_cast<std::int64_t>(count) -
+            // Room is left after the range for the header of the record that follows,
+            // which the reader looks at next.
+            start = std::max<std::int64_t>(0, offset + static_cast<std::int64_t>(count + kBackwardSlack) -
                                                   static_cast<std::int64_t>(kReadCacheSize));
         }
         const std::size_t want = static_cast<std::size_t>(

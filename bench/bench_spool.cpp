@@ -1,0 +1,107 @@
+// Spool throughput, and evidence that memory does not grow with report length:
+// the process's peak resident size (VmHWM) is reported before and after each run.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "report/reportengine.h"
+#include "shell/platform.h"
+#include "shell/session.h"
+
+namespace {
+
+using namespace kaltor;
+
+class QuietPlatform : public Platform {
+public:
+    MessageAnswer ShowMessage(MessageKind, MessageButtons, const std::string&, const std::string&,
+                              MessageAnswer answer) override {
+        return answer;
+    }
+    void Beep() override {}
+    void SetBusy(bool) override {}
+    void ProcessPendingEvents() override {}
+    void SetClipboardText(const std::string&) override {}
+    int OpenDocument(const std::string&) override { return 33; }
+    bool OpenWebAddress(const std::string&) override { return true; }
+    std::string ActiveWindowCaption() override { return "KALTOR"; }
+    std::vector<std::string> InstalledPrinters() override { return {}; }
+    std::string DefaultPrinterName() override { return {}; }
+    bool SetDefaultPrinter(const std::string&) override { return false; }
+    std::optional<PageGeometry> DefaultPrinterGeometry() override { return std::nullopt; }
+};
+
+// Lines of 85 characters, all written in the first call like the real generators.
+class LongReport : public ReportGenerator {
+public:
+    explicit LongReport(long lines) : lines_(lines) {}
+    void Generate(ReportEngine& engine) override {
+        engine.BuildHeading({engine.Centred("LONG REPORT"), engine.Centred("===========")});
+        std::string line(85, ' ');
+        for (long i = 1; i <= lines_; ++i) {
+            const std::string number = std::to_string(i);
+            line.replace(0, 10, 10, ' ');
+            line.replace(10 - number.size(), number.size(), number);
+            for (std::size_t c = 12; c < line.size(); ++c) line[c] = static_cast<char>('A' + (i + c) % 26);
+            engine.AppendReportLine(line);
+        }
+        engine.SetGenerationDone();
+    }
+
+private:
+    long lines_;
+};
+
+double PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kib = 0;
+            status >> kib;
+            return kib;
+        }
+        std::getline(status, key);
+    }
+    return 0;
+}
+
+void BM_SpoolWriteThenRead(benchmark::State& state) {
+    const long lines = static_cast<long>(state.range(0));
+    ReportModeTable table;
+    table.Register(1, {[](const SessionState&) { return 85; },
+                       [lines] { return std::make_unique<LongReport>(lines); }});
+    SessionState session;
+    session.report.reportMode = 1;
+    ReportDimensions(session, table);
+    QuietPlatform platform;
+
+    const double peakBefore = PeakResidentKiB();
+    long read = 0;
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        ReportEngine engine(session, platform, table);
+        engine.OpenReport();
+        std::string text;
+        read = 0;
+        while (!engine.AtEnd() && engine.ReadNextLine(text)) ++read;
+        bytes = engine.WrittenEnd();
+        // And all the way back, as the viewer does when paging up.
+        while (engine.ReadPreviousLine(text)) benchmark::DoNotOptimize(text.data());
+        engine.CloseReport();
+    }
+    if (read != lines) state.SkipWithError("not every line came back");
+    state.counters["lines"] = static_cast<double>(read);
+    state.counters["spool_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["peak_rss_before_KiB"] = peakBefore;
+    state.counters["peak_rss_after_KiB"] = PeakResidentKiB();
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SpoolWriteThenRead)->Arg(10'000)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
