@@ -1,0 +1,167 @@
+#include "frmtofile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cerrno>
+#include <system_error>
+#include <unistd.h>
+
+#include "frmtofilesel.h"
+#include "report/textreport.h"
+#include "shell/codepage.h"
+#include "shell/messages.h"
+
+namespace kaltor {
+
+namespace {
+
+// Faults the temporary file would hide until the end: the name is a folder, or
+// the file is write-protected (a rename would quietly get round that).
+std::string TargetProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    if (info.isDir()) return std::generic_category().message(EISDIR);
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0) return std::generic_category().message(errno);
+    return {};
+}
+
+}  // namespace
+
+frmToFile::frmToFile(AppContext& context, QWidget* parent, const ReportModeTable& table)
+    : KaltorDialog(context, parent), table_(table) {
+    setObjectName("frmToFile");
+    setWindowTitle("Print Report to ASCII File");
+    lblStatus = new QLabel(" Processing, Please Wait... ", this);
+    lblStatus->setObjectName("lblStatus");
+    lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->hide();
+    cmdCancel = new QPushButton("Cancel", this);
+    cmdCancel->setObjectName("cmdCancel");
+    cmdCancel->hide();
+    lblOutName = new QLabel(this);
+    lblOutName->setObjectName("lblOutName");
+    lblOutName->hide();
+    auto* column = new QVBoxLayout(this);
+    column->addStretch();
+    column->addWidget(lblStatus);
+    column->addWidget(cmdCancel, 0, Qt::AlignHCenter);
+    column->addStretch();
+    column->addWidget(lblOutName);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmToFile::CancelCopy);
+    resize(360, 140);
+}
+
+frmToFile::~frmToFile() {
+    if (engine_) engine_->CloseReport();
+}
+
+QString frmToFile::OutputPath() const { return lblOutName->text(); }
+
+void frmToFile::Loaded() {
+    if (onLoaded_) {
+        auto callback = std::move(onLoaded_);
+        onLoaded_ = nullptr;
+        callback();
+    }
+}
+
+bool frmToFile::Load() {
+    Loaded();
+    auto& report = Session().report;
+    if (report.reportMode < kFirstReportMode || report.reportMode > kLastReportMode || !table_.Has(report.reportMode)) {
+        ShowInformation(GetPlatform(), Session(), "Report not available");
+        report.reportWidth = -1;
+        return false;
+    }
+    report.screenTarget = false;
+    ReportDimensions(Session(), table_);
+    if (report.reportWidth <= 0) return false;
+
+    {
+        frmToFileSel chooser(Context(), parentWidget());
+        chooser.exec();
+        if (report.reportWidth == -1 || chooser.result() != QDialog::Accepted) {
+            report.reportWidth = -1;
+            return false;
+        }
+        lblOutName->setText(chooser.OutputPath());
+    }
+
+    const QString path = lblOutName->text();
+    std::string reason = TargetProblem(path);
+    if (reason.empty() && !output_.Open(std::filesystem::path(QFile::encodeName(path).toStdString()))) {
+        reason = output_.Error();
+    }
+    if (!reason.empty()) {
+        ShowError(GetPlatform(), Session(),
+                  JoinLines({"Can not open output file " + FromQt(path), "Due to error " + Utf8ToCp1252(reason)}));
+        report.reportWidth = -1;
+        return false;
+    }
+    return true;
+}
+
+void frmToFile::showEvent(QShowEvent* event) {
+    KaltorDialog::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    QTimer::singleShot(0, this, &frmToFile::Copy);
+}
+
+void frmToFile::Copy() {
+    if (!output_.IsOpen()) {
+        done(QDialog::Rejected);
+        return;
+    }
+    copying_ = true;
+    lblStatus->show();
+    cmdCancel->show();
+    engine_ = std::make_unique<ReportEngine>(Session(), GetPlatform(), table_);
+    bool written = false;
+    if (engine_->OpenReport()) written = WriteReportText(*engine_, output_.Stream());
+    const bool opened = engine_->IsOpen();
+    engine_->CloseReport();
+    engine_.reset();
+    lblStatus->hide();
+    cmdCancel->hide();
+    copying_ = false;
+
+    if (!opened) {
+        output_.Discard();
+    } else if (!written || !output_.Commit()) {
+        const std::string reason = written ? output_.Error() : std::generic_category().message(EIO);
+        output_.Discard();
+        ShowError(GetPlatform(), Session(),
+                  JoinLines({"Can not write output file " + FromQt(OutputPath()), "Due to error " + Utf8ToCp1252(reason)}));
+    }
+    done(QDialog::Accepted);
+}
+
+void frmToFile::CancelCopy() {
+    if (copying_) Session().report.abortRequested = true;
+}
+
+void frmToFile::EscapePressed() {
+    if (copying_) CancelCopy();
+    else reject();
+}
+
+void frmToFile::done(int result) {
+    if (copying_) {
+        // Closing mid-copy counts as Cancel; the copy closes the window when it stops.
+        CancelCopy();
+        return;
+    }
+    if (engine_) {
+        engine_->CloseReport();
+        engine_.reset();
+    }
+    output_.Discard();
+    KaltorDialog::done(result);
+}
+
+}  // namespace kaltor

@@ -1,0 +1,294 @@
+#include "frmtofilesel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+
+#include "mountedfilesystems.h"
+#include "shell/codepage.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+
+namespace kaltor {
+
+namespace {
+
+constexpr int kNameRoom = 30;
+constexpr int kShortestName = 3;
+
+QString SystemReason(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
+
+// The platform's description of why a directory cannot be listed.
+bool Readable(const QString& directory, QString& reason) {
+    DIR* handle = ::opendir(QFile::encodeName(directory).constData());
+    if (!handle) {
+        reason = SystemReason(errno);
+        return false;
+    }
+    ::closedir(handle);
+    return true;
+}
+
+QString WithSlash(QString directory) {
+    if (!directory.endsWith('/')) directory += '/';
+    return directory;
+}
+
+}  // namespace
+
+frmToFileSel::frmToFileSel(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
+    setObjectName("frmToFileSel");
+    setWindowTitle("Select ASCII (Text) Output File");
+
+    lblNote = new QLabel(
+        "This option lets you export your report to a Text (or ASCII) file of your choice. "
+        "You can then pick that file up in any other application.",
+        this);
+    lblNote->setObjectName("lblNote");
+    lblNote->setWordWrap(true);
+    txtOutFile = new QLineEdit(this);
+    txtOutFile->setObjectName("txtOutFile");
+    txtOutFile->setMaxLength(kNameRoom);
+    lblOutFile = new QLabel("&Output Report to :", this);
+    lblOutFile->setBuddy(txtOutFile);
+    File1 = new QListWidget(this);
+    File1->setObjectName("File1");
+    lblFiles = new QLabel("Files:", this);
+    Dir1 = new QListWidget(this);
+    Dir1->setObjectName("Dir1");
+    lblDirs = new QLabel("&Directories:", this);
+    lblDirs->setBuddy(Dir1);
+    Drive1 = new QComboBox(this);
+    Drive1->setObjectName("Drive1");
+    lblDrives = new QLabel("Dri&ves:", this);
+    lblDrives->setBuddy(Drive1);
+    lblCurDir = new QLabel(this);
+    lblCurDir->setObjectName("lblCurDir");
+    cmdOk = new QPushButton("OK", this);
+    cmdOk->setObjectName("cmdOk");
+    cmdCancel = new QPushButton("Cancel", this);
+    cmdCancel->setObjectName("cmdCancel");
+    cmdCancel->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(lblOutFile, 0, 0);
+    grid->addWidget(txtOutFile, 1, 0);
+    grid->addWidget(lblFiles, 2, 0);
+    grid->addWidget(File1, 3, 0, 3, 1);
+    grid->addWidget(lblDirs, 0, 1);
+    grid->addWidget(lblCurDir, 1, 1);
+    grid->addWidget(Dir1, 2, 1, 2, 1);
+    grid->addWidget(lblDrives, 4, 1);
+    grid->addWidget(Drive1, 5, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(lblNote);
+    column->addLayout(grid);
+    column->addLayout(buttons);
+
+    connect(txtOutFile, &QLineEdit::textEdited, this, &frmToFileSel::NameEdited);
+    connect(txtOutFile, &QLineEdit::textChanged, this, &frmToFileSel::NameChanged);
+    connect(File1, &QListWidget::itemClicked, this, &frmToFileSel::FileClicked);
+    connect(File1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        FileClicked(item);
+        Ok();
+    });
+    connect(Dir1, &QListWidget::itemActivated, this, &frmToFileSel::DirectoryActivated);
+    connect(Drive1, &QComboBox::activated, this, &frmToFileSel::DriveActivated);
+    connect(cmdOk, &QPushButton::clicked, this, &frmToFileSel::Ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmToFileSel::Cancel);
+    File1->installEventFilter(this);
+    Dir1->installEventFilter(this);
+
+    for (const auto& point : MountedFileSystems()) Drive1->addItem(QFile::decodeName(point.c_str()));
+    StartDirectory();
+    txtOutFile->setText("REPORT.TXT");
+    NameChanged();
+    resize(560, 380);
+}
+
+void frmToFileSel::StartDirectory() {
+    const QString wanted = ToQt(ReadWorkDirectory(Session(), 128));
+    const QString program = ToQt(Session().programDirectory);
+    QString reason;
+    if (wanted.trimmed().isEmpty() || !QDir::isAbsolutePath(wanted)) {
+        ShowWarning(GetPlatform(), Session(), "Invalid Default Directory -  will use " + Session().programDirectory);
+    } else if (ChangeDirectory(wanted, reason)) {
+        return;
+    } else {
+        ShowWarning(GetPlatform(), Session(), JoinLines({"Can not access " + FromQt(wanted), FromQt(reason)}));
+    }
+    // The program directory, and failing that somewhere that is always there.
+    for (const QString& fallback : {program, QDir::homePath(), QString("/")}) {
+        if (!fallback.isEmpty() && ChangeDirectory(fallback, reason)) return;
+    }
+}
+
+bool frmToFileSel::ChangeDirectory(const QString& directory, QString& reason) {
+    const QFileInfo info(directory);
+    if (!info.exists()) {
+        reason = SystemReason(ENOENT);
+        return false;
+    }
+    if (!info.isDir()) {
+        reason = SystemReason(ENOTDIR);
+        return false;
+    }
+    const QString clean = QDir::cleanPath(info.absoluteFilePath());
+    if (!Readable(clean, reason)) return false;
+    directory_ = clean;
+    lblCurDir->setText(directory_);
+    FillLists();
+    SelectDriveOfDirectory();
+    ComputePath();
+    return true;
+}
+
+void frmToFileSel::FillLists() {
+    Dir1->clear();
+    // The path down to the current directory, then its own folders.
+    QStringList parts = directory_.split('/', Qt::SkipEmptyParts);
+    QString path = "/";
+    auto addDir = [this](const QString& text, const QString& full, int depth) {
+        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + text, Dir1);
+        item->setData(Qt::UserRole, full);
+        return item;
+    };
+    QListWidgetItem* current = addDir("/", "/", 0);
+    int depth = 1;
+    for (const auto& part : parts) {
+        path = WithSlash(path) + part;
+        current = addDir(part, path, depth++);
+    }
+    Dir1->setCurrentItem(current);
+    const QDir dir(directory_);
+    for (const auto& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        addDir(sub, WithSlash(directory_) + sub, depth);
+    }
+
+    File1->clear();
+    QDir files(directory_);
+    files.setNameFilters({"*.TXT"});
+    files.setFilter(QDir::Files | QDir::Hidden);
+    files.setSorting(QDir::Name | QDir::IgnoreCase);
+    File1->addItems(files.entryList());
+}
+
+void frmToFileSel::SelectDriveOfDirectory() {
+    std::vector<std::string> mounts;
+    for (int i = 0; i < Drive1->count(); ++i) mounts.push_back(QFile::encodeName(Drive1->itemText(i)).toStdString());
+    const std::string point = MountPointOf(QFile::encodeName(directory_).toStdString(), mounts);
+    Drive1->setCurrentIndex(Drive1->findText(QFile::decodeName(point.c_str())));
+}
+
+void frmToFileSel::NameEdited(const QString& text) {
+    const QString upper = text.toUpper();
+    if (upper == text) return;
+    const int cursor = txtOutFile->cursorPosition();
+    txtOutFile->setText(upper);
+    txtOutFile->setCursorPosition(cursor);
+}
+
+void frmToFileSel::NameChanged() {
+    const bool enough = txtOutFile->text().trimmed().size() >= kShortestName;
+    cmdOk->setEnabled(enough);
+    cmdOk->setDefault(enough);
+    ComputePath();
+}
+
+void frmToFileSel::ComputePath() { path_ = WithSlash(directory_) + txtOutFile->text().trimmed(); }
+
+void frmToFileSel::FileClicked(QListWidgetItem* item) {
+    if (!item) return;
+    const QString name = item->text();
+    // A longer name listed here must not be cut, or another file would be written.
+    txtOutFile->setMaxLength(std::max(kNameRoom, static_cast<int>(name.size())));
+    txtOutFile->setText(name);
+}
+
+void frmToFileSel::DirectoryActivated(QListWidgetItem* item) {
+    if (!item) return;
+    // The list is refilled, so not while it is still handing out this entry.
+    const QString target = item->data(Qt::UserRole).toString();
+    QTimer::singleShot(0, this, [this, target] {
+        QString reason;
+        if (!ChangeDirectory(target, reason)) {
+            ShowWarning(GetPlatform(), Session(), FromQt(reason));
+            FillLists();
+        }
+    });
+}
+
+void frmToFileSel::DriveActivated(int index) {
+    QString reason;
+    if (!ChangeDirectory(Drive1->itemText(index), reason)) {
+        ShowWarning(GetPlatform(), Session(), FromQt(reason));
+        SelectDriveOfDirectory();
+    }
+}
+
+void frmToFileSel::Ok() {
+    if (!cmdOk->isEnabled()) return;
+    ComputePath();
+    const QString name = txtOutFile->text().trimmed();
+    // The file must be a plain name inside the chosen directory.
+    if (name.contains('/') || name == "." || name == "..") {
+        ValidationWarning(GetPlatform(), Session(),
+                          "Invalid File Name - enter a plain file name and choose its folder under Directories");
+        txtOutFile->setFocus();
+        return;
+    }
+    if (QFileInfo::exists(path_)) {
+        const auto answer = GetPlatform().ShowMessage(MessageKind::WarningQuestion, MessageButtons::YesNo,
+                                                      Session().messageTitle, "File Already Exists. Overwrite it?",
+                                                      MessageAnswer::No);
+        txtOutFile->setFocus();
+        if (answer != MessageAnswer::Yes) return;
+    }
+    accept();
+}
+
+void frmToFileSel::Cancel() { reject(); }
+
+void frmToFileSel::done(int result) {
+    // However the chooser is left without OK, the output window must see a cancel.
+    if (result != QDialog::Accepted) Session().report.reportWidth = -1;
+    KaltorDialog::done(result);
+}
+
+bool frmToFileSel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter in a list acts on its entry instead of pressing the default button.
+            if (watched == Dir1) {
+                DirectoryActivated(Dir1->currentItem());
+                return true;
+            }
+            if (watched == File1 && File1->currentItem()) {
+                FileClicked(File1->currentItem());
+                Ok();
+                return true;
+            }
+        }
+    }
+    return KaltorDialog::eventFilter(watched, event);
+}
+
+}  // namespace kaltor

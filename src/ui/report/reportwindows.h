@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+
+#include "base/appcontext.h"
+#include "reportbuttons.h"
+
+class QWidget;
+
+namespace kaltor {
+
+// The viewer for the session's ReportMode, opened maximised and modally; when the
+// user presses its Print or File, the viewer closes first and that window follows.
+// `ready` runs once the first page is up (or the viewer has given up).
+void OpenDisplayWindow(AppContext& context, QWidget* parent, std::function<void()> ready = {});
+// The text-file window (and its chooser) for the session's ReportMode.
+// `ready` runs once the window has loaded.
+void OpenToFileWindow(AppContext& context, QWidget* parent, std::function<void()> ready = {});
+
+// The main menu's manual entries: the manual (ReportMode 6) to the chosen reader.
+void OpenManual(AppContext& context, ReportTarget target, QWidget* parent);
+
+}  // namespace kaltor
