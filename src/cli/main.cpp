@@ -249,6 +249,11 @@ int Report(SessionState& session, const Options& options) {
         session.sessionDate = NormaliseDate(options.date, session.dates);
     }
     if (options.manual) {
+        // The report would only say "Error Message 53"; name the file instead.
+        const std::string manual = session.programDirectory + ManualReport::FileName();
+        if (std::ifstream probe(manual, std::ios::binary); !probe) {
+            return Fail(CaseStatus::FileError, "cannot read the manual " + manual + ": " + std::strerror(errno));
+        }
         session.report.reportMode = kManualReportMode;
         return WriteReport(session, options);
     }

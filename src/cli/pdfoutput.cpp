@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -9,11 +10,24 @@
 
 namespace kaltor {
 
+namespace {
+
+// Qt's own chatter (missing runtime directory, font fallbacks) is no business of
+// the user of a command line; only its real failures are shown.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "kaltor-cli: %s\n", message.simplified().toLocal8Bit().constData());
+    }
+}
+
+}  // namespace
+
 bool WriteReportPdf(SessionState& session, HeadlessPlatform& platform, const std::string& path, std::string& error) {
     // Fonts and page metrics need a Qt application; a headless run has no display.
     std::unique_ptr<QApplication> app;
     if (QCoreApplication::instance() == nullptr) {
         if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qInstallMessageHandler(QuietMessages);
         static int argc = 1;
         static char name[] = "kaltor-cli";
         static char* argv[] = {name, nullptr};
