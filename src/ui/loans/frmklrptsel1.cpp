@@ -1,0 +1,189 @@
+#include "frmklrptsel1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "loans/loancase.h"
+#include "shell/dates.h"
+#include "shell/messages.h"
+
+namespace kaltor {
+
+namespace {
+const char* const kInvalidStartDate = "Invalid Start Date";
+}
+
+frmklrptsel1::frmklrptsel1(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
+    setObjectName(QStringLiteral("frmklrptsel1"));
+    setWindowTitle(QStringLiteral("Report Selection"));
+
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    root->addLayout(top);
+
+    f3dReptype = new QGroupBox(QStringLiteral("Report Type"), this);
+    f3dReptype->setObjectName(QStringLiteral("f3dReptype"));
+    auto* typeLayout = new QVBoxLayout(f3dReptype);
+    O3dperiod = new QRadioButton(QStringLiteral("&Periodic"), f3dReptype);
+    O3dperiod->setObjectName(QStringLiteral("O3dperiod"));
+    O3dannual = new QRadioButton(QStringLiteral("&Annual"), f3dReptype);
+    O3dannual->setObjectName(QStringLiteral("O3dannual"));
+    typeLayout->addWidget(O3dperiod);
+    typeLayout->addWidget(O3dannual);
+    top->addWidget(f3dReptype);
+
+    auto* listColumn = new QVBoxLayout;
+    lblPmtsyr = new QLabel(QStringLiteral("Payments in first Year"), this);
+    lblPmtsyr->setObjectName(QStringLiteral("lblPmtsyr"));
+    lstPmtsyr1 = new QListWidget(this);
+    lstPmtsyr1->setObjectName(QStringLiteral("lstPmtsyr1"));
+    lstPmtsyr1->setMaximumHeight(110);
+    lblPmtsyr->setBuddy(lstPmtsyr1);
+    listColumn->addWidget(lblPmtsyr);
+    listColumn->addWidget(lstPmtsyr1);
+    top->addLayout(listColumn);
+
+    c3ddate = new QCheckBox(QStringLiteral("&Show Payment Date instead of Number"), this);
+    c3ddate->setObjectName(QStringLiteral("c3ddate"));
+    root->addWidget(c3ddate);
+
+    auto* dateRow = new QHBoxLayout;
+    lblsd = new QLabel(QStringLiteral("Date of 1st Payment"), this);
+    lblsd->setObjectName(QStringLiteral("lblsd"));
+    txtsd = new QLineEdit(this);
+    txtsd->setObjectName(QStringLiteral("txtsd"));
+    txtsd->setMaxLength(10);
+    lblsd->setBuddy(txtsd);
+    dateRow->addWidget(lblsd);
+    dateRow->addWidget(txtsd);
+    dateRow->addStretch(1);
+    root->addLayout(dateRow);
+
+    auto* buttons = new QHBoxLayout;
+    cmdok = new QPushButton(QStringLiteral("&OK"), this);
+    cmdok->setObjectName(QStringLiteral("cmdok"));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addStretch(1);
+    buttons->addWidget(cmdok);
+    buttons->addWidget(cmdCancel);
+    root->addLayout(buttons);
+
+    SessionState& session = Session();
+    LoanCase& loan = session.loan;
+    session.resultsValid = false;
+    const short perYear = loan.paymentsPerYear;
+    for (int n = perYear; n >= 1; --n) {
+        lstPmtsyr1->addItem(QStringLiteral(" ") + (n < 10 ? QStringLiteral(" ") : QString()) + QString::number(n));
+    }
+    if (lstPmtsyr1->count() > 0) lstPmtsyr1->setCurrentRow(0);
+    loan.firstYearPayments = perYear;
+    O3dperiod->setChecked(true);
+    loan.showDates = 0;
+    lblsd->hide();
+    txtsd->hide();
+    c3ddate->setVisible(DateOptionAllowed());
+
+    connect(lstPmtsyr1, &QListWidget::currentTextChanged, this, [this](const QString& text) {
+        if (!text.isEmpty()) Session().loan.firstYearPayments = static_cast<short>(text.trimmed().toInt());
+    });
+    connect(c3ddate, &QCheckBox::toggled, this, &frmklrptsel1::DatesTicked);
+    connect(O3dannual, &QRadioButton::toggled, this, [this](bool annual) {
+        if (annual) {
+            c3ddate->setChecked(false);
+            c3ddate->hide();
+        } else {
+            c3ddate->setVisible(DateOptionAllowed());
+        }
+    });
+    connect(txtsd, &QLineEdit::textChanged, this,
+            [this](const QString& text) { Session().loan.firstPaymentDate = FromQt(text); });
+    connect(cmdok, &QPushButton::clicked, this, &frmklrptsel1::Ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmklrptsel1::Cancel);
+
+    MakeDateBox(txtsd);
+    SetEnterMove(txtsd, cmdok);
+    txtsd->installEventFilter(this);
+}
+
+bool frmklrptsel1::Choose(AppContext& context, QWidget* parent) {
+    frmklrptsel1 window(context, parent);
+    window.exec();
+    return context.session.resultsValid;
+}
+
+bool frmklrptsel1::DateOptionAllowed() {
+    // Dates go by whole months, so only monthly and longer periods can show them.
+    return Session().loan.paymentsPerYear <= 12;
+}
+
+void frmklrptsel1::DatesTicked(bool on) {
+    lblsd->setVisible(on);
+    txtsd->setVisible(on);
+    Session().loan.showDates = on ? 1 : 0;
+}
+
+bool frmklrptsel1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtsd && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool windowSwitch = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        // A click on a button is left to that button: OK checks the date itself,
+        // Cancel, Annual and the date tick box make it unnecessary.
+        const bool clickedButton = reason == Qt::MouseFocusReason &&
+                                   qobject_cast<QAbstractButton*>(QApplication::focusWidget()) != nullptr;
+        if (!windowSwitch && !clickedButton && isVisible() && txtsd->isVisible() && !quiet_) StartDateLeft();
+    }
+    return KaltorDialog::eventFilter(watched, event);
+}
+
+void frmklrptsel1::StartDateLeft() {
+    const std::string text = FromQt(txtsd->text());
+    const DateSettings& dates = Session().dates;
+    if (IsValidDate(text, dates)) {
+        txtsd->setText(ToQt(NormaliseDate(text, dates)));
+        return;
+    }
+    quiet_ = true;
+    ValidationWarning(GetPlatform(), Session(), kInvalidStartDate);
+    quiet_ = false;
+    QTimer::singleShot(0, txtsd, [box = txtsd] { box->setFocus(Qt::OtherFocusReason); });
+}
+
+void frmklrptsel1::Ok() {
+    LoanCase& loan = Session().loan;
+    if (loan.showDates == 1) {
+        // Refuse rather than let the report run on a date from an earlier report (or none).
+        const std::string text = FromQt(txtsd->text());
+        if (!IsValidDate(text, Session().dates)) {
+            quiet_ = true;
+            ValidationWarning(GetPlatform(), Session(), kInvalidStartDate);
+            quiet_ = false;
+            txtsd->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        txtsd->setText(ToQt(NormaliseDate(text, Session().dates)));
+    }
+    Session().resultsValid = true;
+    loan.reportByYear = O3dannual->isChecked() ? 1 : 0;
+    quiet_ = true;
+    accept();
+}
+
+void frmklrptsel1::Cancel() {
+    Session().resultsValid = false;
+    quiet_ = true;
+    reject();
+}
+
+}  // namespace kaltor
