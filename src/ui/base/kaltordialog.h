@@ -2,9 +2,12 @@
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include "appcontext.h"
 
+class QChildEvent;
+class QKeyEvent;
 class QLineEdit;
 class QLabel;
 
@@ -13,10 +16,12 @@ namespace kaltor {
 // Base of every KALTOR window. It gives each window the behaviour all of them
 // share: Esc closes, Enter moves along a fixed chain, FilterKey on every box by
 // kind, select-all on focus, centring on show, and the printer label.
+// Windows are modal: openers construct them and call exec(); constructors never block.
 class KaltorDialog : public QDialog {
     Q_OBJECT
 public:
     explicit KaltorDialog(AppContext& context, QWidget* parent = nullptr);
+    ~KaltorDialog() override;
 
     AppContext& Context() { return context_; }
     SessionState& Session() { return context_.session; }
@@ -33,21 +38,23 @@ protected:
     void SetEscapeCloses(bool on) { escapeCloses_ = on; }
     // Shows PrinterDisplayName in the child label "lblprtname", if there is one.
     void RefreshPrinterLabel();
-    // Called for Esc instead of reject() when set (e.g. to act as Cancel).
+    // Called for Esc instead of reject() when overridden (e.g. to act as Cancel).
     virtual void EscapePressed() { reject(); }
-    // A Enter in a widget with no chain entry: default passes it on.
-    // Date box behaviour: on leaving, a valid date is normalised.
+    // Date box: FilterKey kind 3, and on leaving, a valid date is normalised.
     void MakeDateBox(QLineEdit* box);
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 
 private:
     void Watch(QWidget* widget);
+    bool HandleKey(QWidget* widget, QKeyEvent* key);
     AppContext& context_;
     QHash<QWidget*, QPointer<QWidget>> enterMoves_;
     QHash<QLineEdit*, int> keyKinds_;
+    QSet<QLineEdit*> dateBoxes_;
     bool escapeCloses_ = true;
     bool centred_ = false;
 };

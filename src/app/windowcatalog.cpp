@@ -1,0 +1,40 @@
+// Which window each menu entry opens, by the entry's object name. An entry with
+// no line here stays disabled in the menus. Add your lines in your own section.
+#include "base/windowcatalog.h"
+#include "installwindows.h"
+#include "loans/frmklcint.h"
+#include "loans/frmkllint.h"
+#include "loans/frmklsint.h"
+#include "print/printwindows.h"
+#include "report/reportwindows.h"
+#include "shell/shellwindows.h"
+
+namespace kaltor {
+
+void InstallWindows(WindowCatalog& catalog) {
+    // ---- start window and main menu: mnuenter, mnuabout, mnusysut, mnusetdate ----
+    InstallShellWindows(catalog);
+
+    // ---- loans: mnulease, mnucint, mnusint, mnur78, mnusink, mnucum, mnuca, mnueffi ----
+    catalog.Add(QStringLiteral("mnulease"), [](AppContext& c, QWidget* parent) { frmKllint(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnucint"), [](AppContext& c, QWidget* parent) { frmKlcint(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnusint"), [](AppContext& c, QWidget* parent) { frmKlsint(c, parent).exec(); });
+
+    // ---- reports and the manual: mnudispm, mnuprtm, mnutxt ----
+
+    // ---- printing: mnupselect, mnupageset, txtmode ----
+    catalog.Add(QStringLiteral("mnupselect"), OpenPrinterModeWindow);
+    catalog.Add(QStringLiteral("mnupageset"), OpenPageSetupWindow);
+    catalog.Add(QStringLiteral("txtmode"), OpenPrinterModeWindow);
+    catalog.Add(QStringLiteral("mnuprtm"), [](AppContext& c, QWidget* parent) {
+        OpenManual(c, ReportTarget::Print, parent);
+    });
+
+    // ---- grid windows: menuvarp, mnvps, mnudiv7, mnucgt ----
+
+    // ---- small calculators: mnlb, mnupropsh, mnudbd, mnulmv, mnulsl, mnulslcalc, mnuqtax, mnucadd, mnuap ----
+
+    // ---- supplier and data files: mncv, mnuer, mnurl ----
+}
+
+}  // namespace kaltor

@@ -1,0 +1,15 @@
+#include "appcontext.h"
+
+#include "shell/codepage.h"
+
+namespace kaltor {
+
+QString ToQt(const std::string& cp1252) {
+    return QString::fromStdString(Cp1252ToUtf8(cp1252));
+}
+
+std::string FromQt(const QString& text) {
+    return Utf8ToCp1252(text.toStdString());
+}
+
+}  // namespace kaltor

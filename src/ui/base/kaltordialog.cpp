@@ -1,0 +1,185 @@
+#include "kaltordialog.h"
+
+#include <QChildEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+
+#include "shell/dates.h"
+#include "shell/numbers.h"
+#include "shell/startup.h"
+
+namespace kaltor {
+
+namespace {
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The single-byte code FilterKey sees for a typed key, or -1 when the key types
+// nothing (arrows, function keys) and so is never filtered.
+int TypedCode(const QKeyEvent* key) {
+    if (key->key() == Qt::Key_Backspace) return kKeyBackspace;
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return kKeyTab;
+    const QString text = key->text();
+    if (text.isEmpty()) return -1;
+    const char16_t c = text.at(0).unicode();
+    if (c < 32 || c == 127) return -1;  // control characters always pass
+    const std::string byte = FromQt(text.left(1));
+    return byte.empty() ? -1 : static_cast<unsigned char>(byte[0]);
+}
+
+}  // namespace
+
+KaltorDialog::KaltorDialog(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+    setModal(true);
+}
+
+KaltorDialog::~KaltorDialog() {
+    // Children outlive this part of the object; their destroyed signals must not reach it.
+    for (QWidget* w : enterMoves_.keys()) disconnect(w, &QObject::destroyed, this, nullptr);
+    for (QLineEdit* box : keyKinds_.keys()) disconnect(box, &QObject::destroyed, this, nullptr);
+}
+
+void KaltorDialog::SetEnterMove(QWidget* from, QWidget* to) {
+    if (!from) return;
+    if (!enterMoves_.contains(from))
+        connect(from, &QObject::destroyed, this, [this, from] { enterMoves_.remove(from); });
+    enterMoves_.insert(from, to);
+    Watch(from);
+}
+
+void KaltorDialog::SetEnterChain(std::initializer_list<QWidget*> chain) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : chain) {
+        if (previous) SetEnterMove(previous, w);
+        previous = w;
+    }
+}
+
+void KaltorDialog::SetKeyKind(QLineEdit* box, int kind) {
+    if (!box) return;
+    if (!keyKinds_.contains(box)) {
+        connect(box, &QObject::destroyed, this, [this, box] {
+            keyKinds_.remove(box);
+            dateBoxes_.remove(box);
+        });
+    }
+    keyKinds_.insert(box, kind);
+    Watch(box);
+}
+
+void KaltorDialog::MakeDateBox(QLineEdit* box) {
+    if (!box) return;
+    SetKeyKind(box, 3);
+    dateBoxes_.insert(box);
+}
+
+void KaltorDialog::RefreshPrinterLabel() {
+    if (auto* label = findChild<QLabel*>(QStringLiteral("lblprtname")))
+        label->setText(ToQt(PrinterDisplayName(context_.session, context_.platform)));
+}
+
+void KaltorDialog::Watch(QWidget* widget) {
+    // Installing again moves the filter to the front; it is never doubled.
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void KaltorDialog::showEvent(QShowEvent* event) {
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    if (!centred_) {
+        centred_ = true;
+        CentreWindow(this);
+    }
+    QDialog::showEvent(event);
+}
+
+void KaltorDialog::childEvent(QChildEvent* event) {
+    if (event->type() == QEvent::ChildPolished && event->child()->isWidgetType())
+        Watch(static_cast<QWidget*>(event->child()));
+    QDialog::childEvent(event);
+}
+
+bool KaltorDialog::HandleKey(QWidget* widget, QKeyEvent* key) {
+    // Keys meant for a popup of a child (an open list) are the popup's own.
+    if (widget->window() != this) return false;
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        if (!escapeCloses_) return false;
+        EscapePressed();
+        return true;
+    }
+    if (IsEnter(key->key())) {
+        auto it = enterMoves_.find(widget);
+        if (it == enterMoves_.end()) return false;
+        if (QWidget* to = it.value()) to->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    auto* box = qobject_cast<QLineEdit*>(widget);
+    if (!box || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+    auto kind = keyKinds_.find(box);
+    if (kind == keyKinds_.end()) return false;
+    int code = TypedCode(key);
+    if (code < 0 || code == kKeyBackspace || code == kKeyTab) return false;
+    FilterKey(code, kind.value());
+    if (code != 0) return false;
+    context_.platform.Beep();
+    return true;
+}
+
+bool KaltorDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType()) return QDialog::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (HandleKey(widget, static_cast<QKeyEvent*>(event))) return true;
+        break;
+    case QEvent::FocusIn:
+        if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+            // Deferred, or the mouse press that gave the focus would clear the selection.
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        }
+        break;
+    case QEvent::FocusOut:
+        if (auto* box = qobject_cast<QLineEdit*>(widget); box && dateBoxes_.contains(box)) {
+            const std::string text = FromQt(box->text());
+            if (IsValidDate(text, context_.session.dates))
+                box->setText(ToQt(NormaliseDate(text, context_.session.dates)));
+        }
+        break;
+    case QEvent::ChildPolished: {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) Watch(static_cast<QWidget*>(child));
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void KaltorDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (escapeCloses_) EscapePressed();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CentreWindow(QWidget* window) {
+    if (!window) return;
+    QScreen* screen = nullptr;
+    if (QWidget* parent = window->parentWidget()) screen = parent->screen();
+    if (!screen) screen = window->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QSize size = window->frameGeometry().size();
+    if (!size.isValid() || size.isEmpty()) size = window->sizeHint();
+    window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+}  // namespace kaltor

@@ -1,0 +1,141 @@
+#include "frmklmain.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "base/opendocument.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+
+namespace kaltor {
+
+namespace {
+
+bool IsManualEntry(const QString& name) {
+    return name == QLatin1String("mnudispm") || name == QLatin1String("mnuprtm") ||
+           name == QLatin1String("mnutxt");
+}
+
+}  // namespace
+
+frmKlmain::frmKlmain(AppContext& context, const WindowCatalog& catalog, QWidget* parent)
+    : KaltorDialog(context, parent), catalog_(catalog) {
+    setObjectName(QStringLiteral("frmKlmain"));
+    setWindowTitle(ToQt(Session().productName));
+
+    auto* bar = new QMenuBar(this);
+    QMenu* loans = bar->addMenu(QStringLiteral("&Loan Calculations"));
+    loans->setObjectName(QStringLiteral("mnuloans"));
+    AddEntry(loans, "mnulease", QStringLiteral("&Lease/HP Calculations"));
+    AddEntry(loans, "mnucint", QStringLiteral("&Compound Interest"));
+    AddEntry(loans, "mnusint", QStringLiteral("&Simple Interest"));
+    AddEntry(loans, "menuvarp", QStringLiteral("&Variable Payments (Simple)"));
+    AddEntry(loans, "mnvps", QStringLiteral("Variable Payments (Split)"));
+    AddEntry(loans, "mnur78", QStringLiteral("&Rule 78 Apportionment"));
+    AddEntry(loans, "mnlb", QStringLiteral("Lease/&Buy Comparison"));
+    AddEntry(loans, "mnusink", QStringLiteral("Sinking &Fund + Present Value"));
+    AddEntry(loans, "mnucum", QStringLiteral("Cumulative &Investment"));
+    AddEntry(loans, "mnupropsh", QStringLiteral("Compare &Property to Shares"));
+    AddEntry(loans, "mnuca", QStringLiteral("Compound &Accrual"));
+    AddEntry(loans, "mnudiv7", QStringLiteral("&Division 7A Loan Calculation"));
+    AddEntry(loans, "mnueffi", QStringLiteral("&Effective Interest Rate"));
+
+    QMenu* other = bar->addMenu(QStringLiteral("&Other Functions"));
+    other->setObjectName(QStringLiteral("mnuother"));
+    AddEntry(other, "mnudbd", QStringLiteral("&Calculate Days Between Dates"));
+    AddEntry(other, "mnulmv", QStringLiteral("&Sale of Leased Motor Vehicle"));
+    AddEntry(other, "mnulsl", QStringLiteral("&Projected Long Service Leave Liability"));
+    AddEntry(other, "mnulslcalc", QStringLiteral("&Long Service Leave Calculation"));
+    AddEntry(other, "mnucgt", QStringLiteral("Capital &Gains Module"));
+    AddEntry(other, "mnuqtax", QStringLiteral("&Quick Personal Tax Calculator"));
+    AddEntry(other, "mnucadd", QStringLiteral("Column &Adder"));
+    AddEntry(other, "mnuap", QStringLiteral("A&llocated Pension  Limits"));
+
+    QMenu* utilities = bar->addMenu(QStringLiteral("&Utilities"));
+    utilities->setObjectName(QStringLiteral("mnuutil"));
+    AddEntry(utilities, "mnusysut", QStringLiteral("&System Utilities"));
+    AddEntry(utilities, "mnupselect", QStringLiteral("&Printer Selection"));
+    AddEntry(utilities, "mnupageset", QStringLiteral("P&age Setup"));
+    AddEntry(utilities, "mnusetdate", QStringLiteral("Set Today's &Date"));
+    AddEntry(utilities, "mnurl", QStringLiteral("Relocate Data Files"));
+    QMenu* manual = utilities->addMenu(QStringLiteral("Print &Manual"));
+    manual->setObjectName(QStringLiteral("mnuprintman"));
+    AddEntry(manual, "mnudispm", QStringLiteral("&Display"));
+    AddEntry(manual, "mnuprtm", QStringLiteral("&Print "));
+    AddEntry(manual, "mnutxt", QStringLiteral("&Text File"));
+    AddEntry(manual, "txtmode", QStringLiteral("&Mode"));
+
+    auto* exit = new QAction(QStringLiteral("&Exit"), bar);
+    exit->setObjectName(QStringLiteral("mnuexit"));
+    bar->addAction(exit);
+    connect(exit, &QAction::triggered, this, &QDialog::reject);
+
+    auto* heading = new QLabel(ToQt(Session().productName), this);
+    heading->setObjectName(QStringLiteral("lblheading"));
+    heading->setAlignment(Qt::AlignCenter);
+    QFont big = heading->font();
+    big.setPointSize(40);
+    big.setBold(true);
+    heading->setFont(big);
+    heading->setMinimumSize(480, 160);
+
+    auto* printerCaption = new QLabel(QStringLiteral("Currently Selected Printer"), this);
+    printerCaption->setObjectName(QStringLiteral("lblprinter"));
+    printerCaption->setAlignment(Qt::AlignCenter);
+    auto* printer = new QLabel(this);
+    printer->setObjectName(QStringLiteral("lblprtname"));
+    printer->setAlignment(Qt::AlignCenter);
+
+    auto* help = new QPushButton(QStringLiteral("&HELP"), this);
+    help->setObjectName(QStringLiteral("cmdhelp"));
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(Context()); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(bar);
+    layout->addWidget(heading, 1);
+    layout->addWidget(printerCaption);
+    layout->addWidget(printer);
+    layout->addWidget(help, 0, Qt::AlignHCenter);
+
+    CheckApplicationPrinter(Session(), GetPlatform());
+    RefreshPrinterLabel();
+    Session().contractKind = 2;
+}
+
+QAction* frmKlmain::AddEntry(QMenu* menu, const char* name, const QString& caption) {
+    auto* action = new QAction(caption, menu);
+    const QString entry = QString::fromLatin1(name);
+    action->setObjectName(entry);
+    action->setEnabled(catalog_.Find(entry) != nullptr);
+    menu->addAction(action);
+    connect(action, &QAction::triggered, this, [this, entry] { OpenEntry(entry); });
+    return action;
+}
+
+void frmKlmain::OpenEntry(const QString& name) {
+    const WindowOpener* opener = catalog_.Find(name);
+    if (!opener) return;
+    SessionState& session = Session();
+    const bool manual = IsManualEntry(name);
+    if (name == QLatin1String("mnulease")) session.contractKind = 1;
+    if (name == QLatin1String("mnucgt")) session.grid.Reset(2, 2);
+    if (manual) session.report.reportMode = 6;
+    try {
+        (*opener)(Context(), this);
+    } catch (const std::exception& e) {
+        // A failure inside the manual's windows is ignored; elsewhere it is reported.
+        if (!manual) ShowError(GetPlatform(), session, JoinLines({"An Error Has Occurred", "", e.what()}));
+    } catch (...) {
+        if (!manual) ShowError(GetPlatform(), session, "An Error Has Occurred");
+    }
+    if (name == QLatin1String("mnusysut")) session.workDirectory = ReadWorkDirectory(session, 128);
+    // The printer may have been changed by the window just closed.
+    RefreshPrinterLabel();
+}
+
+}  // namespace kaltor

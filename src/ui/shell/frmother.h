@@ -1,0 +1,13 @@
+#pragma once
+#include "base/kaltordialog.h"
+
+namespace kaltor {
+
+// The maker's other products, one line of "product.txt" per entry.
+class frmother : public KaltorDialog {
+    Q_OBJECT
+public:
+    explicit frmother(AppContext& context, QWidget* parent = nullptr);
+};
+
+}  // namespace kaltor
