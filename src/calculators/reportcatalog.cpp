@@ -2,7 +2,12 @@
 
 #include <memory>
 
+#include "loans/cumulativeinvestment.h"
 #include "loans/loanreport.h"
+#include "loans/ruleof78.h"
+#include "loans/sinkingfund.h"
+#include "loans/splitloan.h"
+#include "loans/variableloan.h"
 #include "report/manualreport.h"
 
 namespace kaltor {
@@ -24,6 +29,7 @@ void InstallReportGenerators(ReportModeTable& table) {
     table.Register(kLoanReportMode, {LoanReportWidth, [] { return std::make_unique<LoanReport>(); }});
 
     // 2 variable loan
+    table.Register(kVariableLoanReportMode, FixedWidth<VariableLoanReport>(kVariableLoanReportWidth));
 
     // 3 projected long service leave liability
 
@@ -37,20 +43,27 @@ void InstallReportGenerators(ReportModeTable& table) {
     // 7 capital profits schedule
 
     // 8 Rule of 78
+    table.Register(kRuleOf78ReportMode,
+                   {[](const SessionState&) { return kRuleOf78ReportWidth; }, MakeRuleOf78Report});
 
     // 9 column adder
 
     // 10 lease versus buy
 
     // 11 cumulative investment
+    table.Register(kCumulativeInvestmentReportMode, {[](const SessionState&) { return kCumulativeInvestmentReportWidth; },
+                                                     MakeCumulativeInvestmentReport});
 
     // 12 sinking fund
+    table.Register(kSinkingFundReportMode,
+                   {[](const SessionState&) { return kSinkingFundReportWidth; }, MakeSinkingFundReport});
 
     // 13 allocated pension
 
     // 14 Division 7A
 
     // 15 split-balance variable loan
+    table.Register(kSplitLoanReportMode, FixedWidth<SplitLoanReport>(kSplitLoanReportWidth));
 }
 
 }  // namespace kaltor
