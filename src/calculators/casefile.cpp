@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "calculators/loancasefile.h"
+#include "calculators/variableloancasefile.h"
 #include "report/reportengine.h"
 #include "report/textreport.h"
 #include "shell/codepage.h"
@@ -190,7 +191,7 @@ const CaseKey* CaseKind::FindKey(const std::string& name) const {
 }
 
 const std::vector<CaseKind>& CaseKinds() {
-    static const std::vector<CaseKind> kinds = {LoanCaseKind()};
+    static const std::vector<CaseKind> kinds = {LoanCaseKind(), VariableLoanCaseKind(), SplitLoanCaseKind()};
     return kinds;
 }
 

@@ -1,0 +1,304 @@
+#include "calculators/variableloancasefile.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "loans/splitloan.h"
+#include "loans/variableloan.h"
+#include "shell/dates.h"
+#include "shell/numbers.h"
+
+namespace kaltor {
+
+namespace {
+
+// How a row key's value maps onto the loan table: the date, then numbers into columns.
+struct TableShape {
+    int columns = kVariableLoanColumns;
+    std::vector<std::pair<std::string, int>> numbers;  // field name, table column
+    std::string example;
+};
+
+const TableShape& SimpleShape() {
+    static const TableShape shape{kVariableLoanColumns,
+                                  {{"loan balance", kVarBalanceColumn}, {"rate (%)", kVarRateColumn}},
+                                  "01/07/2010, 100000, 8"};
+    return shape;
+}
+
+const TableShape& SplitShape() {
+    static const TableShape shape{kSplitLoanColumns,
+                                  {{"balance A", kSplitBalanceAColumn},
+                                   {"balance B", kSplitBalanceBColumn},
+                                   {"rate (%)", kVarRateColumn}},
+                                  "01/07/2010, 60000, 40000, 8"};
+    return shape;
+}
+
+// The grid boxes take 15 characters; amounts past that could not have been typed.
+constexpr double kLargestNumber = 1e15;
+
+int RowLimit() { return SessionState{}.variableLoanRowLimit; }
+
+void EnsureShape(SessionState& session, const TableShape& shape) {
+    if (session.grid.Rows() != VariableLoanTableRows(session) || session.grid.Columns() != shape.columns) {
+        session.grid.Reset(VariableLoanTableRows(session), shape.columns);
+    }
+}
+
+// The session keeps the description and the method together as the reports show them:
+// description + " - (Simple Interest)". A method that is neither is kept as " - (text)"
+// until the case is checked, so that the message can name it.
+struct DescriptionParts {
+    std::string description;
+    std::string method;  // "simple", "compound" or the text as given
+    bool known = false;
+};
+
+DescriptionParts SplitDescription(const std::string& loanDescription) {
+    for (InterestMethod method : {InterestMethod::Simple, InterestMethod::Compound}) {
+        const std::string suffix = InterestMethodSuffix(method);
+        if (loanDescription.size() >= suffix.size() &&
+            loanDescription.compare(loanDescription.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            return {loanDescription.substr(0, loanDescription.size() - suffix.size()),
+                    method == InterestMethod::Simple ? "simple" : "compound", true};
+        }
+    }
+    const std::size_t at = loanDescription.rfind(" - (");
+    if (at != std::string::npos && !loanDescription.empty() && loanDescription.back() == ')') {
+        return {loanDescription.substr(0, at), loanDescription.substr(at + 4, loanDescription.size() - at - 5), false};
+    }
+    return {loanDescription, "simple", true};
+}
+
+std::string Joined(const std::string& description, const std::string& method) {
+    const std::string word = ToLower(Trim(method));
+    if (word == "simple") return VariableLoanDescription(description, InterestMethod::Simple);
+    if (word == "compound") return VariableLoanDescription(description, InterestMethod::Compound);
+    return description + " - (" + method + ")";
+}
+
+InterestMethod MethodOf(const SessionState& session) {
+    return SplitDescription(session.loanDescription).method == "compound" ? InterestMethod::Compound
+                                                                          : InterestMethod::Simple;
+}
+
+CaseKey TextKey(std::string name, std::string defaultText, std::string meaning, std::size_t maxLength,
+                std::function<std::string(const SessionState&)> get,
+                std::function<void(SessionState&, const std::string&, double)> set) {
+    CaseKey key;
+    key.name = std::move(name);
+    key.type = CaseValueType::Text;
+    key.defaultText = std::move(defaultText);
+    key.meaning = std::move(meaning);
+    key.maxLength = maxLength;
+    key.get = std::move(get);
+    key.set = std::move(set);
+    return key;
+}
+
+CaseKey ResultKey(std::string name, std::string meaning, std::function<std::string(const SessionState&)> get) {
+    CaseKey key;
+    key.name = std::move(name);
+    key.type = CaseValueType::Result;
+    key.meaning = std::move(meaning);
+    key.get = std::move(get);
+    key.set = [](SessionState&, const std::string&, double) {};
+    return key;
+}
+
+std::vector<CaseKey> DescriptionKeys() {
+    return {
+        TextKey("description", "", "loan description (the report adds the method to it)", 60,
+                [](const SessionState& s) { return SplitDescription(s.loanDescription).description; },
+                [](SessionState& s, const std::string& text, double) {
+                    s.loanDescription = Joined(text, SplitDescription(s.loanDescription).method);
+                }),
+        TextKey("method", "simple", "interest method: simple or compound", 20,
+                [](const SessionState& s) { return SplitDescription(s.loanDescription).method; },
+                [](SessionState& s, const std::string& text, double) {
+                    s.loanDescription = Joined(SplitDescription(s.loanDescription).description, text);
+                }),
+    };
+}
+
+std::string RowFields(const TableShape& shape) {
+    std::string fields = "date";
+    for (const auto& [name, column] : shape.numbers) fields += ", " + name;
+    return fields;
+}
+
+// A row key keeps its text in the row's date cell until the case is checked.
+std::vector<CaseKey> RowKeys(const TableShape& shape) {
+    std::vector<CaseKey> keys;
+    for (int row = 0; row <= RowLimit(); ++row) {
+        const std::string meaning =
+            row == 0 ? "first row: " + RowFields(shape) + " from that date, e.g. " + shape.example
+                     : "row " + std::to_string(row) + " as row0 (empty: no row)";
+        keys.push_back(TextKey(
+            "row" + std::to_string(row), "", meaning, 100,
+            [row, &shape](const SessionState& s) {
+                std::vector<std::string> fields{s.grid.At(row, kVarDateColumn).Display()};
+                bool any = !fields[0].empty();
+                for (const auto& [name, column] : shape.numbers) {
+                    fields.push_back(s.grid.At(row, column).Display());
+                    any = any || !fields.back().empty();
+                }
+                if (!any) return std::string();
+                std::string text = fields[0];
+                for (std::size_t i = 1; i < fields.size(); ++i) {
+                    text += fields[i].empty() ? "," : ", " + fields[i];
+                }
+                return text;
+            },
+            [row, &shape](SessionState& s, const std::string& text, double) {
+                EnsureShape(s, shape);
+                s.grid.ClearRow(row);
+                if (!Trim(text).empty()) s.grid.Set(row, kVarDateColumn, GridCell::OfText(text));
+            }));
+    }
+    return keys;
+}
+
+CaseOutcome Bad(const std::string& message) { return CaseOutcome::Fail(CaseStatus::BadCase, message); }
+
+std::vector<std::string> SplitFields(const std::string& text) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        fields.push_back(Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        if (comma == std::string::npos) return fields;
+        start = comma + 1;
+    }
+}
+
+// Reads one given row's text into its cells.
+CaseOutcome ReadRow(SessionState& session, const TableShape& shape, const std::string& key, int row) {
+    const std::string text = session.grid.At(row, kVarDateColumn).Display();
+    session.grid.ClearRow(row);
+    if (Trim(text).empty()) return {};
+    const std::vector<std::string> fields = SplitFields(text);
+    if (fields.size() != shape.numbers.size() + 1) {
+        return Bad(key + ": \"" + text + "\" is not " + RowFields(shape) + " (e.g. " + shape.example + ")");
+    }
+    if (!fields[0].empty()) {
+        if (!IsValidDate(fields[0], session.dates)) {
+            return Bad(key + ": date \"" + fields[0] + "\" is not a date (dd/mm/yyyy)");
+        }
+        session.grid.Set(row, kVarDateColumn, GridCell::OfText(NormaliseDate(fields[0], session.dates)));
+    }
+    for (std::size_t i = 0; i < shape.numbers.size(); ++i) {
+        const std::string& field = fields[i + 1];
+        const auto& [name, column] = shape.numbers[i];
+        if (field.empty()) continue;
+        const double value = LeadingNumber(field);
+        if (!IsNumeric(field) || !std::isfinite(value) || std::fabs(value) >= kLargestNumber) {
+            return Bad(key + ": " + name + " \"" + field + "\" is not a number (below 1e15)");
+        }
+        session.grid.Set(row, column, GridCell::OfNumber(value));
+    }
+    return {};
+}
+
+CaseOutcome CompleteTable(SessionState& session, const std::vector<std::string>& given, const TableShape& shape) {
+    const DescriptionParts parts = SplitDescription(session.loanDescription);
+    if (!parts.known) return Bad("method: \"" + parts.method + "\" is not simple or compound");
+    EnsureShape(session, shape);
+    for (const std::string& key : given) {
+        if (key.rfind("row", 0) != 0) continue;
+        if (CaseOutcome read = ReadRow(session, shape, key, std::stoi(key.substr(3))); !read.Ok()) return read;
+    }
+    return {};
+}
+
+// A calculation that fails has shown its warning, and a case that shows one fails.
+CaseOutcome Calculate(SessionState& session, Platform& platform, const TableShape& shape) {
+    EnsureShape(session, shape);
+    int rowCount = LastRowWithDate(session.grid, VariableLoanRowLimit(session));
+    VariableLoanTotals totals;
+    if (shape.columns == kSplitLoanColumns) {
+        CalculateSplitLoan(session.grid, rowCount, MethodOf(session), totals, session, platform);
+    } else {
+        CalculateVariableLoan(session.grid, rowCount, MethodOf(session), totals, session, platform);
+    }
+    return {};
+}
+
+// The sum of an interest column, added up in the order the calculation adds it.
+double ColumnSum(const SessionState& session, int column) {
+    double total = 0;
+    const int last = LastRowWithDate(session.grid, VariableLoanRowLimit(session));
+    for (int row = 1; row <= last; ++row) total += session.grid.At(row, column).Value();
+    return total;
+}
+
+std::string ColumnTotal(const SessionState& session, int column) { return CaseNumber(ColumnSum(session, column)); }
+
+std::vector<CaseKey> InterestKeys(const std::string& prefix, int column, const std::string& which) {
+    std::vector<CaseKey> keys;
+    for (int row = 1; row <= RowLimit(); ++row) {
+        keys.push_back(ResultKey(prefix + std::to_string(row),
+                                 "interest" + which + " of the period ending at row" + std::to_string(row) +
+                                     "'s date (written by solve)",
+                                 [row, column](const SessionState& s) { return s.grid.At(row, column).Display(); }));
+    }
+    return keys;
+}
+
+void Append(std::vector<CaseKey>& keys, std::vector<CaseKey> more) {
+    for (CaseKey& key : more) keys.push_back(std::move(key));
+}
+
+}  // namespace
+
+CaseKind VariableLoanCaseKind() {
+    CaseKind kind;
+    kind.section = "VariableLoan";
+    kind.summary = "a variable repayment loan: dated balances and rates, simple or compound interest";
+    kind.keys = DescriptionKeys();
+    Append(kind.keys, RowKeys(SimpleShape()));
+    Append(kind.keys, InterestKeys("interest", kVarInterestColumn, ""));
+    kind.keys.push_back(ResultKey("totalInterest", "total interest as the window shows it (written by solve)",
+                                  [](const SessionState& s) { return ColumnTotal(s, kVarInterestColumn); }));
+    kind.complete = [](SessionState& s, const std::vector<std::string>& given) {
+        return CompleteTable(s, given, SimpleShape());
+    };
+    kind.solve = [](SessionState& s, Platform& p) { return Calculate(s, p, SimpleShape()); };
+    kind.prepareReport = [](SessionState& s, Platform& p) {
+        s.report.reportMode = kVariableLoanReportMode;
+        return Calculate(s, p, SimpleShape());
+    };
+    return kind;
+}
+
+CaseKind SplitLoanCaseKind() {
+    CaseKind kind;
+    kind.section = "SplitLoan";
+    kind.summary = "a variable repayment loan split into loans A and B that share one rate";
+    kind.keys = DescriptionKeys();
+    Append(kind.keys, RowKeys(SplitShape()));
+    Append(kind.keys, InterestKeys("interestA", kSplitInterestAColumn, " of loan A"));
+    Append(kind.keys, InterestKeys("interestB", kSplitInterestBColumn, " of loan B"));
+    kind.keys.push_back(ResultKey("totalInterestA", "total interest of loan A (written by solve)",
+                                  [](const SessionState& s) { return ColumnTotal(s, kSplitInterestAColumn); }));
+    kind.keys.push_back(ResultKey("totalInterestB", "total interest of loan B (written by solve)",
+                                  [](const SessionState& s) { return ColumnTotal(s, kSplitInterestBColumn); }));
+    kind.keys.push_back(ResultKey("totalInterest", "total interest of both loans (written by solve)",
+                                  [](const SessionState& s) {
+                                      return CaseNumber(ColumnSum(s, kSplitInterestAColumn) +
+                                                        ColumnSum(s, kSplitInterestBColumn));
+                                  }));
+    kind.complete = [](SessionState& s, const std::vector<std::string>& given) {
+        return CompleteTable(s, given, SplitShape());
+    };
+    kind.solve = [](SessionState& s, Platform& p) { return Calculate(s, p, SplitShape()); };
+    kind.prepareReport = [](SessionState& s, Platform& p) {
+        s.report.reportMode = kSplitLoanReportMode;
+        return Calculate(s, p, SplitShape());
+    };
+    return kind;
+}
+
+}  // namespace kaltor

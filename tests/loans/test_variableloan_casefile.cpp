@@ -1,0 +1,145 @@
+// The [VariableLoan] and [SplitLoan] case files of kaltor-cli.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "calculators/casefile.h"
+#include "calculators/reportcatalog.h"
+#include "recordingplatform.h"
+#include "shell/dates.h"
+#include "shell/session.h"
+
+namespace kaltor {
+namespace {
+
+class VariableLoanCaseTest : public ::testing::Test {
+protected:
+    VariableLoanCaseTest() {
+        session.dates = DateSettingsFor('d');
+        session.sessionDate = "15/08/2010";
+        InstallReportGenerators(ReportModeTable::Instance());
+    }
+
+    CaseOutcome Read(const std::string& text) { return ReadCase(session, text, kind); }
+
+    // Reads and solves; the printed case with its results, or the failure's message.
+    std::string Solved(const std::string& text) {
+        CaseOutcome read = Read(text);
+        if (!read.Ok()) return "read: " + read.message;
+        CaseOutcome solved = SolveCase(session, platform, *kind);
+        if (!solved.Ok()) return "solve: " + solved.message;
+        return PrintCase(session, *kind, true);
+    }
+
+    static bool Has(const std::string& printed, const std::string& line) {
+        return printed.find("\n" + line + "\n") != std::string::npos;
+    }
+
+    SessionState session;
+    RecordingPlatform platform;
+    const CaseKind* kind = nullptr;
+};
+
+TEST_F(VariableLoanCaseTest, SolvePrintsEachRowsInterestAndTheTotal) {
+    const std::string printed = Solved(
+        "[VariableLoan]\ndescription=Smith\nmethod=compound\nrow0 = 1/7/2010, 100000, 8\n"
+        "row1=31/07/2010,100000,8\nrow2 = 31/08/2010, 0, 0\n");
+    EXPECT_TRUE(Has(printed, "row0=01/07/2010, 100000, 8")) << printed;
+    EXPECT_TRUE(Has(printed, "interest1=679.45")) << printed;
+    EXPECT_TRUE(Has(printed, "interest2=684.07")) << printed;
+    EXPECT_TRUE(Has(printed, "interest3=")) << printed;
+    EXPECT_TRUE(Has(printed, "totalInterest=1363.52")) << printed;
+    EXPECT_TRUE(Has(printed, "method=compound")) << printed;
+    EXPECT_TRUE(Has(printed, "description=Smith")) << printed;
+    EXPECT_EQ(session.loanDescription, "Smith - (Compound Interest)");
+
+    // What solve prints is itself a case that gives the same results.
+    SessionState again;
+    again.dates = session.dates;
+    const CaseKind* againKind = nullptr;
+    ASSERT_TRUE(ReadCase(again, printed, againKind).Ok());
+    ASSERT_TRUE(SolveCase(again, platform, *againKind).Ok());
+    EXPECT_EQ(PrintCase(again, *againKind, true), printed);
+}
+
+TEST_F(VariableLoanCaseTest, SplitLoanSolvePrintsBothLoansAndTheirTotals) {
+    const std::string printed = Solved(
+        "[SplitLoan]\nmethod=Simple\nrow0=01/07/2010, 60000, 40000, 8\nrow1=31/07/2010, 59400, 39600, 8\n"
+        "row2=31/08/2010,,,\n");
+    EXPECT_TRUE(Has(printed, "interestA1=407.67")) << printed;
+    EXPECT_TRUE(Has(printed, "interestB1=271.78")) << printed;
+    EXPECT_TRUE(Has(printed, "interestA2=403.59")) << printed;
+    EXPECT_TRUE(Has(printed, "interestB2=269.06")) << printed;
+    EXPECT_TRUE(Has(printed, "totalInterestA=811.26")) << printed;
+    EXPECT_TRUE(Has(printed, "totalInterestB=540.84")) << printed;
+    EXPECT_TRUE(Has(printed, "totalInterest=1352.1")) << printed;
+    EXPECT_TRUE(Has(printed, "row2=31/08/2010,,,")) << printed;
+}
+
+struct BadCase {
+    const char* name;
+    const char* text;
+    CaseStatus status;
+    const char* message;
+};
+
+TEST_F(VariableLoanCaseTest, BadCasesNameTheirFault) {
+    const BadCase cases[] = {
+        {"unknown method", "[VariableLoan]\nmethod=daily\nrow0=01/07/2010, 1, 1\n", CaseStatus::BadCase,
+         "method: \"daily\" is not simple or compound"},
+        {"too few fields", "[VariableLoan]\nrow0=01/07/2010, 100000\n", CaseStatus::BadCase,
+         "row0: \"01/07/2010, 100000\" is not date, loan balance, rate (%) (e.g. 01/07/2010, 100000, 8)"},
+        {"split rows have four fields", "[SplitLoan]\nrow0=01/07/2010, 100000, 8\n", CaseStatus::BadCase,
+         "row0: \"01/07/2010, 100000, 8\" is not date, balance A, balance B, rate (%) (e.g. 01/07/2010, 60000, "
+         "40000, 8)"},
+        {"not a date", "[VariableLoan]\nrow0=31/02/2010, 1, 1\n", CaseStatus::BadCase,
+         "row0: date \"31/02/2010\" is not a date (dd/mm/yyyy)"},
+        {"not a number", "[VariableLoan]\nrow0=01/07/2010, 1,000, 8\n", CaseStatus::BadCase,
+         "row0: \"01/07/2010, 1,000, 8\" is not date, loan balance, rate (%) (e.g. 01/07/2010, 100000, 8)"},
+        {"junk after a number", "[VariableLoan]\nrow4=01/07/2010, 12abc, 8\n", CaseStatus::BadCase,
+         "row4: loan balance \"12abc\" is not a number (below 1e15)"},
+        {"a number no box could hold", "[VariableLoan]\nrow0=01/07/2010, 1e300, 8\n", CaseStatus::BadCase,
+         "row0: loan balance \"1e300\" is not a number (below 1e15)"},
+        {"no row beyond the row limit", "[VariableLoan]\nrow201=01/07/2010, 1, 1\n", CaseStatus::BadCase,
+         "line 2: unknown key \"row201\" in [VariableLoan]"},
+        {"no first row", "[VariableLoan]\nrow1=01/07/2010, 1, 1\n", CaseStatus::NoSolution,
+         "Invalid Data - First Line Empty"},
+        {"dates out of order", "[VariableLoan]\nrow0=01/07/2010, 1, 1\nrow1=01/07/2010, 1, 1\n",
+         CaseStatus::NoSolution, "Invalid Data Check Input for Dates out of Sequence"},
+        {"a blank row", "[SplitLoan]\nrow0=01/07/2010, 1, 1, 1\nrow2=01/08/2010, 1, 1, 1\n", CaseStatus::NoSolution,
+         "Invalid Data Check Input for Blank Lines"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        session = SessionState{};
+        session.dates = DateSettingsFor('d');
+        CaseOutcome outcome = Read(c.text);
+        if (outcome.Ok()) outcome = SolveCase(session, platform, *kind);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.message, c.message);
+    }
+}
+
+TEST_F(VariableLoanCaseTest, ReportIsTheFileButtonsText) {
+    ASSERT_TRUE(Read("[VariableLoan]\ndescription=Smith\nrow0=01/07/2010, 100000, 8\nrow1=31/07/2010, 100000, 8\n")
+                    .Ok());
+    std::ostringstream out;
+    ASSERT_TRUE(WriteCaseReport(session, platform, *kind, out).Ok());
+    const std::string text = out.str();
+    EXPECT_NE(text.find("\r\nLoan Description  - Smith - (Simple Interest)\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n31/07/2010        100000.00       8.00      679.45        679.45\r\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(session.report.reportMode, 2);
+
+    session = SessionState{};
+    session.dates = DateSettingsFor('d');
+    ASSERT_TRUE(Read("[SplitLoan]\nrow0=01/07/2010, 60000, 40000, 8\nrow1=31/07/2010, 0, 0, 0\n").Ok());
+    std::ostringstream split;
+    ASSERT_TRUE(WriteCaseReport(session, platform, *kind, split).Ok());
+    EXPECT_EQ(session.report.reportMode, 15);
+    EXPECT_NE(split.str().find(" Totals      407.67    271.78    679.45\r\n"), std::string::npos) << split.str();
+}
+
+}  // namespace
+}  // namespace kaltor
