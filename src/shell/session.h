@@ -2,7 +2,12 @@
 #include <filesystem>
 #include <string>
 
+#include "loans/compoundaccrual.h"
+#include "loans/cumulativeinvestment.h"
+#include "loans/effectiverate.h"
 #include "loans/loancase.h"
+#include "loans/ruleof78.h"
+#include "loans/sinkingfund.h"
 #include "report/reportcontext.h"
 #include "shell/dates.h"
 #include "shell/gridtable.h"
@@ -44,6 +49,13 @@ struct SessionState {
     GridTable grid;
     LoanCase loan;
     std::string loanDescription;             // variable loans: description + method
+
+    // The small loan and investment calculators.
+    RuleOf78Case ruleOf78;
+    CompoundAccrualCase compoundAccrual;
+    EffectiveRateCase effectiveRate;
+    SinkingFundCase sinkingFund;
+    CumulativeInvestmentCase cumulativeInvestment;
 };
 
 }  // namespace kaltor

@@ -1,0 +1,167 @@
+#include "loans/ruleof78.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "report/reportengine.h"
+#include "shell/numbers.h"
+#include "shell/session.h"
+
+namespace kaltor {
+
+std::optional<RuleOf78Problem> CheckRuleOf78(const RuleOf78Case& rule, const DateSettings& dates) {
+    if (!IsValidDate(rule.firstPaymentDate, dates)) return RuleOf78Problem{RuleOf78Box::FirstPaymentDate, "Invalid Date"};
+    if (rule.paymentsPerYear <= 0)
+        return RuleOf78Problem{RuleOf78Box::PaymentsPerYear, "Invalid Payments per year"};
+    if (rule.paymentsInYear1 <= 0 || rule.paymentsInYear1 > rule.paymentsPerYear)
+        return RuleOf78Problem{RuleOf78Box::PaymentsInYear1, "Invalid Payments in year one"};
+    if (rule.paymentCount <= 0) return RuleOf78Problem{RuleOf78Box::PaymentCount, "Invalid Number of payments"};
+    return std::nullopt;
+}
+
+float RuleOf78Weight(int paymentCount, int payment) {
+    const std::int64_t n = paymentCount;
+    const std::int64_t digitSum = n * (n + 1) / 2;
+    if (digitSum <= 0) return 0.0f;
+    const std::int64_t numerator = (n - payment + 1) * 100;
+    return static_cast<float>(static_cast<double>(numerator) / static_cast<double>(digitSum));
+}
+
+namespace {
+
+const char* const kDashes = "                ----------              -------------";
+const char* const kDoubles = "                ==========              =============";
+
+std::string FF(double value, int width) { return FormatFixed(value, width, 0.01); }
+
+std::string Line(const std::string& label, double percent, double interest) {
+    return label + std::string(15, ' ') + FF(percent, 7) + std::string(15, ' ') + FF(interest, 12);
+}
+
+class RuleOf78Report : public ReportGenerator {
+public:
+    void Generate(ReportEngine& engine) override;
+
+private:
+    // Rounds a line's share, adds it to the totals and, on the last payment's line,
+    // takes up the rounding so that the percentages add to 100.
+    void Settle(double& percent, double& interest, bool lastLine);
+    void YearLine(double percent, double interest);
+
+    ReportEngine* engine_ = nullptr;
+    double charges_ = 0;
+    double totalPercent_ = 0;
+    double totalInterest_ = 0;
+    int year_ = 0;
+};
+
+void RuleOf78Report::Settle(double& percent, double& interest, bool lastLine) {
+    interest = RoundedToStep(percent * charges_ / 100, 0.01);
+    percent = RoundedToStep(percent, 0.01);
+    totalPercent_ += percent;
+    totalInterest_ += interest;
+    if (lastLine && totalPercent_ != 100) {
+        percent = percent - totalPercent_ + 100;
+        totalPercent_ = 100;
+    }
+}
+
+void RuleOf78Report::YearLine(double percent, double interest) {
+    ++year_;
+    engine_->AppendReportLine(Line(std::to_string(year_), percent, interest));
+}
+
+void RuleOf78Report::Generate(ReportEngine& engine) {
+    engine_ = &engine;
+    SessionState& session = engine.Session();
+    const RuleOf78Case& rule = session.ruleOf78;
+    if (auto problem = CheckRuleOf78(rule, session.dates)) throw ReportError(5, problem->message);
+
+    const int n = rule.paymentCount;
+    const int m = rule.paymentsPerYear;
+    const int f = rule.paymentsInYear1;
+    const bool byYear = rule.reportByYear == "Y";
+    charges_ = rule.totalCharges;
+    totalPercent_ = 0;
+    totalInterest_ = 0;
+
+    const auto first = ParseDate(NormaliseDate(rule.firstPaymentDate, session.dates), session.dates);
+    if (!first) throw ReportError(5, "Invalid Date");
+    year_ = AddMonths(*first, f).year - 1;
+
+    const int width = engine.Width() > 0 ? engine.Width() : kRuleOf78ReportWidth;
+    engine.BuildHeading({
+        engine.Centred("Interest Apportionment by Rule of 78s"),
+        std::string(static_cast<std::size_t>(width), ' '),
+        "Client Name       : " + rule.clientName,
+        "Loan Details      : " + rule.loanDetails,
+        "Other Notes       : " + rule.notes,
+        "First Payment     : " + rule.firstPaymentDate,
+        "Number of Payments: " + FormatPicture(n, "####"),
+        "Payments in Year 1: " + FormatPicture(f, "###"),
+        "Payments per Year : " + FormatPicture(m, "###"),
+        "Total Charges     : " + FormatPicture(charges_, "#######0.00"),
+        std::string(80, ' '),
+        byYear ? "Date               Rate (%)            Interest Amount ($)"
+               : "Date/Payment Number    Rate (%)            Interest Amount ($)",
+        std::string(60, '='),
+    });
+
+    double yearPercent = 0;   // weights (by year) or settled lines (by payment) of the open year
+    double yearInterest = 0;
+    bool yearOpen = false;    // payments since the last year end
+    for (int j = 1; j <= n; ++j) {
+        const double weight = RuleOf78Weight(n, j);
+        const bool last = j == n;
+        const bool yearEnds = (j - f) % m == 0;
+        yearOpen = true;
+        if (byYear) {
+            yearPercent += weight;
+            if (yearEnds) {
+                double interest = 0;
+                Settle(yearPercent, interest, last);
+                YearLine(yearPercent, interest);
+                yearPercent = 0;
+                yearOpen = false;
+            }
+            continue;
+        }
+        double percent = weight;
+        double interest = 0;
+        Settle(percent, interest, last);
+        engine.AppendReportLine(Line(FormatFixed(j, -4, 0), percent, interest));
+        yearPercent += percent;
+        yearInterest += interest;
+        if (yearEnds) {
+            engine.AppendReportLine(kDashes);
+            YearLine(yearPercent, yearInterest);
+            engine.AppendReportLine(kDashes);
+            yearPercent = 0;
+            yearInterest = 0;
+            yearOpen = false;
+        }
+    }
+    // The payments after the last year end make a short closing year.
+    if (yearOpen) {
+        if (byYear) {
+            double interest = 0;
+            Settle(yearPercent, interest, true);
+            YearLine(yearPercent, interest);
+        } else {
+            engine.AppendReportLine(kDashes);
+            YearLine(yearPercent, yearInterest);
+            engine.AppendReportLine(kDashes);
+        }
+    }
+    engine.AppendReportLine(kDashes);
+    engine.AppendReportLine("Total" + std::string(14, ' ') + FF(totalPercent_, 7) + std::string(15, ' ') +
+                            FF(totalInterest_, 12));
+    engine.AppendReportLine(kDoubles);
+    engine.SetGenerationDone();
+}
+
+}  // namespace
+
+std::unique_ptr<ReportGenerator> MakeRuleOf78Report() { return std::make_unique<RuleOf78Report>(); }
+
+}  // namespace kaltor

@@ -1,0 +1,39 @@
+#pragma once
+// Runs a report mode over a session and hands back its heading and body lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calculators/reportcatalog.h"
+#include "recordingplatform.h"
+#include "report/reportengine.h"
+#include "shell/session.h"
+
+namespace kaltor::testing {
+
+struct ReportRun {
+    int width = 0;
+    std::vector<std::string> heading;
+    std::vector<std::string> body;
+};
+
+inline ReportRun RunReport(SessionState& session, RecordingPlatform& platform, int mode) {
+    ReportModeTable table;
+    InstallReportGenerators(table);
+    session.report.reportMode = mode;
+    ReportDimensions(session, table);
+    ReportRun run;
+    run.width = session.report.reportWidth;
+    ReportEngine engine(session, platform, table);
+    EXPECT_TRUE(engine.OpenReport());
+    std::string text;
+    while (!engine.AtEnd() && engine.ReadNextLine(text)) run.body.push_back(text);
+    run.heading = engine.Heading().Lines(1);
+    engine.CloseReport();
+    return run;
+}
+
+inline bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace kaltor::testing
