@@ -84,7 +84,7 @@ int Help(const std::string& topic) {
         std::cout << kReportHelp << "\n" << KeysHelp() << kExitCodes;
     } else if (topic.empty()) {
         std::cout << "kaltor-cli: KALTOR's calculations and reports without a window.\n\n"
-                  << kUsage << "\n" << kSolveHelp << kReportHelp << "\n" << KeysHelp() << kExitCodes;
+                  << kUsage << "\n" << kSolveHelp << "\n" << kReportHelp << "\n" << KeysHelp() << kExitCodes;
     } else {
         return UsageError("no help on \"" + topic + "\" (try solve or report)");
     }
