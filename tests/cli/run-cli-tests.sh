@@ -137,7 +137,7 @@ done
 run 0 "" help solve && grep -q "kaltor-cli solve CASE.ini" "$scratch/out" || fail "help solve"
 run 0 "" help report && grep -q -- "--pdf FILE" "$scratch/out" || fail "help report"
 
-printf '[VariableLoan]\nprincipal=1\n' > "$scratch/section.ini"
+printf '[LoanCases]\nprincipal=1\n' > "$scratch/section.ini"
 printf '[LoanCase]\nprincipal=1000\nrate=5\n' > "$scratch/key.ini"
 printf '[LoanCase]\nprincipal=1000\nannualRate=5%%\n' > "$scratch/number.ini"
 printf '[LoanCase]\nprincipal=1\n[LoanCase]\n' > "$scratch/two.ini"
@@ -152,7 +152,7 @@ run 2 "--date 31/02/2024 is not a date" report "$cases/compound-rate.ini" --date
 run 2 "--manual takes no case file" report --manual "$cases/compound-rate.ini"
 run 2 "unknown option --verbose" report "$cases/compound-rate.ini" --verbose
 run 2 "no help on" help nothing
-run 3 "unknown section [VariableLoan]" solve "$scratch/section.ini"
+run 3 "unknown section [LoanCases]" solve "$scratch/section.ini"
 run 3 "unknown key \"rate\" in [LoanCase]" solve "$scratch/key.ini"
 run 3 "annualRate: \"5%\" is not a number" solve "$scratch/number.ini"
 run 3 "a second section [LoanCase]" report "$scratch/two.ini"
