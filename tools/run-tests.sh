@@ -7,6 +7,9 @@ tools/install-deps.sh
 tools/build.sh
 ctest --test-dir build --output-on-failure -j2
 
+# kaltor-cli end to end: solve values, golden report bytes, PDF text, exit codes, random files.
+tests/cli/run-cli-tests.sh build/kaltor-cli
+
 # The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALTOR_CORE_ONLY=ON -DKALTOR_SANITIZE=ON -DKALTOR_BENCH=OFF
 cmake --build build-asan
