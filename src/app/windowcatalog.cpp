@@ -21,6 +21,12 @@ void InstallWindows(WindowCatalog& catalog) {
     catalog.Add(QStringLiteral("mnusint"), [](AppContext& c, QWidget* parent) { frmKlsint(c, parent).exec(); });
 
     // ---- reports and the manual: mnudispm, mnuprtm, mnutxt ----
+    catalog.Add(QStringLiteral("mnudispm"), [](AppContext& c, QWidget* parent) {
+        OpenManual(c, ReportTarget::Display, parent);
+    });
+    catalog.Add(QStringLiteral("mnutxt"), [](AppContext& c, QWidget* parent) {
+        OpenManual(c, ReportTarget::File, parent);
+    });
 
     // ---- printing: mnupselect, mnupageset, txtmode ----
     catalog.Add(QStringLiteral("mnupselect"), OpenPrinterModeWindow);

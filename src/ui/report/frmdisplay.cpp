@@ -45,8 +45,9 @@ bool FaceAccepted(const QFont& font, const FontChoice& choice) {
     if (info.exactMatch()) return true;
     const QString family = info.family();
     if (family.compare(QLatin1String(choice.family), Qt::CaseInsensitive) == 0) return true;
-    return std::any_of(choice.standIns.begin(), choice.standIns.end(),
-                       [&](const QString& standIn) { return family.compare(standIn, Qt::CaseInsensitive) == 0; });
+    return std::any_of(choice.standIns.begin(), choice.standIns.end(), [&](const QString& standIn) {
+        return family.compare(standIn, Qt::CaseInsensitive) == 0;
+    });
 }
 
 class BusyWhile {
@@ -84,7 +85,8 @@ frmDisplay::frmDisplay(AppContext& context, QWidget* parent, const ReportModeTab
     setWindowTitle("DISPLAY REPORT");
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
 
-    static const char* const captions[6] = {"Goto &Start", "&Previous", "&Next", "Goto &End", "P&rint", "&File"};
+    static const char* const captions[6] = {"Goto &Start", "&Previous", "&Next",
+                                            "Goto &End",   "P&rint",    "&File"};
     for (int i = 0; i < 6; ++i) {
         cmdGoto_[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
         cmdGoto_[i]->setObjectName(QString("cmdGoto%1").arg(i));
@@ -232,7 +234,7 @@ void frmDisplay::PlaceControls(int reportWidth) {
     const int h = height();
     const int buttonHeight = cmdGoto_[0]->sizeHint().height();
     QPushButton* const row[9] = {cmdGoto_[0], cmdGoto_[1], cmdGoto_[2], cmdGoto_[3], cmdGoto_[4],
-                                   cmdGoto_[5], cmdCopy,     nullptr,     cmdClose};
+                                 cmdGoto_[5], cmdCopy,     nullptr,     cmdClose};
     for (int i = 0; i < 9; ++i) {
         if (!row[i]) continue;
         const int left = w * i / 9;
@@ -261,7 +263,8 @@ void frmDisplay::PlaceControls(int reportWidth) {
         chosen = size;
         QFont trial(font);
         trial.setPointSize(size);
-        if (reportWidth * QFontMetricsF(trial, Picture1).horizontalAdvance(QLatin1Char('0')) <= available) break;
+        if (reportWidth * QFontMetricsF(trial, Picture1).horizontalAdvance(QLatin1Char('0')) <= available)
+            break;
     }
     font.setPointSize(chosen);
     Picture1->SetPageFont(font);
@@ -500,15 +503,15 @@ void frmDisplay::FileReport() {
 
 bool frmDisplay::HandleKey(int key) {
     switch (key) {
-    case Qt::Key_Home: GotoStart(); return true;
-    case Qt::Key_Up:
-    case Qt::Key_PageUp: PreviousPage(); return true;
-    case Qt::Key_Down:
-    case Qt::Key_PageDown: NextPage(); return true;
-    case Qt::Key_End: GotoEnd(); return true;
-    case Qt::Key_Left: ScrollLeft(); return true;
-    case Qt::Key_Right: ScrollRight(); return true;
-    default: return false;
+        case Qt::Key_Home: GotoStart(); return true;
+        case Qt::Key_Up:
+        case Qt::Key_PageUp: PreviousPage(); return true;
+        case Qt::Key_Down:
+        case Qt::Key_PageDown: NextPage(); return true;
+        case Qt::Key_End: GotoEnd(); return true;
+        case Qt::Key_Left: ScrollLeft(); return true;
+        case Qt::Key_Right: ScrollRight(); return true;
+        default: return false;
     }
 }
 

@@ -25,7 +25,8 @@ std::string TargetProblem(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return {};
     if (info.isDir()) return std::generic_category().message(EISDIR);
-    if (::access(QFile::encodeName(path).constData(), W_OK) != 0) return std::generic_category().message(errno);
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return std::generic_category().message(errno);
     return {};
 }
 
@@ -72,7 +73,8 @@ void frmToFile::Loaded() {
 bool frmToFile::Load() {
     Loaded();
     auto& report = Session().report;
-    if (report.reportMode < kFirstReportMode || report.reportMode > kLastReportMode || !table_.Has(report.reportMode)) {
+    if (report.reportMode < kFirstReportMode || report.reportMode > kLastReportMode ||
+        !table_.Has(report.reportMode)) {
         ShowInformation(GetPlatform(), Session(), "Report not available");
         report.reportWidth = -1;
         return false;
@@ -97,8 +99,9 @@ bool frmToFile::Load() {
         reason = output_.Error();
     }
     if (!reason.empty()) {
-        ShowError(GetPlatform(), Session(),
-                  JoinLines({"Can not open output file " + FromQt(path), "Due to error " + Utf8ToCp1252(reason)}));
+        ShowError(
+            GetPlatform(), Session(),
+            JoinLines({"Can not open output file " + FromQt(path), "Due to error " + Utf8ToCp1252(reason)}));
         report.reportWidth = -1;
         return false;
     }
@@ -136,7 +139,8 @@ void frmToFile::Copy() {
         const std::string reason = written ? output_.Error() : std::generic_category().message(EIO);
         output_.Discard();
         ShowError(GetPlatform(), Session(),
-                  JoinLines({"Can not write output file " + FromQt(OutputPath()), "Due to error " + Utf8ToCp1252(reason)}));
+                  JoinLines({"Can not write output file " + FromQt(OutputPath()),
+                             "Due to error " + Utf8ToCp1252(reason)}));
     }
     done(QDialog::Accepted);
 }
@@ -146,8 +150,10 @@ void frmToFile::CancelCopy() {
 }
 
 void frmToFile::EscapePressed() {
-    if (copying_) CancelCopy();
-    else reject();
+    if (copying_)
+        CancelCopy();
+    else
+        reject();
 }
 
 void frmToFile::done(int result) {

@@ -128,11 +128,13 @@ void frmToFileSel::StartDirectory() {
     const QString program = ToQt(Session().programDirectory);
     QString reason;
     if (wanted.trimmed().isEmpty() || !QDir::isAbsolutePath(wanted)) {
-        ShowWarning(GetPlatform(), Session(), "Invalid Default Directory -  will use " + Session().programDirectory);
+        ShowWarning(GetPlatform(), Session(),
+                    "Invalid Default Directory -  will use " + Session().programDirectory);
     } else if (ChangeDirectory(wanted, reason)) {
         return;
     } else {
-        ShowWarning(GetPlatform(), Session(), JoinLines({"Can not access " + FromQt(wanted), FromQt(reason)}));
+        ShowWarning(GetPlatform(), Session(),
+                    JoinLines({"Can not access " + FromQt(wanted), FromQt(reason)}));
     }
     // The program directory, and failing that somewhere that is always there.
     for (const QString& fallback : {program, QDir::homePath(), QString("/")}) {
@@ -192,7 +194,8 @@ void frmToFileSel::FillLists() {
 
 void frmToFileSel::SelectDriveOfDirectory() {
     std::vector<std::string> mounts;
-    for (int i = 0; i < Drive1->count(); ++i) mounts.push_back(QFile::encodeName(Drive1->itemText(i)).toStdString());
+    for (int i = 0; i < Drive1->count(); ++i)
+        mounts.push_back(QFile::encodeName(Drive1->itemText(i)).toStdString());
     const std::string point = MountPointOf(QFile::encodeName(directory_).toStdString(), mounts);
     Drive1->setCurrentIndex(Drive1->findText(QFile::decodeName(point.c_str())));
 }
@@ -248,16 +251,17 @@ void frmToFileSel::Ok() {
     ComputePath();
     const QString name = txtOutFile->text().trimmed();
     // The file must be a plain name inside the chosen directory.
-    if (name.contains('/') || name == "." || name == "..") {
-        ValidationWarning(GetPlatform(), Session(),
-                          "Invalid File Name - enter a plain file name and choose its folder under Directories");
+    if (name.contains('/')) {
+        ValidationWarning(
+            GetPlatform(), Session(),
+            "Invalid File Name - enter a plain file name and choose its folder under Directories");
         txtOutFile->setFocus();
         return;
     }
     if (QFileInfo::exists(path_)) {
-        const auto answer = GetPlatform().ShowMessage(MessageKind::WarningQuestion, MessageButtons::YesNo,
-                                                      Session().messageTitle, "File Already Exists. Overwrite it?",
-                                                      MessageAnswer::No);
+        const auto answer = GetPlatform().ShowMessage(
+            MessageKind::WarningQuestion, MessageButtons::YesNo, Session().messageTitle,
+            "File Already Exists. Overwrite it?", MessageAnswer::No);
         txtOutFile->setFocus();
         if (answer != MessageAnswer::Yes) return;
     }

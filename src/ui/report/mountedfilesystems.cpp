@@ -10,11 +10,11 @@ namespace kaltor {
 
 namespace {
 
-constexpr std::string_view kPseudo[] = {
-    "proc",      "sysfs",  "cgroup",   "cgroup2", "tmpfs",  "devtmpfs", "devpts",    "mqueue",
-    "debugfs",   "tracefs", "securityfs", "pstore", "bpf",  "configfs", "fusectl",   "hugetlbfs",
-    "autofs",    "binfmt_misc", "rpc_pipefs", "nsfs", "efivarfs", "ramfs", "selinuxfs", "squashfs",
-    "fuse.portal"};
+constexpr std::string_view kPseudo[] = {"proc",       "sysfs",  "cgroup",      "cgroup2",    "tmpfs",
+                                        "devtmpfs",   "devpts", "mqueue",      "debugfs",    "tracefs",
+                                        "securityfs", "pstore", "bpf",         "configfs",   "fusectl",
+                                        "hugetlbfs",  "autofs", "binfmt_misc", "rpc_pipefs", "nsfs",
+                                        "efivarfs",   "ramfs",  "selinuxfs",   "squashfs",   "fuse.portal"};
 
 bool IsPseudo(const std::string& type) {
     return std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo);
@@ -26,7 +26,8 @@ std::string Unescape(const std::string& field) {
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (field[i] == '\\' && i + 3 < field.size()) {
             const std::string digits = field.substr(i + 1, 3);
-            const bool octal = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '7'; });
+            const bool octal =
+                std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '7'; });
             if (octal) {
                 out += static_cast<char>(std::stoi(digits, nullptr, 8));
                 i += 3;
@@ -67,8 +68,8 @@ std::string MountPointOf(const std::string& directory, const std::vector<std::st
     std::string best = "/";
     for (const auto& point : mounts) {
         const bool holds = point == "/" || directory == point ||
-                           (directory.size() > point.size() && directory.compare(0, point.size(), point) == 0 &&
-                            directory[point.size()] == '/');
+                           (directory.size() > point.size() &&
+                            directory.compare(0, point.size(), point) == 0 && directory[point.size()] == '/');
         if (holds && point.size() > best.size()) best = point;
     }
     return best;

@@ -16,7 +16,8 @@ void PositionIndex::Add(std::int32_t line, std::int64_t position) {
         if (spacing_ <= INT32_MAX / 2) spacing_ *= 2;
         return;
     }
-    if (entries_.empty() || std::int64_t{line} >= std::int64_t{entries_.back().line} + spacing_) entries_.push_back({line, position});
+    if (entries_.empty() || std::int64_t{line} >= std::int64_t{entries_.back().line} + spacing_)
+        entries_.push_back({line, position});
 }
 
 std::optional<PositionIndex::Entry> PositionIndex::Find(std::int32_t line) const {

@@ -25,11 +25,11 @@ void OpenReportWindow(AppContext& context, ReportTarget target, QWidget* parent)
     // Errors raised while a report window runs end that window only.
     try {
         switch (target) {
-        case ReportTarget::Display: OpenDisplayWindow(context, parent, release); break;
-        case ReportTarget::Print:
-            if (PrintingAvailable()) OpenPrintWindow(context, parent);
-            break;
-        case ReportTarget::File: OpenToFileWindow(context, parent, release); break;
+            case ReportTarget::Display: OpenDisplayWindow(context, parent, release); break;
+            case ReportTarget::Print:
+                if (PrintingAvailable()) OpenPrintWindow(context, parent);
+                break;
+            case ReportTarget::File: OpenToFileWindow(context, parent, release); break;
         }
     } catch (...) {
     }

@@ -28,7 +28,8 @@ public:
     ReportButtons(AppContext& context, QWidget* window, Prepare prepare);
 
     // Any of the buttons (or menu actions) may be null.
-    void Attach(QAbstractButton* display, QAbstractButton* print, QAbstractButton* file, QAbstractButton* mode);
+    void Attach(QAbstractButton* display, QAbstractButton* print, QAbstractButton* file,
+                QAbstractButton* mode);
     void AttachActions(QAction* display, QAction* print, QAction* file, QAction* mode);
     void Run(ReportTarget target);
     void RunMode();

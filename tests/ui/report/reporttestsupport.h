@@ -43,8 +43,8 @@ public:
     void Generate(ReportEngine& engine) override {
         const TestReport& report = Report();
         engine.BuildHeading(report.heading);
-        const std::size_t end = report.chunk == 0 ? report.lines.size()
-                                                  : std::min(report.lines.size(), next_ + report.chunk);
+        const std::size_t end =
+            report.chunk == 0 ? report.lines.size() : std::min(report.lines.size(), next_ + report.chunk);
         for (; next_ < end; ++next_) {
             if (report.failAt >= 0 && next_ == static_cast<std::size_t>(report.failAt)) {
                 throw std::runtime_error("test generator failed");
@@ -63,8 +63,8 @@ private:
 };
 
 inline void RegisterTestReport() {
-    ReportModeTable::Instance().Register(
-        kTestMode, {[](const SessionState&) { return Report().width; }, [] { return std::make_unique<TestGenerator>(); }});
+    ReportModeTable::Instance().Register(kTestMode, {[](const SessionState&) { return Report().width; },
+                                                     [] { return std::make_unique<TestGenerator>(); }});
 }
 
 // "Line 0001 ..." padded to the width with a pattern that shows where a line was cut.
@@ -115,7 +115,8 @@ void WhenModal(std::function<void(W*)> act, int attempts = 500) {
     auto* timer = new QTimer;
     auto left = std::make_shared<int>(attempts);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act, left] {
-        if (auto* window = qobject_cast<W*>(QApplication::activeModalWidget()); window && window->isVisible()) {
+        if (auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
+            window && window->isVisible()) {
             timer->stop();
             timer->deleteLater();
             act(window);

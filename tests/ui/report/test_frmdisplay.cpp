@@ -20,7 +20,9 @@ struct Viewer {
         window.resize(size);
         window.show();
     }
-    bool WaitReady() { return QTest::qWaitFor([this] { return ready; }, 5000); }
+    bool WaitReady() {
+        return QTest::qWaitFor([this] { return ready; }, 5000);
+    }
     ReportPicture* Picture() { return window.findChild<ReportPicture*>("Picture1"); }
     QScrollBar* VScroll() { return window.findChild<QScrollBar*>("VScroll1"); }
     QScrollBar* HScroll() { return window.findChild<QScrollBar*>("HScroll1"); }
@@ -47,8 +49,10 @@ private slots:
         Viewer viewer(scratch);
         QVERIFY(viewer.WaitReady());
         QCOMPARE(viewer.window.windowTitle(), QString("DISPLAY REPORT"));
-        const char* names[] = {"cmdGoto0", "cmdGoto1", "cmdGoto2", "cmdGoto3", "cmdGoto4", "cmdGoto5", "cmdCopy", "cmdClose"};
-        const char* captions[] = {"Goto &Start", "&Previous", "&Next", "Goto &End", "P&rint", "&File", "&Copy", "Close"};
+        const char* names[] = {"cmdGoto0", "cmdGoto1", "cmdGoto2", "cmdGoto3",
+                               "cmdGoto4", "cmdGoto5", "cmdCopy",  "cmdClose"};
+        const char* captions[] = {"Goto &Start", "&Previous", "&Next", "Goto &End",
+                                  "P&rint",      "&File",     "&Copy", "Close"};
         for (int i = 0; i < 8; ++i) {
             QVERIFY2(viewer.Button(names[i]), names[i]);
             QCOMPARE(viewer.Button(names[i])->text(), QString(captions[i]));
@@ -145,13 +149,19 @@ private slots:
                 QTest::mouseClick(viewer.Button(step.toLatin1().constData()), Qt::LeftButton);
                 continue;
             }
-            const Qt::Key key = step == "Down" ? Qt::Key_Down : step == "Up" ? Qt::Key_Up
-                              : step == "PgDown" ? Qt::Key_PageDown : step == "PgUp" ? Qt::Key_PageUp
-                              : step == "End" ? Qt::Key_End : Qt::Key_Home;
+            const Qt::Key key = step == "Down"     ? Qt::Key_Down
+                                : step == "Up"     ? Qt::Key_Up
+                                : step == "PgDown" ? Qt::Key_PageDown
+                                : step == "PgUp"   ? Qt::Key_PageUp
+                                : step == "End"    ? Qt::Key_End
+                                                   : Qt::Key_Home;
             QTest::keyClick(viewer.Picture(), key);
         }
-        const int want = expected == "1+P" ? 1 + page : expected == "1+2P" ? 1 + 2 * page
-                       : expected == "last" ? last : expected == "last-P" ? last - page : 1;
+        const int want = expected == "1+P"      ? 1 + page
+                         : expected == "1+2P"   ? 1 + 2 * page
+                         : expected == "last"   ? last
+                         : expected == "last-P" ? last - page
+                                                : 1;
         QCOMPARE(viewer.window.TopLine(), want);
         QCOMPARE(viewer.VScroll()->value(), want);
         QCOMPARE(viewer.Rows()[2], Q(Report().lines[static_cast<std::size_t>(want - 1)]));
@@ -209,7 +219,8 @@ private slots:
         viewer.HScroll()->setValue(5);
         const std::string& line = Report().lines[0];
         QCOMPARE(viewer.Rows()[1], Q(line.substr(0, 42) + "|" + line.substr(46)));
-        QCOMPARE(viewer.Rows()[0], Q(Report().heading[0].substr(0, 42) + "|" + Report().heading[0].substr(46)));
+        QCOMPARE(viewer.Rows()[0],
+                 Q(Report().heading[0].substr(0, 42) + "|" + Report().heading[0].substr(46)));
         QCOMPARE(viewer.window.HorizontalValue(), 5);
 
         const int visible = viewer.Picture()->CharsVisible();
@@ -229,7 +240,8 @@ private slots:
         QTest::addColumn<int>("points");
         QTest::addColumn<bool>("sideways");
         QTest::newRow("fits at 12 points") << QByteArray() << 40 << 12 << false;
-        QTest::newRow("too wide at the minimum of 10") << QByteArray("[KALTOR]\niMinFont=10\n") << 300 << 10 << true;
+        QTest::newRow("too wide at the minimum of 10")
+            << QByteArray("[KALTOR]\niMinFont=10\n") << 300 << 10 << true;
         QTest::newRow("default minimum 7") << QByteArray() << 300 << 7 << true;
     }
     void fontSizeFollowsTheMinimumSetting() {
@@ -302,7 +314,8 @@ private slots:
         QVERIFY(viewer.window.isVisible());
         QVERIFY(viewer.Rows().isEmpty());
         QCOMPARE(viewer.window.TopLine(), 0);
-        for (auto key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Up, Qt::Key_Home}) QTest::keyClick(viewer.Picture(), key);
+        for (auto key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Up, Qt::Key_Home})
+            QTest::keyClick(viewer.Picture(), key);
         QVERIFY(viewer.Rows().isEmpty());
         scratch.platform.clipboard = "old";
         QTest::mouseClick(viewer.Button("cmdCopy"), Qt::LeftButton);
@@ -323,8 +336,10 @@ private slots:
         Viewer viewer(scratch);
         QVERIFY(viewer.WaitReady());
         QCOMPARE(scratch.SpoolFiles().size(), 1);
-        if (how == "Esc") QTest::keyClick(viewer.Picture(), Qt::Key_Escape);
-        else QTest::mouseClick(viewer.Button(how.toLatin1().constData()), Qt::LeftButton);
+        if (how == "Esc")
+            QTest::keyClick(viewer.Picture(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(viewer.Button(how.toLatin1().constData()), Qt::LeftButton);
         QVERIFY(!viewer.window.isVisible());
         QVERIFY(scratch.SpoolFiles().isEmpty());
         const auto handOver = viewer.window.RequestedHandOver();

@@ -22,8 +22,8 @@ private slots:
         QTest::newRow("not scrolled") << digits << 1 << 42 << digits;
         QTest::newRow("h 5: 1-42, bar, 47 on") << digits << 5 << 42 << digits.left(42) + "|" + digits.mid(46);
         QTest::newRow("h 2: 1-42, bar, 44 on") << digits << 2 << 42 << digits.left(42) + "|" + digits.mid(43);
-        QTest::newRow("short line padded to the frozen part") << QString("abc") << 5 << 42
-                                                               << QString("abc") + QString(39, ' ') + "|";
+        QTest::newRow("short line padded to the frozen part")
+            << QString("abc") << 5 << 42 << QString("abc") + QString(39, ' ') + "|";
         QTest::newRow("scrolled past the line's end") << digits << 40 << 42 << digits.left(42) + "|";
         QTest::newRow("no frozen columns: from h on") << digits << 5 << 0 << digits.mid(4);
         QTest::newRow("h below 1 counts as 1") << digits << 0 << 42 << digits;
@@ -53,9 +53,9 @@ private slots:
         index.Add(1001, 10010);  // full: halves instead of adding
         QCOMPARE(index.Entries().size(), std::size_t{24});
         QCOMPARE(index.Spacing(), 40);
-        QCOMPARE(index.Entries().front().line, 41);   // old entry 3
-        QCOMPARE(index.Entries().back().line, 961);   // old entry 49
-        index.Add(981, 9810);                          // less than 40 past 961
+        QCOMPARE(index.Entries().front().line, 41);  // old entry 3
+        QCOMPARE(index.Entries().back().line, 961);  // old entry 49
+        index.Add(981, 9810);                        // less than 40 past 961
         index.Add(1001, 10010);
         QCOMPARE(index.Entries().back().line, 1001);
         QVERIFY(!index.Find(40).has_value());

@@ -1,0 +1,380 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+#include <sstream>
+#include <unistd.h>
+
+#include "report/frmtofile.h"
+#include "report/frmtofilesel.h"
+#include "report/reportwindows.h"
+#include "report/textreport.h"
+#include "reporttestsupport.h"
+
+using namespace kaltor;
+using namespace kaltor::testing;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
+
+// What the core writer makes of the current test report.
+QByteArray WriterBytes(Scratch& scratch) {
+    SessionState session = scratch.session;
+    RecordingPlatform platform;
+    session.report.screenTarget = false;
+    ReportDimensions(session);
+    ReportEngine engine(session, platform);
+    if (!engine.OpenReport()) return {};
+    std::ostringstream out;
+    WriteReportText(engine, out);
+    engine.CloseReport();
+    return QByteArray::fromStdString(out.str());
+}
+
+void PointWorkDirectoryAt(Scratch& scratch, const QString& directory) {
+    scratch.WriteSettings("[KALTOR]\nwrkpath=" + QFile::encodeName(directory) + "\n");
+}
+
+// Types a name into the chooser and presses OK.
+void ChooseName(const QString& name) {
+    WhenModal<frmToFileSel>([name](frmToFileSel* chooser) {
+        auto* box = chooser->findChild<QLineEdit*>("txtOutFile");
+        box->selectAll();
+        QTest::keyClicks(box, name);
+        QTest::mouseClick(chooser->findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+    });
+}
+
+}  // namespace
+
+class TestFrmToFile : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterTestReport(); }
+
+    // ---- the chooser ----
+
+    void chooserStartsInTheWorkDirectory() {
+        Scratch scratch;
+        const QString work = scratch.root.filePath("work");
+        QDir().mkpath(work + "/Sub");
+        for (const char* name : {"a.TXT", "b.txt", "C.Txt", "notes.doc"}) WriteFile(work + "/" + name, "x");
+        PointWorkDirectoryAt(scratch, work);
+        frmToFileSel chooser(scratch.context);
+        QCOMPARE(chooser.windowTitle(), QString("Select ASCII (Text) Output File"));
+        QCOMPARE(chooser.CurrentDirectory(), work);
+        QCOMPARE(chooser.findChild<QLabel*>("lblCurDir")->text(), work);
+        QCOMPARE(chooser.findChild<QLineEdit*>("txtOutFile")->text(), QString("REPORT.TXT"));
+        QCOMPARE(chooser.OutputPath(), work + "/REPORT.TXT");
+        QStringList files;
+        auto* list = chooser.findChild<QListWidget*>("File1");
+        for (int i = 0; i < list->count(); ++i) files << list->item(i)->text();
+        QCOMPARE(files, (QStringList{"a.TXT", "b.txt", "C.Txt"}));
+        QVERIFY(!chooser.findChild<QListWidget*>("Dir1")->findItems("Sub", Qt::MatchContains).isEmpty());
+        QVERIFY(chooser.findChild<QComboBox*>("Drive1")->count() >= 1);
+        QVERIFY(scratch.platform.messages.empty());
+    }
+
+    void chooserFallsBackToTheProgramDirectory_data() {
+        QTest::addColumn<QString>("wrkpath");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("missing directory") << "/no/such/folder"
+                                           << "Can not access /no/such/folder\nNo such file or directory";
+        QTest::newRow("a file, not a directory") << "FILE"
+                                                 << "Can not access FILE\nNot a directory";
+        QTest::newRow("relative path") << "relative/dir"
+                                       << "Invalid Default Directory -  will use PROGRAM/";
+    }
+    void chooserFallsBackToTheProgramDirectory() {
+        QFETCH(QString, wrkpath);
+        QFETCH(QString, warning);
+        Scratch scratch;
+        const QString file = scratch.root.filePath("plain.txt");
+        WriteFile(file, "x");
+        wrkpath.replace("FILE", file);
+        warning.replace("FILE", file).replace("PROGRAM", scratch.root.path());
+        PointWorkDirectoryAt(scratch, wrkpath);
+        frmToFileSel chooser(scratch.context);
+        QCOMPARE(scratch.platform.messages.size(), std::size_t{1});
+        QCOMPARE(scratch.platform.messages[0].kind, MessageKind::Warning);
+        QCOMPARE(QString::fromStdString(scratch.platform.messages[0].text), warning);
+        QCOMPARE(chooser.CurrentDirectory(), scratch.root.path());
+    }
+
+    void okNeedsThreeCharactersAndTypingIsUpperCase() {
+        Scratch scratch;
+        PointWorkDirectoryAt(scratch, scratch.root.path());
+        frmToFileSel chooser(scratch.context);
+        chooser.show();
+        auto* box = chooser.findChild<QLineEdit*>("txtOutFile");
+        auto* ok = chooser.findChild<QPushButton*>("cmdOk");
+        box->clear();
+        struct Step {
+            const char* typed;
+            const char* shown;
+            bool enabled;
+        };
+        const Step steps[] = {
+            {"a", "A", false}, {"b", "AB", false}, {"c", "ABC", true}, {".txt", "ABC.TXT", true}};
+        for (const auto& step : steps) {
+            QTest::keyClicks(box, step.typed);
+            QCOMPARE(box->text(), QString(step.shown));
+            QCOMPARE(ok->isEnabled(), step.enabled);
+            QCOMPARE(ok->isDefault(), step.enabled);
+        }
+        QCOMPARE(chooser.OutputPath(), scratch.root.path() + "/ABC.TXT");
+        // Blanks do not count towards the three characters.
+        box->setText(" AB  ");
+        QVERIFY(!ok->isEnabled());
+        QCOMPARE(box->maxLength(), 30);
+    }
+
+    void existingFileAsksBeforeOverwriting_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No keeps the chooser open") << false;
+        QTest::newRow("Yes takes the file") << true;
+    }
+    void existingFileAsksBeforeOverwriting() {
+        QFETCH(bool, yes);
+        Scratch scratch;
+        PointWorkDirectoryAt(scratch, scratch.root.path());
+        WriteFile(scratch.root.filePath("REPORT.TXT"), "old");
+        scratch.session.report.reportWidth = 85;
+        frmToFileSel chooser(scratch.context);
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowActive(&chooser));
+        chooser.findChild<QListWidget*>("File1")->setFocus();
+        scratch.platform.answers.push_back(yes ? MessageAnswer::Yes : MessageAnswer::No);
+        QTest::mouseClick(chooser.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+        QCOMPARE(scratch.platform.messages.size(), std::size_t{1});
+        QCOMPARE(scratch.platform.messages[0].kind, MessageKind::WarningQuestion);
+        QCOMPARE(scratch.platform.messages[0].buttons, MessageButtons::YesNo);
+        QCOMPARE(scratch.platform.messages[0].text, std::string("File Already Exists. Overwrite it?"));
+        QCOMPARE(chooser.isVisible(), !yes);
+        if (!yes) QTRY_COMPARE(QApplication::focusWidget(), chooser.findChild<QLineEdit*>("txtOutFile"));
+        QCOMPARE(chooser.result() == QDialog::Accepted, yes);
+        QCOMPARE(scratch.session.report.reportWidth, 85);
+    }
+
+    void nameMustStayInsideTheDirectory_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("path") << "../../ETC/X.TXT";
+        QTest::newRow("absolute") << "/TMP/X.TXT";
+        QTest::newRow("into a sub-folder") << "SUB/X.TXT";
+    }
+    void nameMustStayInsideTheDirectory() {
+        QFETCH(QString, name);
+        Scratch scratch;
+        PointWorkDirectoryAt(scratch, scratch.root.path());
+        frmToFileSel chooser(scratch.context);
+        chooser.show();
+        chooser.findChild<QLineEdit*>("txtOutFile")->setText(name);
+        QTest::mouseClick(chooser.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+        QVERIFY(chooser.isVisible());
+        QCOMPARE(scratch.platform.messages.size(), std::size_t{1});
+        QCOMPARE(scratch.platform.messages[0].kind, MessageKind::Warning);
+        QCOMPARE(scratch.platform.beeps, 1);
+    }
+
+    void cancelAndEscLeaveWidthMinusOne_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void cancelAndEscLeaveWidthMinusOne() {
+        QFETCH(bool, escape);
+        Scratch scratch;
+        PointWorkDirectoryAt(scratch, scratch.root.path());
+        scratch.session.report.reportWidth = 85;
+        frmToFileSel chooser(scratch.context);
+        chooser.show();
+        if (escape)
+            QTest::keyClick(chooser.findChild<QLineEdit*>("txtOutFile"), Qt::Key_Escape);
+        else
+            QTest::mouseClick(chooser.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+        QVERIFY(!chooser.isVisible());
+        QCOMPARE(scratch.session.report.reportWidth, -1);
+    }
+
+    void clickingAFileAndMovingToAFolder() {
+        Scratch scratch;
+        const QString work = scratch.root.filePath("work");
+        QDir().mkpath(work + "/inner");
+        WriteFile(work + "/inner/old report.txt", "x");
+        PointWorkDirectoryAt(scratch, work);
+        frmToFileSel chooser(scratch.context);
+        chooser.show();
+        auto* dirs = chooser.findChild<QListWidget*>("Dir1");
+        auto* inner = dirs->findItems("inner", Qt::MatchEndsWith).value(0);
+        QVERIFY(inner);
+        dirs->setCurrentItem(inner);
+        QTest::keyClick(dirs, Qt::Key_Return);
+        QTRY_COMPARE(chooser.CurrentDirectory(), work + "/inner");
+        QVERIFY(chooser.isVisible());  // Enter in the list moved the folder, it did not press OK
+        auto* files = chooser.findChild<QListWidget*>("File1");
+        QCOMPARE(files->count(), 1);
+        auto* item = files->item(0);
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(item).center());
+        QCOMPARE(chooser.findChild<QLineEdit*>("txtOutFile")->text(), QString("old report.txt"));
+        QCOMPARE(chooser.OutputPath(), work + "/inner/old report.txt");
+    }
+
+    // ---- the output window ----
+
+    void fileHoldsExactlyTheCoreWritersBytes() {
+        Scratch scratch;
+        PointWorkDirectoryAt(scratch, scratch.root.path());
+        Report().heading = {"TITLE \\p  X", "-----"};
+        Report().lines = NumberedLines(120);
+        Report().lines[30] = PageBreakRecord(2);
+        Report().codeTwoFrom = 60;
+        const QByteArray expected = WriterBytes(scratch);
+        QVERIFY(expected.contains("TITLE     X\r\n"));  // "\\p" and the blank after it: three blanks
+        ChooseName("out.txt");
+        OpenToFileWindow(scratch.context, nullptr);
+        QCOMPARE(ReadAll(scratch.root.filePath("OUT.TXT")), expected);
+        QVERIFY(scratch.SpoolFiles().isEmpty());
+        QVERIFY(scratch.platform.messages.empty());
+        // Nothing but the report is left in the folder.
+        QCOMPARE(QDir(scratch.root.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"OUT.TXT", "QUOREL.INI"}));
+    }
+
+    void zeroLineReportWritesHeadingsAndOneEmptyLine() {
+        Scratch scratch;
+        PointWorkDirectoryAt(scratch, scratch.root.path());
+        Report().heading = {"ONLY"};
+        Report().lines.clear();
+        ChooseName("EMPTY.TXT");
+        OpenToFileWindow(scratch.context, nullptr);
+        QCOMPARE(ReadAll(scratch.root.filePath("EMPTY.TXT")), QByteArray("ONLY\r\n\r\n"));
+    }
+
+    void cancelledCopyKeepsTheLinesWrittenSoFar() {
+        Scratch scratch;
+        PointWorkDirectoryAt(scratch, scratch.root.path());
+        Report().heading = {"H"};
+        Report().lines = NumberedLines(100, 10);
+        Report().chunk = 10;
+        // Cancel is pressed while the report is being generated.
+        int calls = 0;
+        scratch.platform.onPendingEvents = [&] {
+            auto* window = qobject_cast<frmToFile*>(QApplication::activeModalWidget());
+            if (window && window->Copying() && ++calls == 4) {
+                QTest::mouseClick(window->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+            }
+        };
+        ChooseName("PART.TXT");
+        OpenToFileWindow(scratch.context, nullptr);
+        const QByteArray written = ReadAll(scratch.root.filePath("PART.TXT"));
+        const QByteArray whole = WriterBytes(scratch);
+        QVERIFY(!written.isEmpty());
+        QVERIFY(written.size() < whole.size());
+        QVERIFY(whole.startsWith(written));
+        QVERIFY(written.endsWith("\r\n"));
+        QVERIFY(scratch.SpoolFiles().isEmpty());
+    }
+
+    void failingGeneratorLeavesNoSpool() {
+        Scratch scratch;
+        PointWorkDirectoryAt(scratch, scratch.root.path());
+        Report().lines = NumberedLines(20);
+        Report().failAt = 3;
+        ChooseName("FAIL.TXT");
+        OpenToFileWindow(scratch.context, nullptr);
+        QVERIFY(scratch.SpoolFiles().isEmpty());
+        QCOMPARE(scratch.platform.messages.size(), std::size_t{1});
+        QVERIFY(scratch.platform.messages[0].text.find("An Error Has Occurred") == 0);
+        // The lines before the failure reach the file.
+        QVERIFY(ReadAll(scratch.root.filePath("FAIL.TXT"))
+                    .contains(QByteArray::fromStdString(Report().lines[2])));
+    }
+
+    void fileThatCannotBeWrittenIsReportedAndKept_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("write-protected file") << "LOCKED.TXT"
+                                              << "Permission denied";
+        QTest::newRow("a folder of that name") << "FOLDER.TXT"
+                                               << "Is a directory";
+    }
+    void fileThatCannotBeWrittenIsReportedAndKept() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        if (name == "LOCKED.TXT" && ::geteuid() == 0) QSKIP("root may write to write-protected files");
+        Scratch scratch;
+        PointWorkDirectoryAt(scratch, scratch.root.path());
+        const QString path = scratch.root.filePath(name);
+        if (name == "FOLDER.TXT") {
+            QDir().mkpath(path);
+        } else {
+            WriteFile(path, "keep me");
+            QFile::setPermissions(path, QFile::ReadOwner);
+        }
+        Report().lines = NumberedLines(5);
+        ChooseName(name);
+        OpenToFileWindow(scratch.context, nullptr);
+        QVERIFY(scratch.platform.messages.size() >= 2);  // the overwrite question, then the error
+        const auto& error = scratch.platform.messages.back();
+        QCOMPARE(error.kind, MessageKind::Error);
+        QCOMPARE(QString::fromStdString(error.text),
+                 "Can not open output file " + path + "\nDue to error " + reason);
+        QCOMPARE(scratch.session.report.reportWidth, -1);
+        if (name == "LOCKED.TXT") QCOMPARE(ReadAll(path), QByteArray("keep me"));
+        QVERIFY(scratch.SpoolFiles().isEmpty());
+    }
+
+    void missingFolderIsReported() {
+        Scratch scratch;
+        PointWorkDirectoryAt(scratch, scratch.root.path());
+        frmToFile window(scratch.context);
+        const QString gone = scratch.root.filePath("gone");
+        QDir().mkpath(gone);
+        WhenModal<frmToFileSel>([gone](frmToFileSel* chooser) {
+            QString reason;
+            chooser->ChangeDirectory(gone, reason);
+            QDir(gone).removeRecursively();
+            chooser->Ok();
+        });
+        QVERIFY(!window.Load());
+        QCOMPARE(QString::fromStdString(scratch.platform.LastText()),
+                 "Can not open output file " + gone + "/REPORT.TXT\nDue to error No such file or directory");
+    }
+
+    void invalidModeAndCancelWriteNothing_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("messageShown");
+        QTest::newRow("invalid mode") << 99 << true;
+        QTest::newRow("chooser cancelled") << kTestMode << false;
+    }
+    void invalidModeAndCancelWriteNothing() {
+        QFETCH(int, mode);
+        QFETCH(bool, messageShown);
+        Scratch scratch;
+        PointWorkDirectoryAt(scratch, scratch.root.path());
+        scratch.session.report.reportMode = mode;
+        Report().lines = NumberedLines(5);
+        if (!messageShown) WhenModal<frmToFileSel>([](frmToFileSel* chooser) { chooser->Cancel(); });
+        frmToFile window(scratch.context);
+        QCOMPARE(window.windowTitle(), QString("Print Report to ASCII File"));
+        QVERIFY(!window.Load());
+        QCOMPARE(scratch.session.report.reportWidth, -1);
+        QCOMPARE(!scratch.platform.messages.empty(), messageShown);
+        if (messageShown) QCOMPARE(scratch.platform.LastText(), std::string("Report not available"));
+        QCOMPARE(QDir(scratch.root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"QUOREL.INI"});
+    }
+};
+
+QTEST_MAIN(TestFrmToFile)
+#include "test_frmtofile.moc"

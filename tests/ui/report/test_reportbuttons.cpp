@@ -1,0 +1,147 @@
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "calculators/reportcatalog.h"
+#include "print/printwindows.h"
+#include "report/frmdisplay.h"
+#include "report/frmtofilesel.h"
+#include "report/reportbuttons.h"
+#include "report/reportwindows.h"
+#include "reporttestsupport.h"
+
+using namespace kaltor;
+using namespace kaltor::testing;
+
+namespace {
+
+// A calculator window with the four report buttons and its printer label.
+struct Calculator {
+    explicit Calculator(Scratch& scratch) {
+        auto* column = new QVBoxLayout(&window);
+        for (auto** button : {&display, &print, &file, &mode}) {
+            *button = new QPushButton(&window);
+            column->addWidget(*button);
+        }
+        label = new QLabel("old printer", &window);
+        label->setObjectName("lblprtname");
+        buttons = new ReportButtons(scratch.context, &window, [this, &scratch](ReportTarget target) {
+            asked.push_back(target);
+            scratch.session.report.reportMode = kTestMode;
+            return allow;
+        });
+        buttons->Attach(display, print, file, mode);
+    }
+    QDialog window;
+    QPushButton* display = nullptr;
+    QPushButton* print = nullptr;
+    QPushButton* file = nullptr;
+    QPushButton* mode = nullptr;
+    QLabel* label = nullptr;
+    ReportButtons* buttons = nullptr;
+    std::vector<ReportTarget> asked;
+    bool allow = true;
+};
+
+}  // namespace
+
+class TestReportButtons : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        InstallReportGenerators(ReportModeTable::Instance());
+        RegisterTestReport();
+    }
+
+    void refusedPreparationOpensNothing() {
+        Scratch scratch;
+        Calculator calculator(scratch);
+        calculator.allow = false;
+        for (auto* button : {calculator.display, calculator.file}) QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(calculator.asked, (std::vector<ReportTarget>{ReportTarget::Display, ReportTarget::File}));
+        QCOMPARE(scratch.platform.busyCalls, 0);
+        QVERIFY(scratch.SpoolFiles().isEmpty());
+    }
+
+    void printButtonFollowsPrintingAvailability() {
+        Scratch scratch;
+        Calculator calculator(scratch);
+        QCOMPARE(calculator.print->isEnabled(), PrintingAvailable());
+        QAction display, print, file, mode;
+        ReportButtons actions(scratch.context, &calculator.window, [](ReportTarget) { return false; });
+        actions.AttachActions(&display, &print, &file, &mode);
+        QCOMPARE(print.isEnabled(), PrintingAvailable());
+    }
+
+    void displayOpensTheViewerWithTheBusyPointerWhileItLoads() {
+        Scratch scratch;
+        Report().lines = NumberedLines(30);
+        Calculator calculator(scratch);
+        int busyAtFirstPage = -1;
+        WhenModal<frmDisplay>([&](frmDisplay* viewer) {
+            QTRY_VERIFY(viewer->TopLine() == 1);
+            busyAtFirstPage = scratch.platform.busyDepth;
+            QCOMPARE(scratch.SpoolFiles().size(), 1);
+            viewer->reject();
+        });
+        QTest::mouseClick(calculator.display, Qt::LeftButton);
+        QCOMPARE(calculator.asked, std::vector<ReportTarget>{ReportTarget::Display});
+        QCOMPARE(busyAtFirstPage, 0);  // the pointer is back once the page is up
+        QCOMPARE(scratch.platform.busyDepth, 0);
+        QVERIFY(scratch.SpoolFiles().isEmpty());
+    }
+
+    void viewerFileButtonHandsOverToTheChooser() {
+        Scratch scratch;
+        scratch.WriteSettings("[KALTOR]\nwrkpath=" + QFile::encodeName(scratch.root.path()) + "\n");
+        Report().lines = NumberedLines(30);
+        Calculator calculator(scratch);
+        int spoolsWhileChoosing = -1;
+        WhenModal<frmDisplay>([&](frmDisplay* viewer) {
+            QTRY_VERIFY(viewer->TopLine() == 1);
+            WhenModal<frmToFileSel>([&](frmToFileSel* chooser) {
+                // The viewer's report is gone before the file window builds its own.
+                spoolsWhileChoosing = static_cast<int>(scratch.SpoolFiles().size());
+                chooser->Ok();
+            });
+            QTest::mouseClick(viewer->findChild<QPushButton*>("cmdGoto5"), Qt::LeftButton);
+        });
+        QTest::mouseClick(calculator.display, Qt::LeftButton);
+        QCOMPARE(spoolsWhileChoosing, 0);
+        QVERIFY(scratch.session.resultsValid);
+        QVERIFY(QFile::exists(scratch.root.filePath("REPORT.TXT")));
+        QVERIFY(scratch.SpoolFiles().isEmpty());
+    }
+
+    void modeRefreshesThePrinterLabel() {
+        Scratch scratch;
+        scratch.platform.printers = {"Office"};
+        scratch.platform.defaultPrinter = "Office";
+        Calculator calculator(scratch);
+        WhenModal<QDialog>([](QDialog* window) { window->reject(); });
+        QTest::mouseClick(calculator.mode, Qt::LeftButton);
+        QCOMPARE(calculator.label->text(), QString("Office"));
+    }
+
+    void manualEntriesSetModeSix() {
+        Scratch scratch;
+        QFile manual(scratch.root.filePath("KLW.MAN"));
+        QVERIFY(manual.open(QIODevice::WriteOnly));
+        manual.write("First line\r\n\fSecond chapter\r\n");
+        manual.close();
+        scratch.session.report.reportMode = 2;
+        WhenModal<frmDisplay>([&](frmDisplay* viewer) {
+            QTRY_VERIFY(viewer->TopLine() == 1);
+            viewer->reject();
+        });
+        OpenManual(scratch.context, ReportTarget::Display, nullptr);
+        QCOMPARE(scratch.session.report.reportMode, 6);
+        QVERIFY(scratch.platform.messages.empty());
+        QVERIFY(scratch.SpoolFiles().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestReportButtons)
+#include "test_reportbuttons.moc"
