@@ -6,6 +6,7 @@
 #include <exception>
 #include <sstream>
 
+#include "calculators/investmentcasefile.h"
 #include "calculators/loancasefile.h"
 #include "calculators/variableloancasefile.h"
 #include "report/reportengine.h"
@@ -191,7 +192,11 @@ const CaseKey* CaseKind::FindKey(const std::string& name) const {
 }
 
 const std::vector<CaseKind>& CaseKinds() {
-    static const std::vector<CaseKind> kinds = {LoanCaseKind(), VariableLoanCaseKind(), SplitLoanCaseKind()};
+    static const std::vector<CaseKind> kinds = {
+        LoanCaseKind(),       VariableLoanCaseKind(),  SplitLoanCaseKind(),
+        RuleOf78CaseKind(),   CompoundAccrualCaseKind(), EffectiveRateCaseKind(),
+        SinkingFundCaseKind(), CumulativeInvestmentCaseKind(),
+    };
     return kinds;
 }
 

@@ -1,0 +1,184 @@
+// The case files of the small loan and investment calculators in kaltor-cli.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calculators/casefile.h"
+#include "calculators/reportcatalog.h"
+#include "recordingplatform.h"
+#include "shell/dates.h"
+#include "shell/session.h"
+
+namespace kaltor {
+namespace {
+
+class InvestmentCaseTest : public ::testing::Test {
+protected:
+    InvestmentCaseTest() {
+        session.dates = DateSettingsFor('d');
+        session.sessionDate = "30/06/2010";
+        InstallReportGenerators(ReportModeTable::Instance());
+    }
+
+    // Reads and solves; the printed case with its results, or the failure's status and message.
+    std::string Solved(const std::string& text) {
+        CaseOutcome read = ReadCase(session, text, kind);
+        if (!read.Ok()) return "read: " + read.message;
+        CaseOutcome solved = SolveCase(session, platform, *kind);
+        if (!solved.Ok()) return "solve " + std::to_string(static_cast<int>(solved.status)) + ": " + solved.message;
+        return PrintCase(session, *kind, true);
+    }
+
+    std::string Report(const std::string& text) {
+        CaseOutcome read = ReadCase(session, text, kind);
+        if (!read.Ok()) return "read: " + read.message;
+        std::ostringstream out;
+        CaseOutcome written = WriteCaseReport(session, platform, *kind, out);
+        if (!written.Ok()) return "report " + std::to_string(static_cast<int>(written.status)) + ": " + written.message;
+        return out.str();
+    }
+
+    SessionState session;
+    RecordingPlatform platform;
+    const CaseKind* kind = nullptr;
+};
+
+struct SolveRow {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;  // lines of the printed case, or the one failure line
+};
+
+TEST_F(InvestmentCaseTest, SolvePrintsTheResultsAsKeys) {
+    const SolveRow rows[] = {
+        {"compound accrual", "[CompoundAccrual]\nprincipal=1000\nannualRate=12\nperiods=12\n",
+         {"paymentsPerYear=12", "amount=1126.83", "totalInterest=126.83"}},
+        {"compound accrual, fractional periods", "[CompoundAccrual]\nprincipal=1000\nannualRate=12\nperiods=6.5\n",
+         {"periods=6.5", "amount=1066.81", "totalInterest=66.81"}},
+        {"compound accrual, rate below -100 % a period",
+         "[CompoundAccrual]\nprincipal=1000\nannualRate=-1300\nperiods=1\n", {"solve 4: Invalid Interest Rate"}},
+        {"effective rate",
+         "[EffectiveRate]\ncost=100000\ncurrentValue=200000\nacquisitionDate=01/07/2000\ncurrentDate=30/06/2010\n",
+         {"ageYears=10", "effectiveRate=7.18"}},
+        {"effective rate to today", "[EffectiveRate]\ncost=100000\ncurrentValue=200000\nacquisitionDate=1/7/2000\n",
+         {"acquisitionDate=01/07/2000", "currentDate=30/06/2010", "effectiveRate=7.18"}},
+        {"effective rate, same dates",
+         "[EffectiveRate]\ncost=100\ncurrentValue=200\nacquisitionDate=30/06/2010\n",
+         {"solve 4: Second Date same as First Date"}},
+        {"effective rate, value of nothing",
+         "[EffectiveRate]\ncost=100\ncurrentValue=0\nacquisitionDate=01/07/2000\n",
+         {"solve 4: Current Value must be greater than 0"}},
+        {"effective rate, no cost", "[EffectiveRate]\ncurrentValue=10\nacquisitionDate=01/07/2000\n",
+         {"solve 4: Invalid Cost Amount"}},
+        {"sinking fund", "[SinkingFund]\namount=10000\nannualRate=6\ntermYears=5\npaymentsPerYear=1\n",
+         {"paymentsCounted=5", "payment=1773.96", "fundAfterPayments=10000", "presentValue=7472.58"}},
+        {"sinking fund after three payments",
+         "[SinkingFund]\namount=10000\nannualRate=6\ntermYears=5\npaymentsPerYear=1\npaymentsCounted=3\n",
+         {"fundAfterPayments=5647.58"}},
+        {"sinking fund without interest", "[SinkingFund]\namount=10000\ntermYears=5\npaymentsPerYear=1\n",
+         {"payment=2000", "presentValue=10000"}},
+        {"sinking fund, single-precision rate", "[SinkingFund]\namount=10000\nannualRate=6.3\n",
+         {"annualRate=6.3", "paymentsCounted=60"}},
+        {"sinking fund, too many payments counted",
+         "[SinkingFund]\namount=10000\nannualRate=6\ntermYears=5\npaymentsPerYear=1\npaymentsCounted=6\n",
+         {"solve 4: Must be less than or equal to total number of 5 payments"}},
+        {"sinking fund, rate out of range", "[SinkingFund]\namount=10000\nannualRate=101\n",
+         {"solve 4: Rate must be not be less than 0% or greater then 100%"}},
+        {"cumulative, end of year",
+         "[CumulativeInvestment]\nopeningBalance=1000\nperiodicPayment=100\nannualReturn=10\npaymentCount=2\n",
+         {"paymentsPerYear=1", "paymentAtEnd=1", "balance=1420"}},
+        {"cumulative, start of year",
+         "[CumulativeInvestment]\nopeningBalance=1000\nperiodicPayment=100\nannualReturn=10\npaymentCount=2\n"
+         "paymentAtEnd=0\n",
+         {"balance=1441"}},
+        {"cumulative, reduction with counts rounded as the boxes round them",
+         "[CumulativeInvestment]\nopeningBalance=1000\nperiodicPayment=100\nannualReturn=10\npaymentCount=2.5\n"
+         "paymentType=-1\ninflation=0.5\n",
+         {"paymentCount=2", "inflation=0", "balance=1000"}},
+        {"cumulative, no payments", "[CumulativeInvestment]\nopeningBalance=1000\nannualReturn=10\n",
+         {"balance=1000"}},
+        {"cumulative beyond the range of numbers",
+         "[CumulativeInvestment]\nopeningBalance=1000\nannualReturn=999999\npaymentCount=9999\n",
+         {"solve 4: the accumulated balance is beyond the range of numbers"}},
+        {"rule of 78", "[RuleOf78]\nfirstPaymentDate=1/8/24\n", {"paymentCount=48", "reportByYear=Y"}},
+        {"rule of 78 without a date", "[RuleOf78]\n", {"solve 4: Invalid Date"}},
+        {"rule of 78, first year too long", "[RuleOf78]\nfirstPaymentDate=1/8/24\npaymentsInYear1=13\n",
+         {"solve 4: Invalid Payments in year one"}},
+    };
+    for (const SolveRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        session = SessionState{};
+        session.dates = DateSettingsFor('d');
+        session.sessionDate = "30/06/2010";
+        const std::string printed = Solved(row.text);
+        for (const std::string& line : row.lines) {
+            if (line.rfind("solve", 0) == 0) EXPECT_EQ(printed, line);
+            else EXPECT_NE(printed.find("\n" + line + "\n"), std::string::npos) << line << "\n" << printed;
+        }
+    }
+}
+
+TEST_F(InvestmentCaseTest, PrintedCaseSolvesToTheSameResults) {
+    const std::string cases[] = {
+        "[RuleOf78]\nclientName=\" Jane \"\nloanDetails=Car\nnotes=n\nfirstPaymentDate=1/8/24\npaymentsPerYear=4\n"
+        "paymentsInYear1=2\ntotalCharges=1234.567\npaymentCount=10\nreportByYear=N\n",
+        "[CompoundAccrual]\nclientName=Jane\nprincipal=1000.555\nannualRate=7.25\nperiods=6.5\npaymentsPerYear=52\n",
+        "[EffectiveRate]\ncost=100000\ncurrentValue=150000\nacquisitionDate=1/7/2000\ncurrentDate=28/6/2010\n",
+        "[SinkingFund]\namount=25000\nannualRate=4.1\ntermYears=7\npaymentsPerYear=26\npaymentsCounted=100\n",
+        "[CumulativeInvestment]\nopeningBalance=500\nperiodicPayment=20\ninflation=3\nannualReturn=6.7\n"
+        "paymentCount=120\npaymentsPerYear=12\npaymentAtEnd=0\npaymentType=-1\n",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        const std::string printed = Solved(text);
+        ASSERT_EQ(printed.front(), '[') << printed;
+        SessionState again;
+        again.dates = session.dates;
+        again.sessionDate = session.sessionDate;
+        const CaseKind* againKind = nullptr;
+        ASSERT_TRUE(ReadCase(again, printed, againKind).Ok());
+        ASSERT_TRUE(SolveCase(again, platform, *againKind).Ok());
+        EXPECT_EQ(PrintCase(again, *againKind, true), printed);
+    }
+}
+
+TEST_F(InvestmentCaseTest, ReportsAreTheFileButtonsText) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string part;  // a line of the report (CRLF ended), or the failure
+    };
+    const Row rows[] = {
+        {"rule of 78",
+         "[RuleOf78]\nfirstPaymentDate=1/8/24\npaymentCount=12\ntotalCharges=780\nreportByYear=N\n",
+         "   1                 15.38                     120.00\r\n"},
+        {"rule of 78 total",
+         "[RuleOf78]\nfirstPaymentDate=1/8/24\npaymentCount=12\ntotalCharges=780\n",
+         "Total" + std::string(15, ' ') + "100.00" + std::string(21, ' ') + "780.00\r\n"},
+        {"sinking fund", "[SinkingFund]\namount=10000\nannualRate=6\ntermYears=5\npaymentsPerYear=1\n",
+         "YEARLY PAYMENT              -        $1,773.96\r\n"},
+        {"cumulative investment",
+         "[CumulativeInvestment]\nopeningBalance=1000\nperiodicPayment=100\nannualReturn=10\npaymentCount=2\n",
+         "ACCUMULATED BALANCE   -         $1,420.00\r\n"},
+        {"rule of 78 that fails its checks", "[RuleOf78]\nfirstPaymentDate=1/8/24\npaymentsPerYear=0\n",
+         "report 4: Invalid Payments per year"},
+        {"compound accrual", "[CompoundAccrual]\nprincipal=1000\n",
+         "report 3: [CompoundAccrual] has no report: the window prints its one-page summary straight to the printer"},
+        {"effective rate", "[EffectiveRate]\ncost=1\n",
+         "report 3: [EffectiveRate] has no report: the window shows its two results only"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        session = SessionState{};
+        session.dates = DateSettingsFor('d');
+        session.sessionDate = "30/06/2010";
+        const std::string report = Report(row.text);
+        if (row.part.rfind("report", 0) == 0) EXPECT_EQ(report, row.part);
+        else EXPECT_NE(report.find(row.part), std::string::npos) << report;
+    }
+}
+
+}  // namespace
+}  // namespace kaltor
