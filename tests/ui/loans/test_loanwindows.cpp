@@ -8,11 +8,13 @@
 #include <cmath>
 #include <memory>
 
+#include "calculators/reportcatalog.h"
 #include "loancases.h"
 #include "loans/frmklcint.h"
 #include "loans/frmkllint.h"
 #include "loans/frmklsint.h"
 #include "loantestkit.h"
+#include "report/reportengine.h"
 #include "shell/numbers.h"
 
 using namespace kaltor;
@@ -78,6 +80,8 @@ class LoanWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { InstallReportGenerators(ReportModeTable::Instance()); }
+
     void compoundInstalmentAndTotalInterest() {
         LoanTestSession s;
         frmKlcint w(s.context);
@@ -457,6 +461,30 @@ private slots:
         QCOMPARE(s.session.loan.advanceCount, short(0));
         QCOMPARE(s.session.report.reportMode, 1);
         QVERIFY(!s.session.resultsValid);
+    }
+
+    void displayOpensTheViewerAfterTheSelection() {
+        LoanTestSession s;
+        frmKlcint w(s.context);
+        ShowAndActivate(&w);
+        ModalWatcher watcher(&w, [](QWidget* modal) {
+            if (modal->objectName() == QLatin1String("frmklrptsel1")) {
+                Click(modal, "O3dannual");
+                Click(modal, "cmdok");
+            } else {
+                static_cast<QDialog*>(modal)->reject();
+            }
+        });
+        Type(&w, "txtPrincipal", "1200");
+        Type(&w, "txtInterest", "10");
+        Type(&w, "txtNumber", "12");
+        Click(&w, "cmdDisplay");
+        QTRY_COMPARE(watcher.seen, (QStringList{QStringLiteral("frmklrptsel1"), QStringLiteral("frmDisplay")}));
+        QVERIFY(s.session.resultsValid);
+        QCOMPARE(s.session.loan.reportByYear, short(1));
+        QCOMPARE(s.session.report.reportMode, 1);
+        QTRY_VERIFY(QApplication::activeModalWidget() == &w);
+        QCOMPARE(s.platform.busyDepth, 0);
     }
 
     // --- the lease window --------------------------------------------------------
