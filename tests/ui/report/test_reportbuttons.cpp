@@ -83,6 +83,7 @@ private slots:
         WhenModal<frmDisplay>([&](frmDisplay* viewer) {
             QTRY_VERIFY(viewer->TopLine() == 1);
             busyAtFirstPage = scratch.platform.busyDepth;
+            QVERIFY(viewer->windowState() & Qt::WindowMaximized);
             QCOMPARE(scratch.SpoolFiles().size(), 1);
             viewer->reject();
         });
