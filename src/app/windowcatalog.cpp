@@ -1,6 +1,8 @@
 // Which window each menu entry opens, by the entry's object name. An entry with
 // no line here stays disabled in the menus. Add your lines in your own section.
 #include "base/windowcatalog.h"
+#include "grid/frmvarloan.h"
+#include "grid/frmvarloan1.h"
 #include "installwindows.h"
 #include "loans/frmklcint.h"
 #include "loans/frmkllint.h"
@@ -37,6 +39,8 @@ void InstallWindows(WindowCatalog& catalog) {
     });
 
     // ---- grid windows: menuvarp, mnvps, mnudiv7, mnucgt ----
+    catalog.Add(QStringLiteral("menuvarp"), [](AppContext& c, QWidget* parent) { frmvarloan(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnvps"), [](AppContext& c, QWidget* parent) { frmvarloan1(c, parent).exec(); });
 
     // ---- small calculators: mnlb, mnupropsh, mnudbd, mnulmv, mnulsl, mnulslcalc, mnuqtax, mnucadd, mnuap ----
 

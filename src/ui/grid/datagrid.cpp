@@ -1,0 +1,178 @@
+#include "datagrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
+
+#include "base/appcontext.h"
+#include "griddelegate.h"
+#include "gridmodel.h"
+#include "shell/numbers.h"
+#include "shell/platform.h"
+
+namespace kaltor {
+
+namespace {
+
+bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+// The single-byte code FilterKey sees for a typed key; -1 for keys that type nothing.
+int TypedCode(const QKeyEvent* key) {
+    if (key->key() == Qt::Key_Backspace) return kKeyBackspace;
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return kKeyTab;
+    const QString text = key->text();
+    if (text.isEmpty()) return -1;
+    const char16_t c = text.at(0).unicode();
+    if (c < 32 || c == 127) return -1;
+    const std::string byte = FromQt(text.left(1));
+    return byte.empty() ? -1 : static_cast<unsigned char>(byte[0]);
+}
+
+}  // namespace
+
+bool RefuseGridKey(const QKeyEvent* key, int kind, Platform& platform) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const int code = TypedCode(key);
+    if (code < 0 || FilterKeyAccepts(code, kind)) return false;
+    platform.Beep();
+    return true;
+}
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
+    setModel(model_);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
+                    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed);
+    setTabKeyNavigation(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    model_->SetCommit([this](int row, int column, const QString& text) {
+        return commitHandler_ ? commitHandler_(row, column, text, CommitReason::Leave) : false;
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) { emit CurrentRowChanged(current.row()); });
+}
+
+void DataGrid::SetColumns(const QStringList& captions) {
+    model_->SetColumns(captions);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+}
+
+void DataGrid::SetCalculatedColumns(const QList<int>& columns) { model_->SetCalculatedColumns(columns); }
+
+void DataGrid::SetColumnAlignment(int column, Qt::Alignment alignment) { model_->SetAlignment(column, alignment); }
+
+void DataGrid::SetRowCount(int rows) { model_->SetRowCount(rows); }
+
+int DataGrid::RowCount() const { return model_->rowCount(); }
+
+int DataGrid::ColumnCount() const { return model_->columnCount(); }
+
+void DataGrid::AppendRow() { model_->AppendRow(); }
+
+void DataGrid::SetRowSupplier(RowSupplier supplier) { model_->SetRowSupplier(std::move(supplier)); }
+
+void DataGrid::Refresh() {
+    model_->Refresh();
+    viewport()->update();
+}
+
+int DataGrid::CurrentRow() const { return currentIndex().isValid() ? currentIndex().row() : 0; }
+
+int DataGrid::CurrentColumn() const { return currentIndex().isValid() ? currentIndex().column() : 0; }
+
+void DataGrid::SetCurrentCell(int row, int column) {
+    if (RowCount() == 0 || ColumnCount() == 0) return;
+    const QModelIndex target = model_->index(std::clamp(row, 0, RowCount() - 1), std::clamp(column, 0, ColumnCount() - 1));
+    if (target == currentIndex()) return;
+    setCurrentIndex(target);
+    scrollTo(target);
+}
+
+void DataGrid::MoveToNextColumn() {
+    if (CurrentColumn() + 1 < ColumnCount()) SetCurrentColumn(CurrentColumn() + 1);
+}
+
+void DataGrid::MoveToNextRow() {
+    if (CurrentRow() + 1 < RowCount()) SetCurrentRow(CurrentRow() + 1);
+}
+
+void DataGrid::MoveToFirstRow() { SetCurrentRow(0); }
+
+QString DataGrid::CellText() const {
+    if (auto* box = qobject_cast<QLineEdit*>(editor_.data())) return box->text();
+    return model_->CellText(CurrentRow(), CurrentColumn());
+}
+
+void DataGrid::StartEditing() {
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || model_->IsCalculated(index.column()) || state() == QAbstractItemView::EditingState) return;
+    edit(index);
+}
+
+void DataGrid::FocusCell() {
+    if (!currentIndex().isValid()) SetCurrentCell(0, 0);
+    setFocus(Qt::OtherFocusReason);
+    StartEditing();
+    if (auto* box = qobject_cast<QLineEdit*>(editor_.data())) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    }
+}
+
+bool DataGrid::OfferKey(QKeyEvent* key) {
+    if (forwarding_ || !keyHandler_) return false;
+    return keyHandler_(key, CurrentColumn());
+}
+
+void DataGrid::EnterPressed() {
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || inEnter_) return;
+    inEnter_ = true;
+    const int row = index.row(), column = index.column();
+    const QString text = CellText();
+    // Closed first, so that a message the window shows cannot make the editor commit again.
+    if (QWidget* editor = editor_.data()) closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!model_->IsCalculated(column) && commitHandler_) commitHandler_(row, column, text, CommitReason::Enter);
+    model_->Refresh();
+    if (enterHandler_) enterHandler_(row, column);
+    inEnter_ = false;
+    if (hasFocus() && editor_.isNull()) StartEditing();
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+    if (OfferKey(event)) return;
+    if (IsEnter(event)) {
+        EnterPressed();
+        return;
+    }
+    // A key that opens an editor is handed on to it; the window has seen it already.
+    forwarding_ = true;
+    QTableView::keyPressEvent(event);
+    forwarding_ = false;
+}
+
+void DataGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // A click picks its own cell; any other way into the grid edits the current one,
+    // unless the focus only passed through on its way to an editor.
+    if (event->reason() == Qt::MouseFocusReason || inEnter_) return;
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus() && editor_.isNull()) StartEditing();
+    });
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor == editor_) editor_ = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
+void DataGrid::keyboardSearch(const QString&) {
+    // Typing never jumps to a row that starts with the typed text.
+}
+
+}  // namespace kaltor

@@ -1,0 +1,22 @@
+#pragma once
+#include <QLineEdit>
+
+namespace kaltor {
+
+// The box a grid cell is typed in. It opens with its whole text selected. A select-all
+// that arrives late (the window's focus handling defers one) after the user has started
+// typing must not swallow what was typed: the editor undoes it.
+class GridEditor : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit GridEditor(QWidget* parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool typedSinceFocus_ = false;
+};
+
+}  // namespace kaltor
