@@ -1,0 +1,224 @@
+// The split-balance variable loan window and its repayment apportioning window.
+#include <QAction>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "calculators/reportcatalog.h"
+#include "grid/frmvarloan1.h"
+#include "grid/frmvarrepay.h"
+#include "gridtestkit.h"
+#include "loans/splitloan.h"
+
+using namespace kaltor;
+
+namespace {
+
+struct Window {
+    GridTestSession s;
+    std::unique_ptr<frmvarloan1> w = std::make_unique<frmvarloan1>(s.context);
+    DataGrid* grid = w->Grid();
+    GridTable& table = s.session.grid;
+
+    QString Cell(int row, int column) const { return ToQt(table.At(row, column).Display()); }
+
+    void Row(int row, const char* date, double a, double b, double rate) {
+        table.Set(row, kVarDateColumn, GridCell::OfText(date));
+        table.Set(row, kSplitBalanceAColumn, GridCell::OfNumber(a));
+        table.Set(row, kSplitBalanceBColumn, GridCell::OfNumber(b));
+        table.Set(row, kVarRateColumn, GridCell::OfNumber(rate));
+        grid->Refresh();
+    }
+
+    void StartAt(int row, int column) {
+        grid->SetCurrentCell(row, column);
+        grid->FocusCell();
+        Settle();
+    }
+};
+
+// Types into a box of the apportion window as a user would.
+void TypeInto(QWidget* window, const char* box, const char* text) {
+    auto* edit = Control<QLineEdit>(window, box);
+    edit->setFocus();
+    Settle();
+    edit->selectAll();
+    Keys(text);
+}
+
+}  // namespace
+
+class FrmVarLoan1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InstallReportGenerators(ReportModeTable::Instance()); }
+
+    void loadsAsDesigned() {
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        QCOMPARE(t.w->windowTitle(), QStringLiteral("Variable Repayment Loan (Split Balance)"));
+        QCOMPARE(t.table.Columns(), 7);
+        QCOMPARE(t.table.Rows(), 203);
+        const QStringList captions{"Date",      "Loan Balance A", "Loan Balance B", "Rate (%)",
+                                   "Interest A", "Interest B",     "Total Loan"};
+        for (int c = 0; c < captions.size(); ++c) {
+            QCOMPARE(t.grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]);
+        }
+        QCOMPARE(Control<QGroupBox>(t.w.get(), "f3dtotal")->title(),
+                 QStringLiteral("Interest       A                  B            TOTAL "));
+        QCOMPARE(Control<QPushButton>(t.w.get(), "cmdapport")->text(), QStringLiteral("Apportion Repayment"));
+    }
+
+    // Enter walks date, balance A, balance B and rate, each into its own table column.
+    void keyboardEntryFillsTheSevenColumnTable() {
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        t.StartAt(0, 0);
+        for (const char* text : {"010710", "60000", "40000", "8"}) {
+            Keys(text);
+            Enter();
+        }
+        QCOMPARE(t.grid->CurrentRow(), 1);
+        QCOMPARE(t.grid->CurrentColumn(), 0);
+        QCOMPARE(t.Cell(0, kVarDateColumn), QStringLiteral("01/07/2010"));
+        QCOMPARE(t.Cell(0, kSplitBalanceAColumn), QStringLiteral("60000"));
+        QCOMPARE(t.Cell(0, kSplitBalanceBColumn), QStringLiteral("40000"));
+        QCOMPARE(t.Cell(0, kVarRateColumn), QStringLiteral("8"));
+        QCOMPARE(Shown(t.grid, 0, 2), QStringLiteral("40000"));
+        QCOMPARE(Shown(t.grid, 0, 3), QStringLiteral("8"));
+        // Letters are refused in both balances; the calculated columns take no typing.
+        t.StartAt(1, 2);
+        Keys("x");
+        QCOMPARE(t.s.platform.beeps, 1);
+        t.StartAt(1, 5);
+        Keys("x");
+        QCOMPARE(t.s.platform.beeps, 1);
+        QVERIFY(!CellEditor(t.grid));
+    }
+
+    void calculateShowsThreeTotals() {
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        t.Row(0, "01/07/2010", 60000, 40000, 8);
+        t.Row(1, "31/07/2010", 59400, 39600, 8);
+        t.Row(2, "31/08/2010", 0, 0, 0);
+        Click(t.w.get(), "cmdcalc");
+        QVERIFY(t.s.platform.messages.empty());
+        QCOMPARE(LabelText(t.w.get(), "lbltotalinta"), QStringLiteral("811.26"));
+        QCOMPARE(LabelText(t.w.get(), "lbltotalintb"), QStringLiteral("540.84"));
+        QCOMPARE(LabelText(t.w.get(), "lbltotalint"), QStringLiteral("1352.1"));
+        QCOMPARE(Shown(t.grid, 1, 4), QStringLiteral("407.67"));
+        QCOMPARE(Shown(t.grid, 1, 5), QStringLiteral("271.78"));
+        QCOMPARE(Shown(t.grid, 0, 6), QStringLiteral("100000"));
+        QCOMPARE(Shown(t.grid, 1, 6), QStringLiteral("99000"));
+        Click(t.w.get(), "cmdClear");
+        for (const char* label : {"lbltotalinta", "lbltotalintb", "lbltotalint"}) {
+            QCOMPARE(LabelText(t.w.get(), label), QStringLiteral("0"));
+        }
+    }
+
+    void apportionOnTheFirstRowDoesNothing() {
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        t.Row(0, "01/07/2010", 60000, 40000, 8);
+        t.StartAt(0, 1);
+        ModalWatcher watcher(t.w.get(), [](QWidget* modal) { modal->close(); });
+        Click(t.w.get(), "cmdapport");
+        QTest::qWait(100);
+        QCOMPARE(watcher.seen, QString());
+        QCOMPARE(t.Cell(1, kVarDateColumn), QString());
+    }
+
+    // From the grid's row 1: the window opens on row 0's balances and writes row 1.
+    void apportionWritesTheNextRow() {
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        t.Row(0, "01/07/2010", 60000, 40000, 8);
+        t.StartAt(1, 0);
+        QString opening;
+        ModalWatcher watcher(t.w.get(), [&](QWidget* modal) {
+            opening = LabelText(modal, "lblloanabal") + " " + LabelText(modal, "lblloanbbal");
+            TypeInto(modal, "txtdate", "310710");
+            TypeInto(modal, "txtamt", "1000");
+            TypeInto(modal, "txtint", "7.5");
+            Enter();  // on to Apportion
+            Enter();  // presses it
+            opening += " | " + LabelText(modal, "lblaapc") + " " + LabelText(modal, "lblbapc") + " " +
+                       LabelText(modal, "lblaclose") + " " + LabelText(modal, "lblbclose");
+            Click(modal, "cmdCancel");
+        });
+        Click(t.w.get(), "cmdapport");
+        QCOMPARE(watcher.seen, QStringLiteral("frmvarrepay"));
+        QCOMPARE(opening, QStringLiteral("60000 40000 | 600 400 59400 39600"));
+        QCOMPARE(t.Cell(1, kVarDateColumn), QStringLiteral("31/07/2010"));
+        QCOMPARE(t.Cell(1, kSplitBalanceAColumn), QStringLiteral("59400"));
+        QCOMPARE(t.Cell(1, kSplitBalanceBColumn), QStringLiteral("39600"));
+        QCOMPARE(t.Cell(1, kVarRateColumn), QStringLiteral("7.5"));
+        QCOMPARE(Shown(t.grid, 1, 1), QStringLiteral("59400"));
+        QVERIFY(t.s.platform.messages.empty());
+    }
+
+    void apportionWithZeroBalancesExplainsAndWritesNothing() {
+        GridTestSession s;
+        s.session.grid.Reset(203, kSplitLoanColumns);
+        s.session.grid.Set(1, kVarDateColumn, GridCell::OfText("15/07/2010"));
+        frmvarrepay w(s.context, 1);
+        QVERIFY(ShowAndActivate(&w));
+        TypeInto(&w, "txtamt", "1000");
+        Click(&w, "cmdapp");
+        QCOMPARE(s.platform.messages.size(), std::size_t(1));
+        QCOMPARE(s.platform.messages[0].text, std::string("Both opening balances are zero - nothing to apportion"));
+        QCOMPARE(s.platform.messages[0].title, std::string("KALTOR Message"));
+        QCOMPARE(LabelText(&w, "lblaapc"), QStringLiteral("0"));
+        QCOMPARE(s.session.grid.At(1, kVarDateColumn).Display(), std::string("15/07/2010"));
+        QVERIFY(s.session.grid.At(1, kSplitBalanceAColumn).IsEmpty());
+    }
+
+    void apportionWindowLoadsAndKeepsARateOutOfRange() {
+        GridTestSession s;
+        s.session.grid.Reset(203, kSplitLoanColumns);
+        s.session.grid.Set(2, kSplitBalanceAColumn, GridCell::OfNumber(10000));
+        s.session.grid.Set(2, kSplitBalanceBColumn, GridCell::OfNumber(20000));
+        frmvarrepay w(s.context, 3);
+        QVERIFY(ShowAndActivate(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Variable Loan Repayment Apportion"));
+        QCOMPARE(Control<QLineEdit>(&w, "txtamt")->text(), QStringLiteral("0"));
+        QCOMPARE(Control<QLineEdit>(&w, "txtint")->text(), QStringLiteral("0"));
+        QCOMPARE(Control<QLineEdit>(&w, "txtdate")->text(), QString());
+        QCOMPARE(LabelText(&w, "lblloanabal"), QStringLiteral("10000"));
+        QCOMPARE(LabelText(&w, "lblbapc"), QStringLiteral("0"));
+        QCOMPARE(LabelText(&w, "lblaclose"), QString());
+        TypeInto(&w, "txtint", "150");
+        Enter();
+        QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&w, "txtint"));
+        QVERIFY(s.platform.messages.empty());
+        TypeInto(&w, "txtint", "6");
+        Enter();
+        QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&w, "cmdapp"));
+        // A date that is not one goes into the row as typed, and A's share is rounded to the cent.
+        TypeInto(&w, "txtdate", "99/99");
+        TypeInto(&w, "txtamt", "100");
+        Click(&w, "cmdapp");
+        QCOMPARE(LabelText(&w, "lblaapc"), QStringLiteral("33.33"));
+        QCOMPARE(LabelText(&w, "lblbapc"), QStringLiteral("66.67"));
+        QCOMPARE(s.session.grid.At(3, kVarDateColumn).Display(), std::string("99/99"));
+        QCOMPARE(s.session.grid.At(3, kVarRateColumn).Display(), std::string("6"));
+        Key(Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
+
+    void reportIsModeFifteen() {
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        t.Row(0, "01/07/2010", 60000, 40000, 8);
+        t.Row(1, "31/07/2010", 0, 0, 0);
+        QVERIFY(t.w->PrepareReport(ReportTarget::File));
+        QCOMPARE(t.s.session.report.reportMode, 15);
+        QCOMPARE(t.Cell(1, kSplitInterestAColumn), QStringLiteral("407.67"));
+    }
+};
+
+QTEST_MAIN(FrmVarLoan1Test)
+#include "test_frmvarloan1.moc"
