@@ -1,5 +1,6 @@
 #include "calculators/variableloancasefile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -134,7 +135,8 @@ std::vector<CaseKey> RowKeys(const TableShape& shape) {
     std::vector<CaseKey> keys;
     for (int row = 0; row <= RowLimit(); ++row) {
         const std::string meaning =
-            row == 0 ? "first row: " + RowFields(shape) + " from that date, e.g. " + shape.example
+            row == 0 ? "first row: " + RowFields(shape) + " from that date, e.g. " + shape.example +
+                           "; a date alone ends the last period"
                      : "row " + std::to_string(row) + " as row0 (empty: no row)";
         keys.push_back(TextKey(
             "row" + std::to_string(row), "", meaning, 100,
@@ -147,6 +149,9 @@ std::vector<CaseKey> RowKeys(const TableShape& shape) {
                 }
                 if (!any) return std::string();
                 std::string text = fields[0];
+                if (std::all_of(fields.begin() + 1, fields.end(), [](const std::string& f) { return f.empty(); })) {
+                    return text;
+                }
                 for (std::size_t i = 1; i < fields.size(); ++i) {
                     text += fields[i].empty() ? "," : ", " + fields[i];
                 }
@@ -179,7 +184,9 @@ CaseOutcome ReadRow(SessionState& session, const TableShape& shape, const std::s
     const std::string text = session.grid.At(row, kVarDateColumn).Display();
     session.grid.ClearRow(row);
     if (Trim(text).empty()) return {};
-    const std::vector<std::string> fields = SplitFields(text);
+    std::vector<std::string> fields = SplitFields(text);
+    // A date alone is the usual last row: it only ends the period before it.
+    if (fields.size() == 1) fields.resize(shape.numbers.size() + 1);
     if (fields.size() != shape.numbers.size() + 1) {
         return Bad(key + ": \"" + text + "\" is not " + RowFields(shape) + " (e.g. " + shape.example + ")");
     }

@@ -44,10 +44,11 @@ protected:
 TEST_F(VariableLoanCaseTest, SolvePrintsEachRowsInterestAndTheTotal) {
     const std::string printed = Solved(
         "[VariableLoan]\ndescription=Smith\nmethod=compound\nrow0 = 1/7/2010, 100000, 8\n"
-        "row1=31/07/2010,100000,8\nrow2 = 31/08/2010, 0, 0\n");
+        "row1=31/07/2010,100000,8\nrow2 = 31/08/2010\n");
     EXPECT_TRUE(Has(printed, "row0=01/07/2010, 100000, 8")) << printed;
     EXPECT_TRUE(Has(printed, "interest1=679.45")) << printed;
     EXPECT_TRUE(Has(printed, "interest2=684.07")) << printed;
+    EXPECT_TRUE(Has(printed, "row2=31/08/2010")) << printed;
     EXPECT_TRUE(Has(printed, "interest3=")) << printed;
     EXPECT_TRUE(Has(printed, "totalInterest=1363.52")) << printed;
     EXPECT_TRUE(Has(printed, "method=compound")) << printed;
@@ -74,7 +75,7 @@ TEST_F(VariableLoanCaseTest, SplitLoanSolvePrintsBothLoansAndTheirTotals) {
     EXPECT_TRUE(Has(printed, "totalInterestA=811.26")) << printed;
     EXPECT_TRUE(Has(printed, "totalInterestB=540.84")) << printed;
     EXPECT_TRUE(Has(printed, "totalInterest=1352.1")) << printed;
-    EXPECT_TRUE(Has(printed, "row2=31/08/2010,,,")) << printed;
+    EXPECT_TRUE(Has(printed, "row2=31/08/2010")) << printed;
 }
 
 struct BadCase {
