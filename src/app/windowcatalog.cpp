@@ -1,6 +1,11 @@
 // Which window each menu entry opens, by the entry's object name. An entry with
 // no line here stays disabled in the menus. Add your lines in your own section.
 #include "base/windowcatalog.h"
+#include "calc/frmcumi.h"
+#include "calc/frmklca.h"
+#include "calc/frmr78.h"
+#include "calc/frmrateoninv.h"
+#include "calc/frmsink.h"
 #include "grid/frmvarloan.h"
 #include "grid/frmvarloan1.h"
 #include "installwindows.h"
@@ -21,6 +26,11 @@ void InstallWindows(WindowCatalog& catalog) {
     catalog.Add(QStringLiteral("mnulease"), [](AppContext& c, QWidget* parent) { frmKllint(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnucint"), [](AppContext& c, QWidget* parent) { frmKlcint(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnusint"), [](AppContext& c, QWidget* parent) { frmKlsint(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnur78"), [](AppContext& c, QWidget* parent) { frmr78(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnusink"), [](AppContext& c, QWidget* parent) { frmsink(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnucum"), [](AppContext& c, QWidget* parent) { frmcumi(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnuca"), [](AppContext& c, QWidget* parent) { frmklca(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnueffi"), [](AppContext& c, QWidget* parent) { frmrateoninv(c, parent).exec(); });
 
     // ---- reports and the manual: mnudispm, mnuprtm, mnutxt ----
     catalog.Add(QStringLiteral("mnudispm"), [](AppContext& c, QWidget* parent) {

@@ -1,0 +1,14 @@
+#pragma once
+#include "print/qtprintdevice.h"
+#include "shell/platform.h"
+#include "shell/session.h"
+
+namespace kaltor {
+
+// Prints the compound accrual summary of the session on the device's printer, or into
+// its PDF file: the twelve lines from the top of the printable area, each piece at a
+// character column of its line's font. False, after telling the user, when there is no
+// printer or the printer refuses the document.
+bool PrintCompoundAccrualSummary(SessionState& session, Platform& platform, QtPrintDevice& device);
+
+}  // namespace kaltor

@@ -1,0 +1,58 @@
+#include "calcform.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kaltor {
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* AddBox(QGridLayout* grid, int row, QWidget* parent, const char* name, const QString& caption,
+                  int maxLength) {
+    auto* label = new QLabel(caption, parent);
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(maxLength);
+    label->setBuddy(box);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
+    return box;
+}
+
+QLabel* MakeResultLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(120);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    return label;
+}
+
+void AddPrinterRow(QBoxLayout* layout, QWidget* parent) {
+    auto* row = new QHBoxLayout;
+    auto* caption = new QLabel(QStringLiteral("Currently Selected Printer"), parent);
+    caption->setObjectName(QStringLiteral("lblselprt"));
+    auto* name = new QLabel(parent);
+    name->setObjectName(QStringLiteral("lblprtname"));
+    row->addWidget(caption);
+    row->addWidget(name, 1);
+    layout->addLayout(row);
+}
+
+QLabel* MakeNote(QWidget* parent, const QString& text) {
+    auto* note = new QLabel(text, parent);
+    note->setObjectName(QStringLiteral("lblnote"));
+    note->setWordWrap(true);
+    return note;
+}
+
+}  // namespace kaltor

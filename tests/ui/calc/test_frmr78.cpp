@@ -1,0 +1,177 @@
+// The Rule of 78 window driven by its controls.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "calc/frmr78.h"
+#include "calctestkit.h"
+#include "loans/ruleof78.h"
+#include "report/frmdisplay.h"
+
+using namespace kaltor;
+
+class TestFrmr78 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadShowsTheDefaults() {
+        CalcTestSession s;
+        s.session.ruleOf78.paymentCount = 7;
+        frmr78 w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Rule of 78 Interest Apportionment"));
+        QCOMPARE(Text(&w, "txtdate"), QString());
+        QCOMPARE(Text(&w, "txtpyr"), QStringLiteral("12"));
+        QCOMPARE(Text(&w, "txtpyr1"), QStringLiteral("12"));
+        QCOMPARE(Text(&w, "txtcharges"), QStringLiteral("0"));
+        QCOMPARE(Text(&w, "txtpmts"), QStringLiteral("48"));
+        QVERIFY(Control<QCheckBox>(&w, "c3dyear")->isChecked());
+        QCOMPARE(Text(&w, "lblprtname"), QStringLiteral("Office Laser"));
+        QCOMPARE(s.session.ruleOf78.paymentCount, short(48));
+        QCOMPARE(s.session.ruleOf78.reportByYear, std::string("Y"));
+        QCOMPARE(Control<QPushButton>(&w, "cmdcancel")->text(), QStringLiteral("&Exit"));
+    }
+
+    void refusalsBeforeTheReport_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("perYear");
+        QTest::addColumn<QString>("firstYear");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no date") << "" << "12" << "12" << "48" << "Invalid Date" << "txtdate";
+        QTest::newRow("no payments a year") << "1/8/24" << "0" << "0" << "48" << "Invalid Payments per year"
+                                            << "txtpyr";
+        QTest::newRow("none in year one") << "1/8/24" << "12" << "0" << "48" << "Invalid Payments in year one"
+                                          << "txtpyr1";
+        QTest::newRow("year one longer than a year")
+            << "1/8/24" << "4" << "5" << "48" << "Invalid Payments in year one" << "txtpyr1";
+        QTest::newRow("no payments") << "1/8/24" << "12" << "12" << "0" << "Invalid Number of payments" << "txtpmts";
+        QTest::newRow("negative payments") << "1/8/24" << "12" << "12" << "-4" << "Invalid Number of payments"
+                                           << "txtpmts";
+    }
+    void refusalsBeforeTheReport() {
+        QFETCH(QString, date);
+        QFETCH(QString, perYear);
+        QFETCH(QString, firstYear);
+        QFETCH(QString, count);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        CalcTestSession s;
+        frmr78 w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        if (!date.isEmpty()) Type(&w, "txtdate", date);
+        Type(&w, "txtpyr", perYear);
+        Type(&w, "txtpyr1", firstYear);
+        Type(&w, "txtpmts", count);
+        s.platform.Clear();
+        ModalHand hand(&w, [](QWidget* modal) { modal->close(); });
+        Click(&w, "cmddisplay");
+        QCOMPARE(s.Warning(), "KALTOR Message|" + message);
+        QCOMPARE(s.platform.beeps, 1);
+        QTRY_COMPARE(FocusName(), focus);
+        QCOMPARE(hand.seen, QString());  // no report window
+        QCOMPARE(s.platform.busyDepth, 0);
+    }
+
+    void leavingTheDateBox() {
+        CalcTestSession s;
+        frmr78 w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        Type(&w, "txtdate", "31/02/2024");
+        QTest::keyClick(Control<QLineEdit>(&w, "txtdate"), Qt::Key_Return);
+        QCOMPARE(s.Warning(), QStringLiteral("KALTOR Message|Invalid Date"));
+        QTRY_COMPARE(FocusName(), QStringLiteral("txtdate"));
+
+        s.platform.Clear();
+        Type(&w, "txtdate", "010824");
+        QTest::keyClick(Control<QLineEdit>(&w, "txtdate"), Qt::Key_Return);
+        QVERIFY(s.platform.messages.empty());
+        QCOMPARE(Text(&w, "txtdate"), QStringLiteral("01/08/2024"));
+        QCOMPARE(s.session.ruleOf78.firstPaymentDate, std::string("01/08/2024"));
+        QCOMPARE(FocusName(), QStringLiteral("txtpyr"));
+    }
+
+    void boxesWithoutANumberKeepTheirValue() {
+        CalcTestSession s;
+        frmr78 w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        Type(&w, "txtcharges", "780");
+        Type(&w, "txtcharges", "-");
+        Type(&w, "txtpmts", "13");
+        Type(&w, "txtpmts", "-");
+        Type(&w, "txtpyr1", "");
+        QCOMPARE(s.session.ruleOf78.totalCharges, 780.0);
+        QCOMPARE(s.session.ruleOf78.paymentCount, short(13));
+        QCOMPARE(s.session.ruleOf78.paymentsInYear1, short(12));
+        QCOMPARE(Text(&w, "txtpmts"), QStringLiteral("-"));
+    }
+
+    void enterChainEndsAtDisplay() {
+        CalcTestSession s;
+        frmr78 w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        Type(&w, "txtdate", "1/8/24");
+        Control<QLineEdit>(&w, "txtname")->setFocus();
+        const char* chain[] = {"txtdetails", "txtnotes", "txtdate", "txtpyr", "txtpyr1", "txtcharges", "txtpmts",
+                               "cmddisplay"};
+        for (const char* next : chain) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(FocusName(), QString::fromLatin1(next));
+        }
+    }
+
+    void escapeCloses_data() {
+        QTest::addColumn<QString>("control");
+        for (const char* name : {"txtname", "txtdate", "txtpmts", "c3dyear", "cmddisplay", "cmdcancel"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void escapeCloses() {
+        QFETCH(QString, control);
+        CalcTestSession s;
+        frmr78 w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        QWidget* target = Control<QWidget>(&w, control.toLatin1().constData());
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QVERIFY(s.platform.messages.empty());
+    }
+
+    void displayShowsTheReportByPayment() {
+        CalcTestSession s;
+        frmr78 w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        Type(&w, "txtname", "Jane Citizen");
+        Type(&w, "txtdate", "1/8/24");
+        Type(&w, "txtpyr1", "5");
+        Type(&w, "txtcharges", "1200");
+        Control<QCheckBox>(&w, "c3dyear")->setChecked(false);
+        int topLine = 0;
+        ModalHand hand(&w, [&topLine](QWidget* modal) {
+            auto* viewer = qobject_cast<frmDisplay*>(modal);
+            if (!viewer) {
+                modal->close();
+                return;
+            }
+            QTRY_VERIFY(viewer->TopLine() == 1);
+            topLine = viewer->TopLine();
+            viewer->reject();
+        });
+        Click(&w, "cmddisplay");
+        QCOMPARE(hand.seen, QStringLiteral("kaltor::frmDisplay"));
+        QCOMPARE(topLine, 1);
+        QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
+        QCOMPARE(s.session.report.reportMode, kRuleOf78ReportMode);
+        const RuleOf78Case& rule = s.session.ruleOf78;
+        QCOMPARE(rule.clientName, std::string("Jane Citizen"));
+        QCOMPARE(rule.firstPaymentDate, std::string("01/08/2024"));
+        QCOMPARE(rule.paymentsInYear1, short(5));
+        QCOMPARE(rule.totalCharges, 1200.0);
+        QCOMPARE(rule.reportByYear, std::string("N"));
+        QCOMPARE(s.platform.busyDepth, 0);
+    }
+};
+
+QTEST_MAIN(TestFrmr78)
+#include "test_frmr78.moc"

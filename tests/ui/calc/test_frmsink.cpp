@@ -1,0 +1,140 @@
+// The sinking fund window: recalculation at every change, its warnings and its report figures.
+#include <QGroupBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "calc/frmsink.h"
+#include "calctestkit.h"
+#include "loans/sinkingfund.h"
+
+using namespace kaltor;
+
+namespace {
+
+QString Caption(QWidget* window, const char* frame) { return Control<QGroupBox>(window, frame)->title(); }
+
+// The ten-thousand, six per cent, five-year case, paid yearly.
+void TypeYearlyCase(QWidget* w) {
+    Type(w, "txtamt", "10000");
+    Type(w, "txtint", "6");
+    Type(w, "txtterm", "5");
+    Choose(w, "lstpmt", "Yearly");
+}
+
+}  // namespace
+
+class TestFrmsink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadShowsTheDefaults() {
+        CalcTestSession s;
+        frmsink w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Sinking Fund + Present Value"));
+        QCOMPARE(Text(&w, "txtamt"), QStringLiteral("0"));
+        QCOMPARE(Text(&w, "txtint"), QStringLiteral("0"));
+        QCOMPARE(Text(&w, "txtterm"), QStringLiteral("5"));
+        QCOMPARE(Text(&w, "txttot"), QStringLiteral("60"));
+        QCOMPARE(Control<QListWidget>(&w, "lstpmt")->currentItem()->text(), QStringLiteral("Monthly"));
+        QCOMPARE(Control<QListWidget>(&w, "lstpmt")->count(), 8);
+        QCOMPARE(Text(&w, "lblresult2"), QStringLiteral("0"));
+        QCOMPARE(s.session.sinkingFund.paymentsCounted, 60);
+        QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("cmddisplay")));
+        QVERIFY(s.platform.messages.empty());
+    }
+
+    void resultsFollowEveryChange() {
+        CalcTestSession s;
+        frmsink w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        TypeYearlyCase(&w);
+        QCOMPARE(Text(&w, "txttot"), QStringLiteral("5"));
+        QCOMPARE(Text(&w, "lblresult"), ToQt(SinkingFundMoney(1773.96)));
+        QCOMPARE(Text(&w, "lblresult1"), ToQt(SinkingFundMoney(10000)));
+        QCOMPARE(Text(&w, "lblresult2"), ToQt(SinkingFundMoney(7472.58)));
+        QCOMPARE(Caption(&w, "f3dresult"), QStringLiteral("Payment to be made Yearly"));
+        QCOMPARE(Caption(&w, "f3dresult1"), QStringLiteral("Total after 5 Payments"));
+        QCOMPARE(Caption(&w, "f3dresult2"), QStringLiteral("Present Value"));
+
+        Type(&w, "txttot", "3");
+        QCOMPARE(Text(&w, "lblresult1"), ToQt(SinkingFundMoney(5647.58)));
+        QCOMPARE(Caption(&w, "f3dresult1"), QStringLiteral("Total after 3 Payments"));
+
+        // A new term counts all its payments again.
+        Type(&w, "txtterm", "6");
+        QCOMPARE(Text(&w, "txttot"), QStringLiteral("6"));
+        Choose(&w, "lstpmt", "Quarterly");
+        QCOMPARE(Text(&w, "txttot"), QStringLiteral("24"));
+        QCOMPARE(Caption(&w, "f3dresult"), QStringLiteral("Payment to be made Quarterly"));
+
+        Type(&w, "txtint", "0");
+        QCOMPARE(Text(&w, "lblresult"), ToQt(SinkingFundMoney(10000.0 / 24)));
+        QCOMPARE(Text(&w, "lblresult2"), ToQt(SinkingFundMoney(10000)));
+        QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
+    }
+
+    void moreCountedPaymentsThanTheTermHolds() {
+        CalcTestSession s;
+        frmsink w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        TypeYearlyCase(&w);
+        Type(&w, "txttot", "6");
+        QCOMPARE(s.Warning(), QStringLiteral("KALTOR Message|Must be less than or equal to total number of 5 payments"));
+        QCOMPARE(FocusName(), QStringLiteral("txttot"));
+        // The figures are still shown, and every recalculation warns again until k is lowered.
+        QCOMPARE(Caption(&w, "f3dresult1"), QStringLiteral("Total after 6 Payments"));
+        QVERIFY(!Text(&w, "lblresult1").trimmed().isEmpty());
+        s.platform.Clear();
+        Type(&w, "txtamt", "20000");
+        QCOMPARE(s.platform.messages.size(), std::size_t(5));  // one a keystroke
+        s.platform.Clear();
+        Type(&w, "txttot", "4");
+        QVERIFY(s.platform.messages.empty());
+    }
+
+    void rateOutsideItsRangeOnLeavingTheBox() {
+        CalcTestSession s;
+        frmsink w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        Type(&w, "txtint", "101");
+        QTest::keyClick(Control<QLineEdit>(&w, "txtint"), Qt::Key_Return);
+        QCOMPARE(s.Warning(), QStringLiteral("KALTOR Message|Rate must be not be less than 0% or greater then 100%"));
+        QTRY_COMPARE(FocusName(), QStringLiteral("txtint"));
+        s.platform.Clear();
+        Type(&w, "txtint", "100");
+        QTest::keyClick(Control<QLineEdit>(&w, "txtint"), Qt::Key_Return);
+        QVERIFY(s.platform.messages.empty());
+        QCOMPARE(FocusName(), QStringLiteral("txtterm"));
+    }
+
+    void enterChainAndEscape() {
+        CalcTestSession s;
+        frmsink w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        Control<QLineEdit>(&w, "txtamt")->setFocus();
+        for (const char* next : {"txtint", "txtterm", "lstpmt"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(FocusName(), QString::fromLatin1(next));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
+
+    void fileStoresTheEightFigures() {
+        CalcTestSession s;
+        frmsink w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        TypeYearlyCase(&w);
+        Type(&w, "txttot", "3");
+        ModalHand hand(&w, [](QWidget* modal) { modal->close(); });
+        Click(&w, "cmdtext");
+        QTRY_VERIFY(!hand.seen.isEmpty());
+        QCOMPARE(s.session.report.reportMode, kSinkingFundReportMode);
+        const double expected[] = {10000, 6, 5, 1, 3, 1773.96, 5647.58, 7472.58};
+        for (int i = 1; i <= 8; ++i) QCOMPARE(s.session.report.Figure(i), expected[i - 1]);
+    }
+};
+
+QTEST_MAIN(TestFrmsink)
+#include "test_frmsink.moc"
