@@ -234,8 +234,8 @@ CaseKind SinkingFundCaseKind() {
     kind.section = "SinkingFund";
     kind.summary = "the level payment that builds a fund up to an amount, and its present value";
     CaseKey counted = NumberKey(
-        "paymentsCounted", CaseValueType::Count, "paymentsPerYear x termYears",
-        "payments counted for the fund total (k), at most paymentsPerYear x termYears", 5,
+        "paymentsCounted", CaseValueType::Count, "all",
+        "payments counted for the fund total; default and most: paymentsPerYear x termYears", 5,
         [](const SessionState& s) { return CaseNumber(s.sinkingFund.paymentsCounted); },
         [](SessionState& s, const std::string&, double n) { s.sinkingFund.paymentsCounted = static_cast<int>(n); });
     counted.derived = true;
@@ -303,14 +303,14 @@ CaseKind CumulativeInvestmentCaseKind() {
     kind.keys = {
         amount("openingBalance", "opening balance, dollars", &CumulativeInvestmentCase::openingBalance),
         amount("periodicPayment", "each periodic payment, dollars", &CumulativeInvestmentCase::periodicPayment),
-        whole("inflation", "yearly growth of the payment, whole percent", 8, &CumulativeInvestmentCase::inflation),
+        whole("inflation", "yearly growth of the payment, percent (rounded to whole, halves to even)", 8, &CumulativeInvestmentCase::inflation),
         NumberKey(
             "annualReturn", CaseValueType::Number, "0", "annual return, percent", 6,
             [](const SessionState& s) { return Single(s.cumulativeInvestment.annualReturn); },
             [](SessionState& s, const std::string&, double n) {
                 s.cumulativeInvestment.annualReturn = static_cast<float>(n);
             }),
-        whole("paymentCount", "number of payments", 4, &CumulativeInvestmentCase::paymentCount),
+        whole("paymentCount", "number of payments (rounded to whole, halves to even)", 4, &CumulativeInvestmentCase::paymentCount),
         ChoiceKey(
             "paymentsPerYear", "1", "payments a year", Frequencies(true),
             [](const SessionState& s) { return CaseNumber(s.cumulativeInvestment.paymentsPerYear); },
