@@ -17,7 +17,7 @@
 #include <cstring>
 #include <dirent.h>
 
-#include "mountedfilesystems.h"
+#include "base/mountedfilesystems.h"
 #include "shell/codepage.h"
 #include "shell/messages.h"
 #include "shell/startup.h"

@@ -12,7 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "mountpoints.h"
+#include "base/mountedfilesystems.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 #include "shell/startup.h"
@@ -40,7 +40,7 @@ frmDefWrk::frmDefWrk(AppContext& context, QWidget* parent) : KaltorDialog(contex
 
     drives_ = new QComboBox(this);
     drives_->setObjectName(QStringLiteral("Drive1"));
-    for (const std::string& point : MountPoints()) drives_->addItem(QString::fromStdString(point));
+    for (const std::string& point : MountedFileSystems()) drives_->addItem(QString::fromStdString(point));
     directories_ = new QListWidget(this);
     directories_->setObjectName(QStringLiteral("Dir1"));
     directories_->setMinimumSize(360, 240);

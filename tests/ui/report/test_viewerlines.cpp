@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "report/mountedfilesystems.h"
+#include "base/mountedfilesystems.h"
 #include "report/positionindex.h"
 #include "report/viewerlines.h"
 #include "reporttestsupport.h"

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "shell/frmdefwrk.h"
-#include "shell/mountpoints.h"
+#include "base/mountedfilesystems.h"
 #include "shelltestsupport.h"
 
 using namespace kaltor;
@@ -48,7 +48,7 @@ void TestDataDirectory::mountPoints() {
     QFETCH(QString, procMounts);
     QFETCH(QStringList, points);
     QStringList got;
-    for (const std::string& p : MountPoints(procMounts.toStdString())) got << QString::fromStdString(p);
+    for (const std::string& p : MountedFileSystems(procMounts.toStdString())) got << QString::fromStdString(p);
     QCOMPARE(got, points);
 }
 

@@ -10,11 +10,11 @@ namespace kaltor {
 
 namespace {
 
-constexpr std::string_view kPseudo[] = {"proc",       "sysfs",  "cgroup",      "cgroup2",    "tmpfs",
-                                        "devtmpfs",   "devpts", "mqueue",      "debugfs",    "tracefs",
-                                        "securityfs", "pstore", "bpf",         "configfs",   "fusectl",
-                                        "hugetlbfs",  "autofs", "binfmt_misc", "rpc_pipefs", "nsfs",
-                                        "efivarfs",   "ramfs",  "selinuxfs",   "squashfs",   "fuse.portal"};
+constexpr std::string_view kPseudo[] = {
+    "proc",        "sysfs",      "cgroup",   "cgroup2",   "tmpfs",     "devtmpfs",        "devpts",
+    "mqueue",      "debugfs",    "tracefs",  "securityfs", "pstore",   "bpf",             "configfs",
+    "fusectl",     "hugetlbfs",  "autofs",   "binfmt_misc", "rpc_pipefs", "nsfs",         "efivarfs",
+    "ramfs",       "selinuxfs",  "squashfs", "overlay",   "fuse.gvfsd-fuse", "fuse.portal"};
 
 bool IsPseudo(const std::string& type) {
     return std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo);

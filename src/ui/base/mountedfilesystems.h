@@ -4,9 +4,9 @@
 
 namespace kaltor {
 
-// The "drives" of the file choosers: the mount points of real file systems,
-// "/" first, then in the order of the mount table, each once. Kernel and
-// scratch file systems (proc, sysfs, cgroup, tmpfs ...) are left out.
+// The "drives" of the directory and file choosers: the mount points of real file
+// systems, "/" first, then in the order of the mount table, each once. Kernel, scratch
+// and layered file systems (proc, sysfs, cgroup, tmpfs, overlay ...) are left out.
 std::vector<std::string> MountedFileSystems(const std::string& mountTable);
 // The same from /proc/mounts ("/" alone when it cannot be read).
 std::vector<std::string> MountedFileSystems();
