@@ -1,7 +1,6 @@
 #include "calculators/loancasefile.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "loans/loansolver.h"
 #include "shell/numbers.h"
@@ -63,25 +62,15 @@ CaseOutcome Bad(const std::string& message) { return CaseOutcome::Fail(CaseStatu
 
 // The windows keep their Calculate button disabled in these states.
 CaseOutcome CalculateRule(const LoanCase& loan) {
+    if (LoanCanCalculate(loan)) return {};
     switch (loan.unknown) {
     case kUnknownPrincipal:
-        if (loan.paymentCount == 0 || loan.instalment == 0) {
-            return Bad("nothing to calculate: with the principal unknown, paymentCount and instalment must not be 0");
-        }
-        break;
+        return Bad("nothing to calculate: with the principal unknown, paymentCount and instalment must not be 0");
     case kUnknownCount:
-        if (loan.instalment == 0 || loan.principal == 0) {
-            return Bad("nothing to calculate: with the number of payments unknown, instalment and principal must not be 0");
-        }
-        break;
-    case kUnknownInstalment:
-        if (loan.principal == 0 || loan.paymentCount == 0) {
-            return Bad("nothing to calculate: with the instalment unknown, principal and paymentCount must not be 0");
-        }
-        break;
-    default: break;
+        return Bad("nothing to calculate: with the number of payments unknown, instalment and principal must not be 0");
+    default:
+        return Bad("nothing to calculate: with the instalment unknown, principal and paymentCount must not be 0");
     }
-    return {};
 }
 
 // Only states the windows can reach are accepted, so that a case solves and
@@ -173,17 +162,7 @@ CaseOutcome PrepareLoanReport(SessionState& session, Platform& platform) {
 
 }  // namespace
 
-std::string LoanTotalInterestText(const LoanCase& loan) {
-    double total = 0;
-    if (loan.loanKind == kLeaseLoan) {
-        const int b = loan.balloon == "Y" ? 1 : 0;
-        total = (loan.paymentCount - b) * loan.instalment - loan.principal + loan.balloonAmount + loan.residual;
-    } else {
-        total = loan.paymentCount * loan.instalment - loan.principal;
-    }
-    total = std::round(total * 10000.0) / 10000.0;
-    return CaseNumber(total);
-}
+std::string LoanTotalInterestText(const LoanCase& loan) { return CaseNumber(ShownLoanTotalInterest(loan)); }
 
 CaseKind LoanCaseKind() {
     CaseKind kind;

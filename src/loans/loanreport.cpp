@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "loans/loansolver.h"
+#include "shell/busypointer.h"
 #include "shell/dates.h"
 #include "shell/numbers.h"
 #include "shell/session.h"
@@ -419,12 +420,7 @@ void LoanReportRun::WriteBody() {
 }  // namespace
 
 void LoanReport::Generate(ReportEngine& engine) {
-    Platform& platform = engine.GetPlatform();
-    platform.SetBusy(true);
-    struct BusyGuard {
-        Platform& platform;
-        ~BusyGuard() { platform.SetBusy(false); }
-    } guard{platform};
+    const BusyPointer busy(engine.GetPlatform());
 
     LoanReportRun run(engine);
     if (engine.CurrentHeadingCode() < 1) {

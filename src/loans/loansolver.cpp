@@ -211,6 +211,27 @@ LoanSolveResult SolveLoan(const LoanCase& loan, short loanKind, short unknown) {
     return result;
 }
 
+bool LoanCanCalculate(const LoanCase& loan) {
+    switch (loan.unknown) {
+    case kUnknownPrincipal: return loan.paymentCount != 0 && loan.instalment != 0;
+    case kUnknownCount: return loan.instalment != 0 && loan.principal != 0;
+    case kUnknownInstalment: return loan.principal != 0 && loan.paymentCount != 0;
+    default: return true;
+    }
+}
+
+double LoanTotalInterest(const LoanCase& loan) {
+    if (loan.loanKind != kLeaseLoan) return loan.paymentCount * loan.instalment - loan.principal;
+    const int balloonPayment = loan.balloon == "Y" ? 1 : 0;
+    return (loan.paymentCount - balloonPayment) * loan.instalment - loan.principal + loan.balloonAmount +
+           loan.residual;
+}
+
+double ShownLoanTotalInterest(const LoanCase& loan) {
+    const double total = std::round(LoanTotalInterest(loan) * 10000.0) / 10000.0;
+    return total == 0 ? 0 : total;
+}
+
 void LoanSolver(SessionState& session, Platform& platform, short loanKind, short unknown) {
     const LoanSolveResult result = SolveLoan(session.loan, loanKind, unknown);
     session.loan = result.loan;

@@ -37,6 +37,17 @@ inline constexpr const char* kNoSolutionText = "No Solution Possible - Check Inp
 // any message: the headless form of LoanSolver.
 LoanSolveResult SolveLoan(const LoanCase& loan, short loanKind, short unknown);
 
+// Whether Calculate has anything to work from: the figures the unknown is found from
+// must not be 0 (the rate and the residual may be).
+bool LoanCanCalculate(const LoanCase& loan);
+
+// The interest over the whole loan: the payments, less the principal. For a lease a
+// balloon takes the place of one payment, and the residual is still owed.
+double LoanTotalInterest(const LoanCase& loan);
+// The same as the loan windows show it: four decimals hide the binary noise of
+// n x instalment - principal, and there is no "-0".
+double ShownLoanTotalInterest(const LoanCase& loan);
+
 // Solves session.loan in place and tells the user when there is no solution or the
 // arithmetic failed.
 void LoanSolver(SessionState& session, Platform& platform, short loanKind, short unknown);

@@ -343,5 +343,85 @@ TEST(SolveLoan, LeavesTheGivenCaseAlone) {
     EXPECT_DOUBLE_EQ(r.loan.instalment, 105.50);
 }
 
+TEST(LoanCanCalculate, TheFiguresEachUnknownIsFoundFrom) {
+    struct Case {
+        const char* name;
+        short unknown;
+        double principal;
+        short count;
+        double instalment;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"principal from count and instalment", kUnknownPrincipal, 0, 12, 100, true},
+        {"principal without a count", kUnknownPrincipal, 1000, 0, 100, false},
+        {"principal without an instalment", kUnknownPrincipal, 1000, 12, 0, false},
+        {"count from instalment and principal", kUnknownCount, 1000, 0, 100, true},
+        {"count without an instalment", kUnknownCount, 1000, 12, 0, false},
+        {"count without a principal", kUnknownCount, 0, 12, 100, false},
+        {"instalment from principal and count", kUnknownInstalment, 1000, 12, 0, true},
+        {"instalment without a principal", kUnknownInstalment, 0, 12, 100, false},
+        {"instalment without a count", kUnknownInstalment, 1000, 0, 100, false},
+        {"a negative principal still counts", kUnknownInstalment, -1000, 12, 0, true},
+        {"the rate is always offered", kUnknownRate, 0, 0, 0, true},
+        {"the residual is always offered", kUnknownResidual, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        LoanCase loan = Loan(kCompoundLoan, c.principal, 10, c.count, c.instalment);
+        loan.unknown = c.unknown;
+        EXPECT_EQ(LoanCanCalculate(loan), c.expected) << c.name;
+    }
+}
+
+TEST(LoanTotalInterest, PaymentsLessPrincipalWithTheLeaseExtras) {
+    struct Case {
+        const char* name;
+        short kind;
+        const char* balloon;
+        double balloonAmount, residual;
+        double expected;
+    };
+    // 12 payments of 105.50 on 1200.
+    const Case cases[] = {
+        {"compound", kCompoundLoan, "N", 0, 0, 66},
+        {"simple", kSimpleLoan, "N", 0, 0, 66},
+        {"a compound loan ignores lease figures", kCompoundLoan, "Y", 500, 300, 66},
+        {"lease without extras", kLeaseLoan, "N", 0, 0, 66},
+        {"lease residual is still owed", kLeaseLoan, "N", 0, 300, 366},
+        {"lease balloon replaces one payment", kLeaseLoan, "Y", 500, 0, 460.5},
+        {"lease balloon and residual", kLeaseLoan, "Y", 500, 300, 760.5},
+    };
+    for (const Case& c : cases) {
+        LoanCase loan = Loan(c.kind, 1200, 10, 12, 105.50);
+        loan.balloon = c.balloon;
+        loan.balloonAmount = c.balloonAmount;
+        loan.residual = c.residual;
+        EXPECT_NEAR(LoanTotalInterest(loan), c.expected, 1e-9) << c.name;
+        EXPECT_DOUBLE_EQ(ShownLoanTotalInterest(loan), c.expected) << c.name;
+    }
+}
+
+TEST(ShownLoanTotalInterest, FourDecimalsAndNoNegativeZero) {
+    struct Case {
+        const char* name;
+        double principal;
+        short count;
+        double instalment;
+        double expected;
+    };
+    const Case cases[] = {
+        {"binary noise above 0", 0.3, 3, 0.1, 0},
+        {"a shortfall under half a ten-thousandth", 1000, 7, 142.857142, 0},
+        {"kept to four decimals", 100, 3, 33.33337, 0.0001},
+        {"a real loss stays negative", 1000, 7, 142.85, -0.05},
+    };
+    for (const Case& c : cases) {
+        const LoanCase loan = Loan(kCompoundLoan, c.principal, 10, c.count, c.instalment);
+        const double shown = ShownLoanTotalInterest(loan);
+        EXPECT_NEAR(shown, c.expected, 1e-12) << c.name;
+        EXPECT_EQ(std::signbit(shown), c.expected < 0) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kaltor

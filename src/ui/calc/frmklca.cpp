@@ -11,31 +11,17 @@
 #include <QVBoxLayout>
 
 #include "accrualprint.h"
+#include "base/paymentperiodoptions.h"
 #include "calcform.h"
 #include "loans/compoundaccrual.h"
 #include "print/printwindows.h"
 #include "print/qtprintdevice.h"
+#include "shell/busypointer.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 #include "shell/startup.h"
 
 namespace kaltor {
-
-namespace {
-
-struct Frequency {
-    const char* name;
-    const char* caption;
-    short perYear;
-};
-
-constexpr Frequency kFrequencies[] = {
-    {"optWeekly", "&Weekly", 52}, {"optFortnite", "&Fortnightly", 26}, {"optBimth", "&Bi Monthly", 24},
-    {"optMth", "&Monthly", 12},   {"optQtr", "&Quarterly", 4},         {"optHalfyr", "&Half Yearly", 2},
-    {"optYear", "&Yearly", 1},
-};
-
-}  // namespace
 
 frmklca::frmklca(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
     setObjectName(QStringLiteral("frmklca"));
@@ -61,12 +47,7 @@ void frmklca::BuildControls() {
     frmPmtper->setObjectName(QStringLiteral("frmPmtper"));
     auto* periods = new QVBoxLayout(frmPmtper);
     auto* periodGroup = new QButtonGroup(this);
-    for (const Frequency& f : kFrequencies) {
-        auto* option = new QRadioButton(QString::fromLatin1(f.caption), frmPmtper);
-        option->setObjectName(QString::fromLatin1(f.name));
-        periodGroup->addButton(option, f.perYear);
-        periods->addWidget(option);
-    }
+    for (QRadioButton* option : MakePaymentPeriodOptions(frmPmtper, periodGroup, false)) periods->addWidget(option);
     top->addWidget(frmPmtper, 1);
 
     auto* results = new QGridLayout;
@@ -129,13 +110,12 @@ void frmklca::Calculate() {
 
 void frmklca::PrintSummary() {
     Platform& platform = GetPlatform();
-    platform.SetBusy(true);
+    const BusyPointer busy(platform);
     std::unique_ptr<QtPrintDevice> device =
         deviceFactory_ ? deviceFactory_()
                        : std::make_unique<QtPrintDevice>(ToQt(PrinterForReports(Session(), platform)),
                                                           QStringLiteral("Compound Accrual of Loan"), this);
     if (device) PrintCompoundAccrualSummary(Session(), platform, *device);
-    platform.SetBusy(false);
 }
 
 }  // namespace kaltor

@@ -229,13 +229,6 @@ void frmKllint::UnknownChosen(short unknown) {
     }
 }
 
-double frmKllint::TotalInterest() {
-    const LoanCase& loan = Loan();
-    const int balloonPayment = loan.balloon == "Y" ? 1 : 0;
-    return (loan.paymentCount - balloonPayment) * loan.instalment - loan.principal + loan.balloonAmount +
-           loan.residual;
-}
-
 void frmKllint::BalloonTicked(bool on) {
     LoanCase& loan = Loan();
     if (on) {

@@ -18,7 +18,6 @@ public:
 protected:
     QLineEdit* UnknownBox(short unknown) const override;
     void UnknownChosen(short unknown) override;
-    double TotalInterest() override;
     void BeforeSolve() override {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -9,31 +9,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <cmath>
 
-#include "busypointer.h"
 #include "frmklrptsel1.h"
 #include "frmodet.h"
 #include "typedlengthvalidator.h"
+#include "base/paymentperiodoptions.h"
 #include "loans/loancase.h"
 #include "loans/loansolver.h"
+#include "shell/busypointer.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
 
 namespace {
-
-struct Frequency {
-    const char* name;
-    const char* caption;
-    short perYear;
-};
-
-constexpr Frequency kFrequencies[] = {
-    {"optWeekly", "&Weekly", 52},     {"optFortnite", "&Fortnightly", 26}, {"optBimth", "&Bi Monthly", 24},
-    {"optMth", "&Monthly", 12},       {"optQtr", "&Quarterly", 4},         {"optHalfyr", "&Half Yearly", 2},
-    {"optYear", "&Yearly", 1},        {"optday", "&Daily", 365},
-};
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
@@ -129,9 +117,7 @@ void LoanWindow::BuildControls(const QString& calcCaption) {
     auto* periodLayout = new QGridLayout(frmPmtper);
     auto* periodGroup = new QButtonGroup(this);
     int index = 0;
-    for (const Frequency& f : kFrequencies) {
-        QRadioButton* option = MakeOption(frmPmtper, f.name, QString::fromLatin1(f.caption));
-        periodGroup->addButton(option, f.perYear);
+    for (QRadioButton* option : MakePaymentPeriodOptions(frmPmtper, periodGroup, true)) {
         periodLayout->addWidget(option, index % 4, index / 4);
         ++index;
     }
@@ -247,17 +233,7 @@ void LoanWindow::AmountTyped(double& field, const QString& text, double step) {
     RoundToStep(field, step, 0);
 }
 
-void LoanWindow::ApplyCalculateRule() {
-    const LoanCase& loan = Loan();
-    bool disabled = false;
-    switch (loan.unknown) {
-    case kUnknownPrincipal: disabled = loan.paymentCount == 0 || loan.instalment == 0; break;
-    case kUnknownCount: disabled = loan.instalment == 0 || loan.principal == 0; break;
-    case kUnknownInstalment: disabled = loan.principal == 0 || loan.paymentCount == 0; break;
-    default: break;
-    }
-    cmdCalc->setEnabled(!disabled);
-}
+void LoanWindow::ApplyCalculateRule() { cmdCalc->setEnabled(LoanCanCalculate(Loan())); }
 
 QLineEdit* LoanWindow::UnknownBox(short unknown) const {
     switch (unknown) {
@@ -283,11 +259,6 @@ double LoanWindow::UnknownValue(short unknown) {
 
 void LoanWindow::UnknownChosen(short) {}
 
-double LoanWindow::TotalInterest() {
-    const LoanCase& loan = Loan();
-    return loan.paymentCount * loan.instalment - loan.principal;
-}
-
 void LoanWindow::BeforeSolve() {
     Loan().residual = 0;
     Loan().advanceCount = 0;
@@ -303,10 +274,7 @@ void LoanWindow::Calculate() {
     Solve();
     const short unknown = Loan().unknown;
     if (QLineEdit* box = UnknownBox(unknown)) box->setText(ToQt(PlainNumber(UnknownValue(unknown))));
-    // Four decimals hide the binary noise of n * instalment - principal.
-    double total = std::round(TotalInterest() * 10000.0) / 10000.0;
-    if (total == 0) total = 0;  // never show "-0"
-    lbltotint->setText(ToQt(PlainNumber(total)));
+    lbltotint->setText(ToQt(PlainNumber(ShownLoanTotalInterest(Loan()))));
     cmdDisplay->setFocus();
 }
 

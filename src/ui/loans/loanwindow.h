@@ -49,7 +49,6 @@ protected:
     virtual QLineEdit* UnknownBox(short unknown) const;
     virtual double UnknownValue(short unknown);
     virtual void UnknownChosen(short unknown);
-    virtual double TotalInterest();
     // The compound and simple loans never carry a residual or payments in advance.
     virtual void BeforeSolve();
 

@@ -14,6 +14,7 @@
 
 #include "print/printwindows.h"
 #include "reportpicture.h"
+#include "shell/busypointer.h"
 #include "shell/messages.h"
 #include "shell/startup.h"
 #include "viewerlines.h"
@@ -49,17 +50,6 @@ bool FaceAccepted(const QFont& font, const FontChoice& choice) {
         return family.compare(standIn, Qt::CaseInsensitive) == 0;
     });
 }
-
-class BusyWhile {
-public:
-    explicit BusyWhile(Platform& platform) : platform_(platform) { platform_.SetBusy(true); }
-    ~BusyWhile() { platform_.SetBusy(false); }
-    BusyWhile(const BusyWhile&) = delete;
-    BusyWhile& operator=(const BusyWhile&) = delete;
-
-private:
-    Platform& platform_;
-};
 
 }  // namespace
 
@@ -350,7 +340,7 @@ void frmDisplay::VerticalChanged(int value) {
 void frmDisplay::GotoLine(int v, bool fromScrollBar) {
     if (!engine_ || !engine_->IsOpen() || !engine_->HasLines()) return;
     if (v <= 0 || v == topLine_) return;
-    const BusyWhile busy(GetPlatform());
+    const BusyPointer busy(GetPlatform());
     EngineCall call(*this);
     std::string text;
     if (fromScrollBar && v == 1) {
@@ -431,7 +421,7 @@ void frmDisplay::GotoEnd() {
     if (engineDepth_ > 0) return;
     Picture1->setFocus();
     if (!engine_ || !engine_->IsOpen() || !engine_->HasLines()) return;
-    const BusyWhile busy(GetPlatform());
+    const BusyPointer busy(GetPlatform());
     {
         EngineCall call(*this);
         std::string text;
@@ -476,7 +466,7 @@ void frmDisplay::CopyReport() {
     if (engineDepth_ > 0) return;
     GetPlatform().SetClipboardText(std::string());
     if (!engine_ || !engine_->IsOpen() || !engine_->HasLines()) return;
-    const BusyWhile busy(GetPlatform());
+    const BusyPointer busy(GetPlatform());
     bool truncated = false;
     std::string text;
     {
