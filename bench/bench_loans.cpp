@@ -7,35 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "calculators/reportcatalog.h"
 #include "loans/loanreport.h"
 #include "loans/loansolver.h"
 #include "report/textreport.h"
-#include "shell/platform.h"
 #include "shell/session.h"
 
 namespace {
 
 using namespace kaltor;
-
-class QuietPlatform : public Platform {
-public:
-    MessageAnswer ShowMessage(MessageKind, MessageButtons, const std::string&, const std::string&,
-                              MessageAnswer answer) override {
-        return answer;
-    }
-    void Beep() override {}
-    void SetBusy(bool) override {}
-    void ProcessPendingEvents() override {}
-    void SetClipboardText(const std::string&) override {}
-    int OpenDocument(const std::string&) override { return 33; }
-    bool OpenWebAddress(const std::string&) override { return true; }
-    std::string ActiveWindowCaption() override { return "KALTOR"; }
-    std::vector<std::string> InstalledPrinters() override { return {}; }
-    std::string DefaultPrinterName() override { return {}; }
-    bool SetDefaultPrinter(const std::string&) override { return false; }
-    std::optional<PageGeometry> DefaultPrinterGeometry() override { return std::nullopt; }
-};
 
 struct GridCase {
     LoanCase loan;

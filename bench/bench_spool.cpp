@@ -2,36 +2,16 @@
 // the process's peak resident size (VmHWM) is reported before and after each run.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "benchsupport.h"
 #include "report/reportengine.h"
-#include "shell/platform.h"
 #include "shell/session.h"
 
 namespace {
 
 using namespace kaltor;
-
-class QuietPlatform : public Platform {
-public:
-    MessageAnswer ShowMessage(MessageKind, MessageButtons, const std::string&, const std::string&,
-                              MessageAnswer answer) override {
-        return answer;
-    }
-    void Beep() override {}
-    void SetBusy(bool) override {}
-    void ProcessPendingEvents() override {}
-    void SetClipboardText(const std::string&) override {}
-    int OpenDocument(const std::string&) override { return 33; }
-    bool OpenWebAddress(const std::string&) override { return true; }
-    std::string ActiveWindowCaption() override { return "KALTOR"; }
-    std::vector<std::string> InstalledPrinters() override { return {}; }
-    std::string DefaultPrinterName() override { return {}; }
-    bool SetDefaultPrinter(const std::string&) override { return false; }
-    std::optional<PageGeometry> DefaultPrinterGeometry() override { return std::nullopt; }
-};
 
 // Lines of 85 characters, all written in the first call like the real generators.
 class LongReport : public ReportGenerator {
@@ -53,20 +33,6 @@ public:
 private:
     long lines_;
 };
-
-double PeakResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kib = 0;
-            status >> kib;
-            return kib;
-        }
-        std::getline(status, key);
-    }
-    return 0;
-}
 
 void BM_SpoolWriteThenRead(benchmark::State& state) {
     const long lines = static_cast<long>(state.range(0));
