@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -143,43 +144,33 @@ std::string ParsableBody(const std::string& line, std::size_t index) {
 
 }  // namespace
 
+namespace {
+
+// The value of the first such key in any section of that name.
+std::optional<std::string> Lookup(const IniFile& file, const std::string& section, const std::string& key) {
+    for (const auto& [k, v] : file.Section(section)) {
+        if (SameName(k, key)) return v;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::string IniFile::ReadText(const std::string& section, const std::string& key, const std::string& defaultValue,
                               std::size_t room) const {
-    std::string result = defaultValue;
-    bool inSection = false;
-    const std::vector<std::string> lines = ReadLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string body = ParsableBody(lines[i], i);
-        std::string name, k, v;
-        if (ParseSection(body, name)) {
-            inSection = SameName(name, section);
-        } else if (inSection && ParseKey(body, k, v) && SameName(k, key)) {
-            result = v;
-            break;
-        }
-    }
+    std::string result = Lookup(*this, section, key).value_or(defaultValue);
     if (room > 0 && result.size() > room) result.resize(room);
     return result;
 }
 
 bool IniFile::HasKey(const std::string& section, const std::string& key) const {
-    bool inSection = false;
-    const std::vector<std::string> lines = ReadLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string body = ParsableBody(lines[i], i);
-        std::string name, k, v;
-        if (ParseSection(body, name)) {
-            inSection = SameName(name, section);
-        } else if (inSection && ParseKey(body, k, v) && SameName(k, key)) {
-            return true;
-        }
-    }
-    return false;
+    return Lookup(*this, section, key).has_value();
 }
 
 int IniFile::ReadInt(const std::string& section, const std::string& key, int defaultValue) const {
-    if (!HasKey(section, key)) return defaultValue;
-    const std::string t = Trim(ReadText(section, key, {}));
+    const std::optional<std::string> found = Lookup(*this, section, key);
+    if (!found) return defaultValue;
+    const std::string t = Trim(*found);
     std::size_t i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
