@@ -194,12 +194,20 @@ SessionState NewSession(const char* argv0) {
     return session;
 }
 
-int Solve(SessionState& session, const Options& options) {
+// Reads the case file (or standard input) into the session; a faulty case is named by its path.
+CaseOutcome LoadCaseFile(SessionState& session, const std::string& path, const CaseKind*& kind) {
     std::string bytes;
-    if (CaseOutcome read = ReadFileBytes(options.caseFile, bytes); !read.Ok()) return Fail(read.status, read.message);
-    const CaseKind* kind = nullptr;
+    if (CaseOutcome read = ReadFileBytes(path, bytes); !read.Ok()) return read;
     if (CaseOutcome loaded = ReadCase(session, bytes, kind); !loaded.Ok()) {
-        return Fail(loaded.status, options.caseFile + ": " + loaded.message);
+        return CaseOutcome::Fail(loaded.status, path + ": " + loaded.message);
+    }
+    return {};
+}
+
+int Solve(SessionState& session, const Options& options) {
+    const CaseKind* kind = nullptr;
+    if (CaseOutcome loaded = LoadCaseFile(session, options.caseFile, kind); !loaded.Ok()) {
+        return Fail(loaded.status, loaded.message);
     }
     HeadlessPlatform platform;
     if (CaseOutcome solved = SolveCase(session, platform, *kind); !solved.Ok()) {
@@ -257,11 +265,9 @@ int Report(SessionState& session, const Options& options) {
         session.report.reportMode = kManualReportMode;
         return WriteReport(session, options);
     }
-    std::string bytes;
-    if (CaseOutcome read = ReadFileBytes(options.caseFile, bytes); !read.Ok()) return Fail(read.status, read.message);
     const CaseKind* kind = nullptr;
-    if (CaseOutcome loaded = ReadCase(session, bytes, kind); !loaded.Ok()) {
-        return Fail(loaded.status, options.caseFile + ": " + loaded.message);
+    if (CaseOutcome loaded = LoadCaseFile(session, options.caseFile, kind); !loaded.Ok()) {
+        return Fail(loaded.status, loaded.message);
     }
     HeadlessPlatform platform;
     if (CaseOutcome prepared = PrepareCaseReport(session, platform, *kind); !prepared.Ok()) {
