@@ -48,6 +48,22 @@ void AddPrinterRow(QBoxLayout* layout, QWidget* parent) {
     layout->addLayout(row);
 }
 
+ReportButtonRow AddReportButtonRow(QBoxLayout* layout, QWidget* parent, bool withDisplay) {
+    ReportButtonRow row;
+    row.mode = MakeButton(parent, "cmdmode", QStringLiteral("&Mode"));
+    if (withDisplay) row.display = MakeButton(parent, "cmddisplay", QStringLiteral("&Display"));
+    row.print = MakeButton(parent, "cmdprint", QStringLiteral("&Print"));
+    row.text = MakeButton(parent, "cmdtext", QStringLiteral("&File"));
+    row.exit = MakeButton(parent, "cmdcancel", QStringLiteral("&Exit"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {row.mode, row.display, row.print, row.text, row.exit}) {
+        if (b) buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    AddPrinterRow(layout, parent);
+    return row;
+}
+
 QLabel* MakeNote(QWidget* parent, const QString& text) {
     auto* note = new QLabel(text, parent);
     note->setObjectName(QStringLiteral("lblnote"));

@@ -19,6 +19,17 @@ QLineEdit* AddBox(QGridLayout* grid, int row, QWidget* parent, const char* name,
 QLabel* MakeResultLabel(QWidget* parent, const char* name);
 // "Currently Selected Printer" and lblprtname under it.
 void AddPrinterRow(QBoxLayout* layout, QWidget* parent);
+
+// The buttons of a window that writes a report.
+struct ReportButtonRow {
+    QPushButton* mode = nullptr;
+    QPushButton* display = nullptr;  // only where the window offers the viewer
+    QPushButton* print = nullptr;
+    QPushButton* text = nullptr;
+    QPushButton* exit = nullptr;
+};
+// cmdmode, cmddisplay, cmdprint, cmdtext and cmdcancel ("&Exit") in a row, then the printer row.
+ReportButtonRow AddReportButtonRow(QBoxLayout* layout, QWidget* parent, bool withDisplay);
 // The window's explanatory note.
 QLabel* MakeNote(QWidget* parent, const QString& text);
 

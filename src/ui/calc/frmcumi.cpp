@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,15 +70,12 @@ void frmcumi::BuildControls() {
     resultLayout->addWidget(lblresult);
     root->addWidget(f3dresult);
 
-    auto* buttons = new QHBoxLayout;
-    cmdmode = MakeButton(this, "cmdmode", QStringLiteral("&Mode"));
-    cmddisplay = MakeButton(this, "cmddisplay", QStringLiteral("&Display"));
-    cmdprint = MakeButton(this, "cmdprint", QStringLiteral("&Print"));
-    cmdtext = MakeButton(this, "cmdtext", QStringLiteral("&File"));
-    cmdcancel = MakeButton(this, "cmdcancel", QStringLiteral("&Exit"));
-    for (QPushButton* b : {cmdmode, cmddisplay, cmdprint, cmdtext, cmdcancel}) buttons->addWidget(b);
-    root->addLayout(buttons);
-    AddPrinterRow(root, this);
+    const ReportButtonRow reportRow = AddReportButtonRow(root, this, true);
+    cmdmode = reportRow.mode;
+    cmddisplay = reportRow.display;
+    cmdprint = reportRow.print;
+    cmdtext = reportRow.text;
+    cmdcancel = reportRow.exit;
 
     // A box that holds no number leaves its value as it was; counts round halves to even.
     const auto amount = [this](QLineEdit* box, double CumulativeInvestmentCase::*field) {

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -42,15 +41,12 @@ void frmr78::BuildControls() {
     c3dyear->setObjectName(QStringLiteral("c3dyear"));
     grid->addWidget(c3dyear, 8, 1);
 
-    auto* buttons = new QHBoxLayout;
-    cmdmode = MakeButton(this, "cmdmode", QStringLiteral("&Mode"));
-    cmddisplay = MakeButton(this, "cmddisplay", QStringLiteral("&Display"));
-    cmdprint = MakeButton(this, "cmdprint", QStringLiteral("&Print"));
-    cmdtext = MakeButton(this, "cmdtext", QStringLiteral("&File"));
-    cmdcancel = MakeButton(this, "cmdcancel", QStringLiteral("&Exit"));
-    for (QPushButton* b : {cmdmode, cmddisplay, cmdprint, cmdtext, cmdcancel}) buttons->addWidget(b);
-    root->addLayout(buttons);
-    AddPrinterRow(root, this);
+    const ReportButtonRow reportRow = AddReportButtonRow(root, this, true);
+    cmdmode = reportRow.mode;
+    cmddisplay = reportRow.display;
+    cmdprint = reportRow.print;
+    cmdtext = reportRow.text;
+    cmdcancel = reportRow.exit;
 
     const auto text = [this](QLineEdit* box, std::string RuleOf78Case::*field) {
         connect(box, &QLineEdit::textChanged, this, [this, field](const QString& t) { Rule().*field = FromQt(t); });

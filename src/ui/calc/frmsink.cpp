@@ -69,14 +69,11 @@ void frmsink::BuildControls() {
     frame(f3dresult2, lblresult2, "f3dresult2", "lblresult2");
     root->addLayout(results);
 
-    auto* buttons = new QHBoxLayout;
-    cmdmode = MakeButton(this, "cmdmode", QStringLiteral("&Mode"));
-    cmdprint = MakeButton(this, "cmdprint", QStringLiteral("&Print"));
-    cmdtext = MakeButton(this, "cmdtext", QStringLiteral("&File"));
-    cmdcancel = MakeButton(this, "cmdcancel", QStringLiteral("&Exit"));
-    for (QPushButton* b : {cmdmode, cmdprint, cmdtext, cmdcancel}) buttons->addWidget(b);
-    root->addLayout(buttons);
-    AddPrinterRow(root, this);
+    const ReportButtonRow reportRow = AddReportButtonRow(root, this, false);
+    cmdmode = reportRow.mode;
+    cmdprint = reportRow.print;
+    cmdtext = reportRow.text;
+    cmdcancel = reportRow.exit;
 
     // A box that holds no number leaves its value as it was.
     connect(txtamt, &QLineEdit::textChanged, this, [this](const QString& t) {
