@@ -6,31 +6,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
-#include "base/appcontext.h"
 #include "calculators/reportcatalog.h"
-#include "recordingplatform.h"
-#include "shell/dates.h"
-#include "shell/session.h"
+#include "report/frmdisplay.h"
+#include "uitestkit.h"
 
 namespace kaltor {
 
-struct CalcTestSession {
-    SessionState session;
-    RecordingPlatform platform;
-    AppContext context{session, platform};
-
-    CalcTestSession() {
-        session.dates = DateSettingsFor('d');
-        session.sessionDate = "01/07/2024";
-        platform.defaultPrinter = "Office Laser";
-        InstallReportGenerators(ReportModeTable::Instance());
-    }
+struct CalcTestSession : UiTestSession {
+    CalcTestSession() { InstallReportGenerators(ReportModeTable::Instance()); }
     // The one warning a refused action showed, as "title|text".
     QString Warning() const {
         if (platform.messages.size() != 1) return QStringLiteral("%1 messages").arg(platform.messages.size());
@@ -39,13 +26,6 @@ struct CalcTestSession {
         return ToQt(m.title) + "|" + ToQt(m.text);
     }
 };
-
-template <typename T>
-T* Control(QWidget* window, const char* name) {
-    T* child = window->findChild<T*>(QString::fromLatin1(name));
-    if (!child) qFatal("no control %s of type %s", name, T::staticMetaObject.className());
-    return child;
-}
 
 inline QString Text(QWidget* window, const char* name) {
     if (auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(name))) return box->text();
@@ -87,23 +67,43 @@ inline bool ShowAndActivate(QWidget* window) {
 // the event loop (the code under test opens it with exec()).
 class ModalHand {
 public:
-    ModalHand(QWidget* owner, std::function<void(QWidget*)> act) : owner_(owner), act_(std::move(act)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == owner_ || !modal->isVisible() || done_) return;
-            done_ = true;
-            seen = modal->metaObject()->className();
-            act_(modal);
-        });
-        timer_.start(10);
-    }
+    ModalHand(QWidget* owner, std::function<void(QWidget*)> act)
+        : poll_(owner, 10, [this, act = std::move(act)](QWidget* modal) {
+              if (!modal->isVisible() || done_) return;
+              done_ = true;
+              seen = modal->metaObject()->className();
+              act(modal);
+          }) {}
     QString seen;
 
 private:
-    QPointer<QWidget> owner_;
-    std::function<void(QWidget*)> act_;
-    QTimer timer_;
     bool done_ = false;
+    ModalPoll poll_;
 };
+
+// What pressing cmddisplay brought up: the class of the first modal window, and the
+// viewer's top line once it had shown the report (the viewer is then closed; any
+// other window is closed at once).
+struct DisplayVisit {
+    QString seen;
+    int topLine = 0;
+};
+
+inline DisplayVisit ClickDisplay(QWidget* window) {
+    DisplayVisit visit;
+    ModalHand hand(window, [&visit](QWidget* modal) {
+        auto* viewer = qobject_cast<frmDisplay*>(modal);
+        if (!viewer) {
+            modal->close();
+            return;
+        }
+        QTRY_VERIFY(viewer->TopLine() == 1);
+        visit.topLine = viewer->TopLine();
+        viewer->reject();
+    });
+    Click(window, "cmddisplay");
+    visit.seen = hand.seen;
+    return visit;
+}
 
 }  // namespace kaltor

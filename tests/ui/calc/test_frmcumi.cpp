@@ -5,7 +5,6 @@
 #include "calc/frmcumi.h"
 #include "calctestkit.h"
 #include "loans/cumulativeinvestment.h"
-#include "report/frmdisplay.h"
 
 using namespace kaltor;
 
@@ -75,20 +74,9 @@ private slots:
         Type(&w, "txtint", "10");
         Type(&w, "txtnp", "2");
         Choose(&w, "lstposneg", "Reduction");
-        int topLine = 0;
-        ModalHand hand(&w, [&topLine](QWidget* modal) {
-            auto* viewer = qobject_cast<frmDisplay*>(modal);
-            if (!viewer) {
-                modal->close();
-                return;
-            }
-            QTRY_VERIFY(viewer->TopLine() == 1);
-            topLine = viewer->TopLine();
-            viewer->reject();
-        });
-        Click(&w, "cmddisplay");
-        QCOMPARE(hand.seen, QStringLiteral("kaltor::frmDisplay"));
-        QCOMPARE(topLine, 1);
+        const DisplayVisit visit = ClickDisplay(&w);
+        QCOMPARE(visit.seen, QStringLiteral("kaltor::frmDisplay"));
+        QCOMPARE(visit.topLine, 1);
         QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
         QCOMPARE(s.session.report.reportMode, kCumulativeInvestmentReportMode);
         const double expected[] = {1000, 10, 2, 1, 1, 100, 1000, -1, 0};

@@ -6,7 +6,6 @@
 #include "calc/frmr78.h"
 #include "calctestkit.h"
 #include "loans/ruleof78.h"
-#include "report/frmdisplay.h"
 
 using namespace kaltor;
 
@@ -147,20 +146,9 @@ private slots:
         Type(&w, "txtpyr1", "5");
         Type(&w, "txtcharges", "1200");
         Control<QCheckBox>(&w, "c3dyear")->setChecked(false);
-        int topLine = 0;
-        ModalHand hand(&w, [&topLine](QWidget* modal) {
-            auto* viewer = qobject_cast<frmDisplay*>(modal);
-            if (!viewer) {
-                modal->close();
-                return;
-            }
-            QTRY_VERIFY(viewer->TopLine() == 1);
-            topLine = viewer->TopLine();
-            viewer->reject();
-        });
-        Click(&w, "cmddisplay");
-        QCOMPARE(hand.seen, QStringLiteral("kaltor::frmDisplay"));
-        QCOMPARE(topLine, 1);
+        const DisplayVisit visit = ClickDisplay(&w);
+        QCOMPARE(visit.seen, QStringLiteral("kaltor::frmDisplay"));
+        QCOMPARE(visit.topLine, 1);
         QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
         QCOMPARE(s.session.report.reportMode, kRuleOf78ReportMode);
         const RuleOf78Case& rule = s.session.ruleOf78;

@@ -2,40 +2,17 @@
 // Shared by the loan window tests: a session with day-first dates, a recording
 // platform, lookup of controls by object name and a watcher for modal windows.
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
-#include "base/appcontext.h"
-#include "recordingplatform.h"
-#include "shell/dates.h"
-#include "shell/session.h"
+#include "uitestkit.h"
 
 namespace kaltor {
 
-struct LoanTestSession {
-    SessionState session;
-    RecordingPlatform platform;
-    AppContext context{session, platform};
-
-    LoanTestSession() {
-        session.dates = DateSettingsFor('d');
-        session.sessionDate = "01/07/2024";
-        platform.defaultPrinter = "Office Laser";
-    }
-};
-
-// The child of `window` with this object name; a missing control fails the test run at once.
-template <typename T>
-T* Control(QWidget* window, const char* name) {
-    T* child = window->findChild<T*>(QString::fromLatin1(name));
-    if (!child) qFatal("no control %s of type %s", name, T::staticMetaObject.className());
-    return child;
-}
+struct LoanTestSession : UiTestSession {};
 
 inline void Type(QWidget* window, const char* box, const char* text) {
     auto* edit = Control<QLineEdit>(window, box);
@@ -61,23 +38,18 @@ inline void ShowAndActivate(QWidget* window) {
 // and remembers the object names of the windows it met.
 class ModalWatcher {
 public:
-    ModalWatcher(QWidget* owner, std::function<void(QWidget*)> act) : owner_(owner), act_(std::move(act)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == owner_ || modal == last_) return;
-            last_ = modal;
-            seen.push_back(modal->objectName());
-            act_(modal);
-        });
-        timer_.start(10);
-    }
+    ModalWatcher(QWidget* owner, std::function<void(QWidget*)> act)
+        : poll_(owner, 10, [this, act = std::move(act)](QWidget* modal) {
+              if (modal == last_) return;
+              last_ = modal;
+              seen.push_back(modal->objectName());
+              act(modal);
+          }) {}
     QStringList seen;
 
 private:
-    QPointer<QWidget> owner_;
     QPointer<QWidget> last_;
-    std::function<void(QWidget*)> act_;
-    QTimer timer_;
+    ModalPoll poll_;
 };
 
 }  // namespace kaltor
