@@ -34,6 +34,8 @@ public:
     // After Enter has committed the cell: the window moves the current cell.
     using EnterHandler = std::function<void(int row, int column)>;
 
+    // The handlers run for as long as the grid lives: a window whose handlers reach its own
+    // members clears them in its destructor, because closing the window commits an open edit.
     explicit DataGrid(QWidget* parent = nullptr);
 
     void SetColumns(const QStringList& captions);
