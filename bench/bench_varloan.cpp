@@ -1,40 +1,18 @@
 // Calculate over a full variable loan table: 201 dated rows, simple, compound and split.
 #include <benchmark/benchmark.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "loans/splitloan.h"
 #include "loans/variableloan.h"
 #include "shell/dates.h"
-#include "shell/platform.h"
 #include "shell/session.h"
 
 namespace {
 
 using namespace kaltor;
-
-class QuietPlatform : public Platform {
-public:
-    int messages = 0;
-    MessageAnswer ShowMessage(MessageKind, MessageButtons, const std::string&, const std::string&,
-                              MessageAnswer answer) override {
-        ++messages;
-        return answer;
-    }
-    void Beep() override {}
-    void SetBusy(bool) override {}
-    void ProcessPendingEvents() override {}
-    void SetClipboardText(const std::string&) override {}
-    int OpenDocument(const std::string&) override { return 33; }
-    bool OpenWebAddress(const std::string&) override { return true; }
-    std::string ActiveWindowCaption() override { return "KALTOR"; }
-    std::vector<std::string> InstalledPrinters() override { return {}; }
-    std::string DefaultPrinterName() override { return {}; }
-    bool SetDefaultPrinter(const std::string&) override { return false; }
-    std::optional<PageGeometry> DefaultPrinterGeometry() override { return std::nullopt; }
-};
 
 // Monthly rows from 01/07/2010, the balance falling and the rate moving each month.
 SessionState FullTable(int columns) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shell/busypointer.h"
 #include "shell/numbers.h"
 #include "shell/session.h"
 
@@ -47,12 +48,7 @@ void WriteRepaymentRow(GridTable& table, int row, const std::string& date, const
 }
 
 void SplitLoanReport::Generate(ReportEngine& engine) {
-    Platform& platform = engine.GetPlatform();
-    platform.SetBusy(true);
-    struct BusyGuard {
-        Platform& platform;
-        ~BusyGuard() { platform.SetBusy(false); }
-    } guard{platform};
+    BusyPointer busy(engine.GetPlatform());
 
     engine.BuildHeading(VariableLoanHeading(
         engine, "VARIABLE SPLIT LOAN DETAILS",

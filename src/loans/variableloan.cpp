@@ -7,6 +7,7 @@
 
 #include "shell/dates.h"
 #include "shell/messages.h"
+#include "shell/busypointer.h"
 #include "shell/numbers.h"
 #include "shell/session.h"
 
@@ -189,12 +190,7 @@ std::vector<std::string> VariableLoanHeading(const ReportEngine& engine, const s
 }
 
 void VariableLoanReport::Generate(ReportEngine& engine) {
-    Platform& platform = engine.GetPlatform();
-    platform.SetBusy(true);
-    struct BusyGuard {
-        Platform& platform;
-        ~BusyGuard() { platform.SetBusy(false); }
-    } guard{platform};
+    BusyPointer busy(engine.GetPlatform());
 
     engine.BuildHeading(VariableLoanHeading(
         engine, "VARIABLE LOAN DETAILS", " Date        Loan Balance   Rate (%)    Interest   Total Interest", 65));

@@ -17,6 +17,7 @@
 
 #include "frmvarrepay.h"
 #include "loans/splitloan.h"
+#include "shell/busypointer.h"
 #include "shell/dates.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -24,17 +25,6 @@
 namespace kaltor {
 
 namespace {
-
-class BusyPointer {
-public:
-    explicit BusyPointer(Platform& platform) : platform_(platform) { platform_.SetBusy(true); }
-    ~BusyPointer() { platform_.SetBusy(false); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    Platform& platform_;
-};
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
