@@ -55,6 +55,10 @@ endfunction()
 
 # tests/ui/<area>/test_<name>.cpp -> one Qt Test executable each
 function(kaltor_ui_tests dir)
+  # A private home for the window tests: settings, data and a runtime directory.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/config ${CMAKE_BINARY_DIR}/test-home/data)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/run)
+  file(CHMOD ${CMAKE_BINARY_DIR}/test-home/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/test_*.cpp)
   foreach(src ${sources})
     get_filename_component(name ${src} NAME_WE)

@@ -170,7 +170,8 @@ void KaltorDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void CentreWindow(QWidget* window) {
-    if (!window) return;
+    // Moving a maximised window would make it a normal one again.
+    if (!window || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
     QScreen* screen = nullptr;
     if (QWidget* parent = window->parentWidget()) screen = parent->screen();
     if (!screen) screen = window->screen();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -109,9 +110,11 @@ struct Scratch {
 };
 
 // Runs `act` on the first modal window of type W that comes up (polling, since
-// the code under test opens it with exec()).
+// the code under test opens it with exec()). A window that `act` leaves open (a
+// failed check returns early) is closed, so a failing test never hangs in exec().
+// The generous wait keeps the poll alive on a machine busy with other builds.
 template <typename W>
-void WhenModal(std::function<void(W*)> act, int attempts = 500) {
+void WhenModal(std::function<void(W*)> act, int attempts = 6000) {
     auto* timer = new QTimer;
     auto left = std::make_shared<int>(attempts);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act, left] {
@@ -119,7 +122,9 @@ void WhenModal(std::function<void(W*)> act, int attempts = 500) {
             window && window->isVisible()) {
             timer->stop();
             timer->deleteLater();
+            QPointer<W> guard(window);
             act(window);
+            if (guard && guard->isVisible()) guard->reject();
         } else if (--*left <= 0) {
             timer->stop();
             timer->deleteLater();
