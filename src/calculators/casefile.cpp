@@ -73,10 +73,11 @@ std::string RangeText(const CaseKey& key) {
     return CaseNumber(key.low) + " to " + CaseNumber(key.high);
 }
 
-// Checks one value against its key and stores it.
-CaseOutcome StoreValue(SessionState& session, const CaseKey& key, const std::string& value) {
+// Checks one value against its key (a family's member: the number) and stores it.
+CaseOutcome StoreValue(SessionState& session, const CaseKey& key, int number, const std::string& value) {
     const auto bad = [&](const std::string& why) {
-        return CaseOutcome::Fail(CaseStatus::BadCase, key.name + ": " + Shown(value) + " " + why);
+        const std::string name = key.Numbered() ? key.MemberName(number) : key.name;
+        return CaseOutcome::Fail(CaseStatus::BadCase, name + ": " + Shown(value) + " " + why);
     };
     switch (key.type) {
     case CaseValueType::Result:
@@ -88,22 +89,22 @@ CaseOutcome StoreValue(SessionState& session, const CaseKey& key, const std::str
         if (key.maxLength > 0 && value.size() > key.maxLength) {
             return bad("is longer than " + std::to_string(key.maxLength) + " characters");
         }
-        key.set(session, value, 0);
+        key.Store(session, value, 0, number);
         return {};
     }
     case CaseValueType::YesNo: {
         const std::string upper = ToUpper(value);
         if (upper != "Y" && upper != "N") return bad("is not Y or N");
-        key.set(session, upper, 0);
+        key.Store(session, upper, 0, number);
         return {};
     }
     case CaseValueType::Date: {
         if (value.empty()) {
-            key.set(session, value, 0);
+            key.Store(session, value, 0, number);
             return {};
         }
         if (!IsValidDate(value, session.dates)) return bad("is not a date (dd/mm/yyyy)");
-        key.set(session, NormaliseDate(value, session.dates), 0);
+        key.Store(session, NormaliseDate(value, session.dates), 0, number);
         return {};
     }
     default:
@@ -111,32 +112,32 @@ CaseOutcome StoreValue(SessionState& session, const CaseKey& key, const std::str
     }
 
     // Numbers. An empty value counts as 0, as an empty box does.
-    double number = 0;
-    if (!value.empty() && !ParseDecimal(value, number)) return bad("is not a number");
-    if (number == 0) number = 0;  // no "-0"
+    double parsed = 0;
+    if (!value.empty() && !ParseDecimal(value, parsed)) return bad("is not a number");
+    if (parsed == 0) parsed = 0;  // no "-0"
     switch (key.type) {
-    case CaseValueType::Amount: RoundToStep(number, 0.01, 0); break;
-    case CaseValueType::Rate: RoundToStep(number, 0.001, 0); break;
+    case CaseValueType::Amount: RoundToStep(parsed, 0.01, 0); break;
+    case CaseValueType::Rate: RoundToStep(parsed, 0.001, 0); break;
     case CaseValueType::Count:
     case CaseValueType::Choice:
     case CaseValueType::Flag:
-        if (number != std::floor(number)) return bad("is not a whole number");
+        if (parsed != std::floor(parsed)) return bad("is not a whole number");
         break;
     default: break;
     }
     if (key.type == CaseValueType::Choice) {
-        const long whole = static_cast<long>(number);
+        const long whole = static_cast<long>(parsed);
         if (std::find(key.choices.begin(), key.choices.end(), whole) == key.choices.end()) {
             std::string allowed;
             for (long c : key.choices) allowed += (allowed.empty() ? "" : ", ") + std::to_string(c);
             return bad("is not one of " + allowed);
         }
     } else if (key.type == CaseValueType::Flag) {
-        if (number != 0 && number != 1) return bad("is not 0 or 1");
-    } else if (number < key.low || number > key.high) {
+        if (parsed != 0 && parsed != 1) return bad("is not 0 or 1");
+    } else if (parsed < key.low || parsed > key.high) {
         return bad("is outside " + RangeText(key));
     }
-    key.set(session, value, number);
+    key.Store(session, value, parsed, number);
     return {};
 }
 
@@ -184,11 +185,66 @@ std::string OneLine(const std::string& text) {
 
 }  // namespace
 
-const CaseKey* CaseKind::FindKey(const std::string& name) const {
-    for (const CaseKey& key : keys) {
-        if (SameName(key.name, name)) return &key;
+std::string CaseKey::HelpName() const {
+    if (!numbers) return name;
+    return name + "N (N = " + std::to_string(numbers->first) + ".." + std::to_string(numbers->last) + ")";
+}
+
+void CaseKey::Store(SessionState& session, const std::string& text, double value, int number) const {
+    if (numbers) {
+        setNumbered(session, text, value, number);
+    } else {
+        set(session, text, value);
     }
-    return nullptr;
+}
+
+namespace {
+
+bool AllDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+CaseKeyMatch CaseKind::FindKey(const std::string& name) const {
+    for (const CaseKey& key : keys) {
+        if (!key.Numbered() && SameName(key.name, name)) return {&key, 0, key.name, {}};
+    }
+    // A family's member; when none takes the name, the family with the longest matching
+    // prefix says why (so that "interestA0" is judged by interestA, not by interest).
+    const CaseKey* closest = nullptr;
+    for (const CaseKey& key : keys) {
+        if (!key.Numbered() || name.size() < key.name.size() ||
+            !SameName(name.substr(0, key.name.size()), key.name)) {
+            continue;
+        }
+        const std::string digits = name.substr(key.name.size());
+        // Nine digits at most keep stoi in range; longer numbers are out of range anyway.
+        if (AllDigits(digits) && (digits.size() == 1 || digits[0] != '0') && digits.size() <= 9) {
+            const int number = std::stoi(digits);
+            if (number >= key.numbers->first && number <= key.numbers->last) {
+                return {&key, number, key.MemberName(number), {}};
+            }
+        }
+        if (closest == nullptr || key.name.size() > closest->name.size()) closest = &key;
+    }
+    CaseKeyMatch refused;
+    const std::string where = Shown(name) + " in [" + section + "]";
+    if (closest == nullptr) {
+        refused.error = "unknown key " + where;
+        return refused;
+    }
+    const std::string digits = name.substr(closest->name.size());
+    const std::string family = closest->name + "N takes N = " + std::to_string(closest->numbers->first) + ".." +
+                               std::to_string(closest->numbers->last);
+    if (!AllDigits(digits)) {
+        refused.error = "unknown key " + where + " (" + family + ")";
+    } else if (digits.size() > 1 && digits[0] == '0') {
+        refused.error = "key " + where + ": write the number without leading zeros (" + family + ")";
+    } else {
+        refused.error = "key " + where + " is out of range (" + family + ")";
+    }
+    return refused;
 }
 
 const std::vector<CaseKind>& CaseKinds() {
@@ -264,17 +320,14 @@ CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
         const std::string name = TrimBlanks(line.substr(0, eq));
         std::string value = TrimBlanks(line.substr(eq + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-        const CaseKey* key = caseFile.kind->FindKey(name);
-        if (key == nullptr) {
-            return CaseOutcome::Fail(CaseStatus::BadCase,
-                                     where + "unknown key " + Shown(name) + " in [" + caseFile.kind->section + "]");
-        }
+        const CaseKeyMatch key = caseFile.kind->FindKey(name);
+        if (!key) return CaseOutcome::Fail(CaseStatus::BadCase, where + key.error);
         for (const auto& [given, unused] : caseFile.values) {
-            if (given == key->name) {
-                return CaseOutcome::Fail(CaseStatus::BadCase, where + "key " + key->name + " is given twice");
+            if (given == key.name) {
+                return CaseOutcome::Fail(CaseStatus::BadCase, where + "key " + key.name + " is given twice");
             }
         }
-        caseFile.values.emplace_back(key->name, value);
+        caseFile.values.emplace_back(key.name, value);
         caseFile.lines.push_back(lineNumber);
     }
     if (caseFile.kind == nullptr) {
@@ -287,13 +340,19 @@ CaseOutcome LoadCase(SessionState& session, const CaseFile& caseFile) {
     const CaseKind& kind = *caseFile.kind;
     for (const CaseKey& key : kind.keys) {
         if (key.derived || key.type == CaseValueType::Result) continue;
-        CaseOutcome start = StoreValue(session, key, key.defaultText);
-        if (!start.Ok()) return start;  // a broken table: caught by the tests
+        const int first = key.Numbered() ? key.numbers->first : 0;
+        const int last = key.Numbered() ? key.numbers->last : 0;
+        for (int number = first; number <= last; ++number) {
+            CaseOutcome start = StoreValue(session, key, number, key.defaultText);
+            if (!start.Ok()) return start;  // a broken table: caught by the tests
+        }
     }
     std::vector<std::string> given;
     for (std::size_t i = 0; i < caseFile.values.size(); ++i) {
         const auto& [name, value] = caseFile.values[i];
-        CaseOutcome stored = StoreValue(session, *kind.FindKey(name), value);
+        const CaseKeyMatch key = kind.FindKey(name);
+        if (!key) return CaseOutcome::Fail(CaseStatus::BadCase, key.error);  // a CaseFile not made by ParseCaseFile
+        CaseOutcome stored = StoreValue(session, *key.key, key.number, value);
         if (!stored.Ok()) {
             stored.message = "line " + std::to_string(caseFile.lines[i]) + ": " + stored.message;
             return stored;
@@ -314,13 +373,24 @@ CaseOutcome ReadCase(SessionState& session, const std::string& bytes, const Case
 
 std::string PrintCase(const SessionState& session, const CaseKind& kind, bool withResults) {
     std::string out = "[" + kind.section + "]\n";
-    for (const CaseKey& key : kind.keys) {
-        if (key.type == CaseValueType::Result && !withResults) continue;
-        std::string value = key.get(session);
+    const auto line = [&out](const std::string& name, std::string value) {
         const bool quote = !value.empty() && (value.front() == ' ' || value.back() == ' ' ||
                                               (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
         if (quote) value = "\"" + value + "\"";
-        out += key.name + "=" + value + "\n";
+        out += name + "=" + value + "\n";
+    };
+    for (const CaseKey& key : kind.keys) {
+        if (key.type == CaseValueType::Result && !withResults) continue;
+        if (!key.Numbered()) {
+            line(key.name, key.get(session));
+            continue;
+        }
+        // Members start empty (the tests hold every family to that), so an empty member
+        // reads back the same as one not given.
+        for (int number = key.numbers->first; number <= key.numbers->last; ++number) {
+            std::string value = key.getNumbered(session, number);
+            if (!value.empty()) line(key.MemberName(number), std::move(value));
+        }
     }
     return Cp1252ToUtf8(out);
 }
@@ -395,9 +465,10 @@ std::string CaseTypeName(const CaseKey& key) {
 }
 
 std::string CaseKeysHelp(const CaseKind& kind) {
-    std::size_t nameWidth = 0, typeWidth = 0, defaultWidth = 0;
+    // At least as wide as the column headings, or a short column slips under the next heading.
+    std::size_t nameWidth = 3, typeWidth = 4, defaultWidth = 7;
     for (const CaseKey& key : kind.keys) {
-        nameWidth = std::max(nameWidth, key.name.size());
+        nameWidth = std::max(nameWidth, key.HelpName().size());
         typeWidth = std::max(typeWidth, CaseTypeName(key).size());
         defaultWidth = std::max(defaultWidth, key.defaultText.empty() ? 2 : key.defaultText.size());
     }
@@ -412,7 +483,7 @@ std::string CaseKeysHelp(const CaseKind& kind) {
         const std::string shownDefault = key.type == CaseValueType::Result ? "-"
                                          : key.defaultText.empty()          ? "\"\""
                                                                             : key.defaultText;
-        out += "  " + pad(key.name, nameWidth) + "  " + pad(CaseTypeName(key), typeWidth) + "  " +
+        out += "  " + pad(key.HelpName(), nameWidth) + "  " + pad(CaseTypeName(key), typeWidth) + "  " +
                pad(shownDefault, defaultWidth) + "  " + key.meaning + "\n";
     }
     return out;

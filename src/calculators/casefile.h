@@ -4,6 +4,7 @@
 // reads them, runs the calculation exactly as the window does, prints the case
 // back with the results filled in, and writes the case's report.
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,8 +39,14 @@ enum class CaseValueType {
     Result,   // written by the calculation; accepted on input and ignored
 };
 
+// The numbers a numbered key family takes: prefix0 .. prefix200 for {0, 200}.
+struct CaseKeyNumbers {
+    int first = 0;
+    int last = 0;
+};
+
 struct CaseKey {
-    std::string name;
+    std::string name;  // for a numbered family, the prefix ("row" for row0, row1, ...)
     CaseValueType type = CaseValueType::Number;
     std::string defaultText;  // the value a case starts with; for help when derived is set
     std::string meaning;
@@ -50,6 +57,30 @@ struct CaseKey {
     std::function<std::string(const SessionState&)> get;
     // Stores a checked value; the text has already passed the type's checks.
     std::function<void(SessionState&, const std::string& text, double number)> set;
+
+    // A numbered family is one entry standing for the keys name+first .. name+last,
+    // all of one type and meaning, starting empty; it has getNumbered/setNumbered
+    // instead of get/set.
+    std::optional<CaseKeyNumbers> numbers;
+    std::function<std::string(const SessionState&, int number)> getNumbered;
+    std::function<void(SessionState&, const std::string& text, double value, int number)> setNumbered;
+
+    bool Numbered() const { return numbers.has_value(); }
+    std::string MemberName(int number) const { return name + std::to_string(number); }
+    // The name the help lists: "rowN (N = 0..200)" for a family, else the key's name.
+    std::string HelpName() const;
+    // Stores into the key, or into a family's member.
+    void Store(SessionState& session, const std::string& text, double value, int number = 0) const;
+};
+
+// A key name as found in a kind's table: the key, and for a family the member's number.
+struct CaseKeyMatch {
+    const CaseKey* key = nullptr;  // null when the name is refused
+    int number = 0;
+    std::string name;              // as the table spells it: "principal", "row5"
+    std::string error;             // when refused: why (e.g. "unknown key \"x\" in [LoanCase]")
+
+    explicit operator bool() const { return key != nullptr; }
 };
 
 // One kind of case: its record's section name, its key table and what it does.
@@ -65,7 +96,9 @@ struct CaseKind {
     // (solve, ReportMode, ResultsValid and the report options).
     std::function<CaseOutcome(SessionState&, Platform&)> prepareReport;
 
-    const CaseKey* FindKey(const std::string& name) const;
+    // Key names match without regard to case; a family's member is the prefix and its
+    // number in plain decimal ("row0", "row12"; not "row012"), within the family's range.
+    CaseKeyMatch FindKey(const std::string& name) const;
 };
 
 // Every case kind this build knows.
@@ -91,7 +124,8 @@ CaseOutcome LoadCase(SessionState& session, const CaseFile& caseFile);
 CaseOutcome ReadCase(SessionState& session, const std::string& bytes, const CaseKind*& kind);
 
 // The case as a case file (UTF-8, "\n" line ends): the section line, then every
-// key with its current value; with results, the kind's result keys too. UTF-8,
+// key with its current value; with results, the kind's result keys too. A numbered
+// family prints its members in numeric order, only those that hold a value. UTF-8,
 // because text that was Windows-1252 could read back as UTF-8 by chance.
 std::string PrintCase(const SessionState& session, const CaseKind& kind, bool withResults);
 

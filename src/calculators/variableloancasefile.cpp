@@ -130,40 +130,36 @@ std::string RowFields(const TableShape& shape) {
     return fields;
 }
 
-// A row key keeps its text in the row's date cell until the case is checked.
-std::vector<CaseKey> RowKeys(const TableShape& shape) {
-    std::vector<CaseKey> keys;
-    for (int row = 0; row <= RowLimit(); ++row) {
-        const std::string meaning =
-            row == 0 ? "first row: " + RowFields(shape) + " from that date, e.g. " + shape.example +
-                           "; a date alone ends the last period"
-                     : "row " + std::to_string(row) + " as row0 (empty: no row)";
-        keys.push_back(TextKey(
-            "row" + std::to_string(row), "", meaning, 100,
-            [row, &shape](const SessionState& s) {
-                std::vector<std::string> fields{s.grid.At(row, kVarDateColumn).Display()};
-                bool any = !fields[0].empty();
-                for (const auto& [name, column] : shape.numbers) {
-                    fields.push_back(s.grid.At(row, column).Display());
-                    any = any || !fields.back().empty();
-                }
-                if (!any) return std::string();
-                std::string text = fields[0];
-                if (std::all_of(fields.begin() + 1, fields.end(), [](const std::string& f) { return f.empty(); })) {
-                    return text;
-                }
-                for (std::size_t i = 1; i < fields.size(); ++i) {
-                    text += fields[i].empty() ? "," : ", " + fields[i];
-                }
-                return text;
-            },
-            [row, &shape](SessionState& s, const std::string& text, double) {
-                EnsureShape(s, shape);
-                s.grid.ClearRow(row);
-                if (!Trim(text).empty()) s.grid.Set(row, kVarDateColumn, GridCell::OfText(text));
-            }));
-    }
-    return keys;
+// The row family keeps each row's text in the row's date cell until the case is checked.
+CaseKey RowKey(const TableShape& shape) {
+    CaseKey key;
+    key.name = "row";
+    key.type = CaseValueType::Text;
+    key.meaning = "a table row: " + RowFields(shape) + " from that date, e.g. row0 = " + shape.example +
+                  "; row0 is the first row, a date alone ends the last period";
+    key.maxLength = 100;
+    key.numbers = CaseKeyNumbers{0, RowLimit()};
+    key.getNumbered = [&shape](const SessionState& s, int row) {
+        std::vector<std::string> fields{s.grid.At(row, kVarDateColumn).Display()};
+        bool any = !fields[0].empty();
+        for (const auto& [name, column] : shape.numbers) {
+            fields.push_back(s.grid.At(row, column).Display());
+            any = any || !fields.back().empty();
+        }
+        if (!any) return std::string();
+        std::string text = fields[0];
+        if (std::all_of(fields.begin() + 1, fields.end(), [](const std::string& f) { return f.empty(); })) {
+            return text;
+        }
+        for (std::size_t i = 1; i < fields.size(); ++i) text += fields[i].empty() ? "," : ", " + fields[i];
+        return text;
+    };
+    key.setNumbered = [&shape](SessionState& s, const std::string& text, double, int row) {
+        EnsureShape(s, shape);
+        s.grid.ClearRow(row);
+        if (!Trim(text).empty()) s.grid.Set(row, kVarDateColumn, GridCell::OfText(text));
+    };
+    return key;
 }
 
 CaseOutcome Bad(const std::string& message) { return CaseOutcome::Fail(CaseStatus::BadCase, message); }
@@ -243,19 +239,16 @@ double ColumnSum(const SessionState& session, int column) {
 
 std::string ColumnTotal(const SessionState& session, int column) { return CaseNumber(ColumnSum(session, column)); }
 
-std::vector<CaseKey> InterestKeys(const std::string& prefix, int column, const std::string& which) {
-    std::vector<CaseKey> keys;
-    for (int row = 1; row <= RowLimit(); ++row) {
-        keys.push_back(ResultKey(prefix + std::to_string(row),
-                                 "interest" + which + " of the period ending at row" + std::to_string(row) +
-                                     "'s date (written by solve)",
-                                 [row, column](const SessionState& s) { return s.grid.At(row, column).Display(); }));
-    }
-    return keys;
-}
-
-void Append(std::vector<CaseKey>& keys, std::vector<CaseKey> more) {
-    for (CaseKey& key : more) keys.push_back(std::move(key));
+// Row 0 starts the first period, so interest is numbered from 1.
+CaseKey InterestKey(const std::string& prefix, int column, const std::string& which) {
+    CaseKey key;
+    key.name = prefix;
+    key.type = CaseValueType::Result;
+    key.meaning = "interest" + which + " for the period ending at rowN's date (written by solve)";
+    key.numbers = CaseKeyNumbers{1, RowLimit()};
+    key.getNumbered = [column](const SessionState& s, int row) { return s.grid.At(row, column).Display(); };
+    key.setNumbered = [](SessionState&, const std::string&, double, int) {};
+    return key;
 }
 
 }  // namespace
@@ -265,8 +258,8 @@ CaseKind VariableLoanCaseKind() {
     kind.section = "VariableLoan";
     kind.summary = "a variable repayment loan: dated balances and rates, simple or compound interest";
     kind.keys = DescriptionKeys();
-    Append(kind.keys, RowKeys(SimpleShape()));
-    Append(kind.keys, InterestKeys("interest", kVarInterestColumn, ""));
+    kind.keys.push_back(RowKey(SimpleShape()));
+    kind.keys.push_back(InterestKey("interest", kVarInterestColumn, ""));
     kind.keys.push_back(ResultKey("totalInterest", "total interest as the window shows it (written by solve)",
                                   [](const SessionState& s) { return ColumnTotal(s, kVarInterestColumn); }));
     kind.complete = [](SessionState& s, const std::vector<std::string>& given) {
@@ -285,9 +278,9 @@ CaseKind SplitLoanCaseKind() {
     kind.section = "SplitLoan";
     kind.summary = "a variable repayment loan split into loans A and B that share one rate";
     kind.keys = DescriptionKeys();
-    Append(kind.keys, RowKeys(SplitShape()));
-    Append(kind.keys, InterestKeys("interestA", kSplitInterestAColumn, " of loan A"));
-    Append(kind.keys, InterestKeys("interestB", kSplitInterestBColumn, " of loan B"));
+    kind.keys.push_back(RowKey(SplitShape()));
+    kind.keys.push_back(InterestKey("interestA", kSplitInterestAColumn, " of loan A"));
+    kind.keys.push_back(InterestKey("interestB", kSplitInterestBColumn, " of loan B"));
     kind.keys.push_back(ResultKey("totalInterestA", "total interest of loan A (written by solve)",
                                   [](const SessionState& s) { return ColumnTotal(s, kSplitInterestAColumn); }));
     kind.keys.push_back(ResultKey("totalInterestB", "total interest of loan B (written by solve)",

@@ -72,7 +72,9 @@ int UsageError(const std::string& message) {
 
 std::string KeysHelp() {
     std::string out = "Case files: one section named after the case's record; keys as listed. Lines\n"
-                      "starting with ; or # are comments; a value in double quotes keeps its blanks.\n\n";
+                      "starting with ; or # are comments; a value in double quotes keeps its blanks.\n"
+                      "A key listed as rowN (N = 0..200) stands for row0, row1, ... row200, each given\n"
+                      "at most once; members left out are empty, and solve prints only those in use.\n\n";
     for (const CaseKind& kind : CaseKinds()) out += ForTerminal(CaseKeysHelp(kind)) + "\n";
     return out;
 }

@@ -237,15 +237,110 @@ TEST(CaseFileTest, EveryKeyHasAWorkingDefaultAndAHelpLine) {
         const std::string help = CaseKeysHelp(kind);
         const std::string printed = PrintCase(loaded.session, kind, true);
         for (const CaseKey& key : kind.keys) {
-            SCOPED_TRACE(key.name);
+            SCOPED_TRACE(key.HelpName());
             EXPECT_FALSE(key.meaning.empty());
-            EXPECT_NE(help.find("\n  " + key.name + " "), std::string::npos);
+            EXPECT_NE(help.find("\n  " + key.HelpName() + " "), std::string::npos);
+            if (key.Numbered()) {
+                // Every member is reachable by its name and starts at the default; a member
+                // prints only when it holds something.
+                ASSERT_LE(key.numbers->first, key.numbers->last);
+                for (int number : {key.numbers->first, key.numbers->last}) {
+                    const CaseKeyMatch match = kind.FindKey(key.MemberName(number));
+                    EXPECT_EQ(match.key, &key) << match.error;
+                    EXPECT_EQ(match.number, number);
+                    const std::string value = key.getNumbered(loaded.session, number);
+                    EXPECT_EQ(printed.find("\n" + key.MemberName(number) + "=") != std::string::npos,
+                              !value.empty());
+                }
+                if (!key.derived && key.type != CaseValueType::Result) {
+                    // An empty member is left out of the printed case, which reads back only
+                    // if members start empty.
+                    EXPECT_EQ(key.defaultText, "");
+                    for (int number = key.numbers->first; number <= key.numbers->last; ++number) {
+                        EXPECT_EQ(key.getNumbered(loaded.session, number), key.defaultText) << number;
+                    }
+                }
+                continue;
+            }
+            EXPECT_EQ(kind.FindKey(key.name).key, &key);
             EXPECT_NE(printed.find("\n" + key.name + "="), std::string::npos);
             if (!key.derived && key.type != CaseValueType::Result) {
                 EXPECT_EQ(key.get(loaded.session), key.defaultText);
             }
         }
     }
+}
+
+// ---------------------------------------------------------------- numbered keys
+
+struct NumberedKeyCase {
+    const char* name;
+    std::string text;
+    std::string message;      // empty: accepted
+    std::string printedLine;  // when accepted: a line of the printed inputs
+};
+
+TEST(CaseFileTest, NumberedKeysTakeEachMemberOnceWithinTheRange) {
+    const std::string rows = "[VariableLoan]\n";
+    const NumberedKeyCase cases[] = {
+        {"first member", rows + "row0=01/07/2010, 100000, 8\n", "", "row0=01/07/2010, 100000, 8"},
+        {"last member", rows + "row200=01/07/2010, 1, 2\n", "", "row200=01/07/2010, 1, 2"},
+        {"any case, printed as the table spells it", rows + "ROW7 = 01/07/2010\n", "", "row7=01/07/2010"},
+        {"past the last member", rows + "row201=01/07/2010\n",
+         "line 2: key \"row201\" in [VariableLoan] is out of range (rowN takes N = 0..200)", ""},
+        {"a number no int holds", rows + "row99999999999999999999=1\n",
+         "line 2: key \"row99999999999999999999\" in [VariableLoan] is out of range (rowN takes N = 0..200)", ""},
+        {"leading zero", rows + "row01=01/07/2010\n",
+         "line 2: key \"row01\" in [VariableLoan]: write the number without leading zeros (rowN takes N = 0..200)",
+         ""},
+        {"zero written twice", rows + "row00=01/07/2010\n",
+         "line 2: key \"row00\" in [VariableLoan]: write the number without leading zeros (rowN takes N = 0..200)",
+         ""},
+        {"not a number", rows + "rowx=01/07/2010\n",
+         "line 2: unknown key \"rowx\" in [VariableLoan] (rowN takes N = 0..200)", ""},
+        {"no number", rows + "row=01/07/2010\n", "line 2: unknown key \"row\" in [VariableLoan] (rowN takes N = 0..200)",
+         ""},
+        {"signed number", rows + "row+1=01/07/2010\n",
+         "line 2: unknown key \"row+1\" in [VariableLoan] (rowN takes N = 0..200)", ""},
+        {"blank inside", rows + "row 1=01/07/2010\n",
+         "line 2: unknown key \"row 1\" in [VariableLoan] (rowN takes N = 0..200)", ""},
+        {"member given twice", rows + "row5=01/07/2010\nRow5=02/07/2010\n", "line 3: key row5 is given twice", ""},
+        {"members of one number in two families", rows + "row1=01/07/2010\ninterest1=5\n", "", "row1=01/07/2010"},
+        {"a result family starts at 1", rows + "interest0=5\n",
+         "line 2: key \"interest0\" in [VariableLoan] is out of range (interestN takes N = 1..200)", ""},
+        {"the longest prefix judges", "[SplitLoan]\ninterestA0=5\n",
+         "line 2: key \"interestA0\" in [SplitLoan] is out of range (interestAN takes N = 1..200)", ""},
+        {"a prefix of no family", "[SplitLoan]\ninterestC1=5\n", "line 2: unknown key \"interestC1\" in [SplitLoan]",
+         ""},
+        {"plain keys have no members", Case("principal1=5\n"), "line 2: unknown key \"principal1\" in [LoanCase]",
+         ""},
+    };
+    for (const NumberedKeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded loaded = Load(c.text);
+        if (!c.message.empty()) {
+            EXPECT_EQ(loaded.outcome.status, CaseStatus::BadCase);
+            EXPECT_EQ(loaded.outcome.message, c.message);
+            continue;
+        }
+        ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
+        const std::string printed = PrintCase(loaded.session, *loaded.kind, false);
+        EXPECT_NE(printed.find("\n" + c.printedLine + "\n"), std::string::npos) << printed;
+    }
+}
+
+TEST(CaseFileTest, PrintsNumberedKeysInNumericOrderAndOnlyThoseInUse) {
+    Loaded loaded = Load(
+        "[VariableLoan]\nrow11=01/12/2010\nrow10=01/11/2010, 5, 1\nrow2=01/03/2010, 5, 1\nrow100=\n"
+        "row0=01/01/2010, 5, 1\nrow1=\"\"\n");
+    ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
+    const std::string printed = PrintCase(loaded.session, *loaded.kind, true);
+    EXPECT_EQ(printed,
+              "[VariableLoan]\ndescription=\nmethod=simple\nrow0=01/01/2010, 5, 1\nrow2=01/03/2010, 5, 1\n"
+              "row10=01/11/2010, 5, 1\nrow11=01/12/2010\ntotalInterest=0\n");
+    Loaded again = Load(printed);
+    ASSERT_TRUE(again.outcome.Ok()) << again.outcome.message;
+    EXPECT_EQ(PrintCase(again.session, *again.kind, true), printed);
 }
 
 // ---------------------------------------------------------------- solving

@@ -57,6 +57,8 @@ for ini in "$cases"/*.ini; do
     # The output is itself a case file, and solving it again changes nothing.
     run 0 "" solve "$scratch/$name.solved" && cmp -s "$scratch/out" "$scratch/$name.solved" ||
         fail "solve $name: solving the printed case again gave another case"
+    # Numbered keys (rowN, interestN) print only where they hold a value.
+    ! grep -E '^(row|interest[AB]?)[0-9]+=$' "$scratch/$name.solved" || fail "solve $name: prints empty numbered keys"
 done
 
 # Standard input, and a Windows-1252 case file printed back as UTF-8.
@@ -134,6 +136,10 @@ run 0 "" --help && for key in loanKind principal annualRate paymentCount instalm
     firstYearPayments showDates firstPaymentDate totalInterest; do
     grep -qE "^  $key " "$scratch/out" || fail "--help does not list $key"
 done
+for family in "rowN (N = 0..200)" "interestN (N = 1..200)" "interestAN (N = 1..200)" "interestBN (N = 1..200)"; do
+    grep -qF "  $family " "$scratch/out" || fail "--help does not list $family"
+done
+! grep -qE '^  (row|interest[AB]?)[0-9]+ ' "$scratch/out" || fail "--help lists numbered keys one by one"
 run 0 "" help solve && grep -q "kaltor-cli solve CASE.ini" "$scratch/out" || fail "help solve"
 run 0 "" help report && grep -q -- "--pdf FILE" "$scratch/out" || fail "help report"
 
@@ -155,6 +161,8 @@ run 2 "no help on" help nothing
 run 3 "unknown section [LoanCases]" solve "$scratch/section.ini"
 run 3 "unknown key \"rate\" in [LoanCase]" solve "$scratch/key.ini"
 run 3 "annualRate: \"5%\" is not a number" solve "$scratch/number.ini"
+printf '[VariableLoan]\nrow0=01/07/2010, 1, 1\nrow201=01/08/2010\n' > "$scratch/row201.ini"
+run 3 "line 3: key \"row201\" in [VariableLoan] is out of range (rowN takes N = 0..200)" solve "$scratch/row201.ini"
 run 3 "a second section [LoanCase]" report "$scratch/two.ini"
 run 3 "too large to be a case file" solve /dev/zero
 run 4 "No Solution Possible - Check Input Data" solve "$scratch/nosolution.ini"

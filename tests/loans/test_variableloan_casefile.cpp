@@ -3,6 +3,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "calculators/casefile.h"
 #include "calculators/reportcatalog.h"
@@ -49,7 +50,7 @@ TEST_F(VariableLoanCaseTest, SolvePrintsEachRowsInterestAndTheTotal) {
     EXPECT_TRUE(Has(printed, "interest1=679.45")) << printed;
     EXPECT_TRUE(Has(printed, "interest2=684.07")) << printed;
     EXPECT_TRUE(Has(printed, "row2=31/08/2010")) << printed;
-    EXPECT_TRUE(Has(printed, "interest3=")) << printed;
+    EXPECT_EQ(printed.find("interest3"), std::string::npos) << printed;  // no period ends at row3
     EXPECT_TRUE(Has(printed, "totalInterest=1363.52")) << printed;
     EXPECT_TRUE(Has(printed, "method=compound")) << printed;
     EXPECT_TRUE(Has(printed, "description=Smith")) << printed;
@@ -78,6 +79,75 @@ TEST_F(VariableLoanCaseTest, SplitLoanSolvePrintsBothLoansAndTheirTotals) {
     EXPECT_TRUE(Has(printed, "row2=31/08/2010")) << printed;
 }
 
+// A table as long as the window allows: monthly rows 0..200, the last a date alone.
+std::string FullTable(const std::string& section, const std::string& balances) {
+    std::string text = "[" + section + "]\n";
+    for (int row = 0; row <= 200; ++row) {
+        const int month = (6 + row) % 12 + 1, year = 2010 + (6 + row) / 12;
+        text += "row" + std::to_string(row) + "=01/" + (month < 10 ? "0" : "") + std::to_string(month) + "/" +
+                std::to_string(year) + (row < 200 ? balances : "") + "\n";
+    }
+    return text;
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::string text;
+    std::string printed;               // the whole printed case, when short enough to spell out
+    std::vector<std::string> lines;    // else lines it must have
+};
+
+// Solve prints the rows in use and their results only, and what it prints solves to itself.
+TEST_F(VariableLoanCaseTest, SolvePrintsOnlyTheRowsInUseAndReadsBackTheSame) {
+    const RoundTripCase cases[] = {
+        {"variable loan",
+         "[VariableLoan]\nrow2 = 31/08/2010\ndescription=Smith\nmethod=compound\nrow1=31/07/2010,100000,8\n"
+         "row0 = 1/7/2010, 100000, 8\n",
+         "[VariableLoan]\ndescription=Smith\nmethod=compound\nrow0=01/07/2010, 100000, 8\n"
+         "row1=31/07/2010, 100000, 8\nrow2=31/08/2010\ninterest1=679.45\ninterest2=684.07\n"
+         "totalInterest=1363.52\n",
+         {}},
+        {"split loan",
+         "[SplitLoan]\nmethod=Simple\nrow0=01/07/2010, 60000, 40000, 8\nrow1=31/07/2010, 59400, 39600, 8\n"
+         "row2=31/08/2010,,,\n",
+         "[SplitLoan]\ndescription=\nmethod=simple\nrow0=01/07/2010, 60000, 40000, 8\n"
+         "row1=31/07/2010, 59400, 39600, 8\nrow2=31/08/2010\ninterestA1=407.67\ninterestA2=403.59\n"
+         "interestB1=271.78\ninterestB2=269.06\ntotalInterestA=811.26\ntotalInterestB=540.84\n"
+         "totalInterest=1352.1\n",
+         {}},
+        // The first period counts its first day too: 32 days to 01/08.
+        {"every row of the window", FullTable("VariableLoan", ", 1200, 10"), "",
+         {"row0=01/07/2010, 1200, 10", "row199=01/02/2027, 1200, 10", "row200=01/03/2027", "interest1=10.52",
+          "interest200=9.21"}},
+        {"every row of the split window", FullTable("SplitLoan", ", 1200, 600, 10"), "",
+         {"row200=01/03/2027", "interestA200=9.21", "interestB200=4.6"}},
+    };
+    for (const RoundTripCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        session = SessionState{};
+        session.dates = DateSettingsFor('d');
+        const std::string printed = Solved(c.text);
+        if (!c.printed.empty()) {
+            EXPECT_EQ(printed, c.printed);
+        }
+        for (const std::string& line : c.lines) {
+            EXPECT_TRUE(Has(printed, line)) << line << "\n" << printed;
+        }
+        std::istringstream lines(printed);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_TRUE(line.back() != '=' || line == "description=") << line;  // no empty member
+        }
+
+        SessionState again;
+        again.dates = session.dates;
+        const CaseKind* againKind = nullptr;
+        ASSERT_TRUE(ReadCase(again, printed, againKind).Ok()) << printed;
+        ASSERT_TRUE(SolveCase(again, platform, *againKind).Ok());
+        EXPECT_EQ(PrintCase(again, *againKind, true), printed);
+    }
+    EXPECT_TRUE(platform.messages.empty());
+}
+
 struct BadCase {
     const char* name;
     const char* text;
@@ -103,7 +173,7 @@ TEST_F(VariableLoanCaseTest, BadCasesNameTheirFault) {
         {"a number no box could hold", "[VariableLoan]\nrow0=01/07/2010, 1e300, 8\n", CaseStatus::BadCase,
          "row0: loan balance \"1e300\" is not a number (below 1e15)"},
         {"no row beyond the row limit", "[VariableLoan]\nrow201=01/07/2010, 1, 1\n", CaseStatus::BadCase,
-         "line 2: unknown key \"row201\" in [VariableLoan]"},
+         "line 2: key \"row201\" in [VariableLoan] is out of range (rowN takes N = 0..200)"},
         {"no first row", "[VariableLoan]\nrow1=01/07/2010, 1, 1\n", CaseStatus::NoSolution,
          "Invalid Data - First Line Empty"},
         {"dates out of order", "[VariableLoan]\nrow0=01/07/2010, 1, 1\nrow1=01/07/2010, 1, 1\n",
