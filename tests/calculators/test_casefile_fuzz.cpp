@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 #include "calculators/casefile.h"
 #include "calculators/reportcatalog.h"
@@ -137,9 +138,14 @@ bool KnownStatus(CaseStatus status) {
 
 TEST(CaseFileFuzzTest, RandomFilesNeverBreakTheHeadlessPath) {
     InstallReportGenerators(ReportModeTable::Instance());
-    CaseFuzzer fuzzer(20240701u);
+    // KALTOR_FUZZ_ROUNDS and KALTOR_FUZZ_SEED make a longer or different run by hand;
+    // the test run keeps the fixed seed so a failure is repeatable.
+    const char* roundsText = std::getenv("KALTOR_FUZZ_ROUNDS");
+    const char* seedText = std::getenv("KALTOR_FUZZ_SEED");
+    const long rounds = roundsText ? std::max(1L, std::strtol(roundsText, nullptr, 10)) : 10000L;
+    CaseFuzzer fuzzer(seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 20240701u);
     int solvedCases = 0, reports = 0;
-    for (int round = 0; round < 10000; ++round) {
+    for (long round = 0; round < rounds; ++round) {
         const std::string file = fuzzer.NextFile();
         SCOPED_TRACE(::testing::Message() << "round " << round << ":\n" << file);
         SessionState session;
