@@ -7,6 +7,7 @@
 #include "base/appcontext.h"
 #include "base/qtplatform.h"
 #include "base/windowcatalog.h"
+#include "calculators/reportcatalog.h"
 #include "installwindows.h"
 #include "shell/frmklstart.h"
 #include "shell/numbers.h"
@@ -77,6 +78,7 @@ int main(int argc, char* argv[]) {
     ChooseDefaultWorkDirectory(session, dataHome);
 
     kaltor::AppContext context{session, platform};
+    kaltor::InstallReportGenerators(kaltor::ReportModeTable::Instance());
     kaltor::WindowCatalog catalog;
     kaltor::InstallWindows(catalog);
 
