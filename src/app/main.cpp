@@ -7,8 +7,7 @@
 #include "base/appcontext.h"
 #include "base/qtplatform.h"
 #include "base/windowcatalog.h"
-#include "calculators/reportcatalog.h"
-#include "installwindows.h"
+#include "app/installwindows.h"
 #include "shell/frmklstart.h"
 #include "shell/numbers.h"
 #include "shell/startup.h"
@@ -78,9 +77,8 @@ int main(int argc, char* argv[]) {
     ChooseDefaultWorkDirectory(session, dataHome);
 
     kaltor::AppContext context{session, platform};
-    kaltor::InstallReportGenerators(kaltor::ReportModeTable::Instance());
     kaltor::WindowCatalog catalog;
-    kaltor::InstallWindows(catalog);
+    kaltor::InstallProgram(catalog);
 
     kaltor::frmKlstart start(context, catalog);
     start.exec();

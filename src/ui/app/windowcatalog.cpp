@@ -1,6 +1,7 @@
 // Which window each menu entry opens, by the entry's object name. An entry with
 // no line here stays disabled in the menus. Add your lines in your own section.
 #include "base/windowcatalog.h"
+#include "calculators/reportcatalog.h"
 #include "calc/frmcumi.h"
 #include "calc/frmklca.h"
 #include "calc/frmr78.h"
@@ -55,6 +56,11 @@ void InstallWindows(WindowCatalog& catalog) {
     // ---- small calculators: mnlb, mnupropsh, mnudbd, mnulmv, mnulsl, mnulslcalc, mnuqtax, mnucadd, mnuap ----
 
     // ---- supplier and data files: mncv, mnuer, mnurl ----
+}
+
+void InstallProgram(WindowCatalog& catalog) {
+    InstallReportGenerators(ReportModeTable::Instance());
+    InstallWindows(catalog);
 }
 
 }  // namespace kaltor
