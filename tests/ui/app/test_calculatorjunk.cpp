@@ -1,0 +1,106 @@
+// Bad input never crashes or hangs a calculator: every calculator window gets random
+// keys typed into each of its boxes (and its grid), with Enter among them, and its
+// Calculate button pressed in between.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "app/installwindows.h"
+#include "base/windowcatalog.h"
+#include "uitestkit.h"
+
+using namespace kaltor;
+
+namespace {
+
+QString Junk(QRandomGenerator& random) {
+    static const QString keys = QStringLiteral("0123456789012345678.-/abcXYZ ,$%e+*\"'");
+    QString text;
+    const int length = random.bounded(1, 24);
+    for (int i = 0; i < length; ++i) text += keys.at(random.bounded(keys.size()));
+    return text;
+}
+
+bool IsCalculateButton(const QAbstractButton* button) {
+    const QString name = button->objectName().toLower();
+    return name == QLatin1String("cmdcalc") || name == QLatin1String("cmdapp");
+}
+
+// Types into every box of the window and presses Calculate, several rounds.
+void Torment(QDialog* window, QRandomGenerator& random) {
+    for (int round = 0; round < 6; ++round) {
+        for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+            if (!box->isVisible() || !box->isEnabled() || !window->isVisible()) continue;
+            box->setFocus();
+            QTest::keyClicks(box, Junk(random));
+            if (random.bounded(3) == 0) QTest::keyClick(box, Qt::Key_Return);
+        }
+        for (QTableView* grid : window->findChildren<QTableView*>()) {
+            if (!grid->isVisible() || !window->isVisible()) continue;
+            grid->setFocus();
+            for (int i = 0; i < 12; ++i) {
+                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+                QTest::keyClicks(target, Junk(random));
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : grid, Qt::Key_Return);
+            }
+        }
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (window->isVisible() && button->isVisible() && button->isEnabled() && IsCalculateButton(button))
+                button->click();
+        }
+    }
+}
+
+}  // namespace
+
+class TestCalculatorJunk : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomTypingNeverBreaksACalculator_data() {
+        QTest::addColumn<QString>("entry");
+        for (const char* entry : {"mnulease", "mnucint", "mnusint", "menuvarp", "mnvps", "mnur78", "mnusink",
+                                  "mnucum", "mnuca", "mnueffi", "mnusetdate", "mnusysut", "mnupageset"})
+            QTest::newRow(entry) << QString::fromLatin1(entry);
+    }
+
+    void randomTypingNeverBreaksACalculator() {
+        QFETCH(QString, entry);
+        QTemporaryDir home;
+        UiTestSession ui;
+        ui.session.settingsPath = QFile::encodeName(home.filePath("QUOREL.INI")).toStdString();
+        ui.session.programDirectory = KALTOR_SOURCE_DIR "/data/";
+        ui.session.workDirectory = QFile::encodeName(home.path()).toStdString();
+        WindowCatalog catalog;
+        InstallProgram(catalog);
+        const WindowOpener* open = catalog.Find(entry);
+        QVERIFY(open);
+
+        QRandomGenerator random(static_cast<quint32>(qHash(entry)));
+        QPointer<QDialog> calculator;
+        bool tormented = false;
+        ModalPoll poll(nullptr, 20, [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog) return;
+            if (!calculator) calculator = dialog;
+            if (dialog == calculator && !tormented) {
+                tormented = true;
+                Torment(dialog, random);
+            }
+            // The calculator itself and anything its keys opened are closed again.
+            if (dialog->isVisible()) dialog->reject();
+        });
+        (*open)(ui.context, nullptr);
+        QVERIFY(tormented);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY2(ui.platform.beeps > 0, "the junk reached no box (letters in a number box beep)");
+    }
+};
+
+QTEST_MAIN(TestCalculatorJunk)
+#include "test_calculatorjunk.moc"
