@@ -4,14 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-tools/build.sh
+tools/build.sh -DKALTOR_WERROR=ON
 ctest --test-dir build --output-on-failure -j2
 
 # kaltor-cli end to end: solve values, golden report bytes, PDF text, exit codes, random files.
 tests/cli/run-cli-tests.sh build/kaltor-cli
 
 # The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALTOR_CORE_ONLY=ON -DKALTOR_SANITIZE=ON -DKALTOR_BENCH=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALTOR_CORE_ONLY=ON -DKALTOR_SANITIZE=ON -DKALTOR_BENCH=OFF -DKALTOR_WERROR=ON
 cmake --build build-asan
 ctest --test-dir build-asan --output-on-failure -j2
 
