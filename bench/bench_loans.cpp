@@ -103,8 +103,7 @@ void BM_Report9999ToTextFile(benchmark::State& state) {
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
         LoanSolver(session, platform, kLeaseLoan, kUnknownInstalment);
-        ReportDimensions(session, table);
-        ReportEngine engine(session, platform, table);
+        ReportEngine engine(session, platform, ReportForMode(session, table));
         std::string error;
         if (!WriteReportTextFile(engine, path, &error)) {
             state.SkipWithError(error.c_str());

@@ -36,19 +36,16 @@ private:
 
 void BM_SpoolWriteThenRead(benchmark::State& state) {
     const long lines = static_cast<long>(state.range(0));
-    ReportModeTable table;
-    table.Register(1, {[](const SessionState&) { return 85; },
-                       [lines] { return std::make_unique<LongReport>(lines); }});
+    const PreparedReport report{1, 85, [lines] { return std::make_unique<LongReport>(lines); }};
     SessionState session;
-    session.report.reportMode = 1;
-    ReportDimensions(session, table);
+    ReportDimensions(session, report);
     QuietPlatform platform;
 
     const double peakBefore = PeakResidentKiB();
     long read = 0;
     std::int64_t bytes = 0;
     for (auto _ : state) {
-        ReportEngine engine(session, platform, table);
+        ReportEngine engine(session, platform, report);
         engine.OpenReport();
         std::string text;
         read = 0;

@@ -6,13 +6,16 @@
 #include <exception>
 #include <sstream>
 
+#include "calculators/calculatorcase.h"
 #include "calculators/investmentcasefile.h"
 #include "calculators/loancasefile.h"
 #include "calculators/variableloancasefile.h"
+#include "loans/sinkingfund.h"
 #include "report/reportengine.h"
 #include "report/textreport.h"
 #include "shell/codepage.h"
 #include "shell/dates.h"
+#include "shell/messages.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -74,10 +77,17 @@ std::string RangeText(const CaseKey& key) {
 }
 
 // Checks one value against its key (a family's member: the number) and stores it.
-CaseOutcome StoreValue(SessionState& session, const CaseKey& key, int number, const std::string& value) {
+CaseOutcome StoreValue(CaseContext& context, const CaseKey& key, int number, const std::string& value) {
     const auto bad = [&](const std::string& why) {
         const std::string name = key.Numbered() ? key.MemberName(number) : key.name;
         return CaseOutcome::Fail(CaseStatus::BadCase, name + ": " + Shown(value) + " " + why);
+    };
+    const auto store = [&](const std::string& text, double number_) -> CaseOutcome {
+        if (std::optional<std::string> refused = key.Store(context, text, number_, number)) {
+            const std::string name = key.Numbered() ? key.MemberName(number) : key.name;
+            return CaseOutcome::Fail(CaseStatus::BadCase, name + ": " + *refused);
+        }
+        return {};
     };
     switch (key.type) {
     case CaseValueType::Result:
@@ -89,23 +99,17 @@ CaseOutcome StoreValue(SessionState& session, const CaseKey& key, int number, co
         if (key.maxLength > 0 && value.size() > key.maxLength) {
             return bad("is longer than " + std::to_string(key.maxLength) + " characters");
         }
-        key.Store(session, value, 0, number);
-        return {};
+        return store(value, 0);
     }
     case CaseValueType::YesNo: {
         const std::string upper = ToUpper(value);
         if (upper != "Y" && upper != "N") return bad("is not Y or N");
-        key.Store(session, upper, 0, number);
-        return {};
+        return store(upper, 0);
     }
     case CaseValueType::Date: {
-        if (value.empty()) {
-            key.Store(session, value, 0, number);
-            return {};
-        }
-        if (!IsValidDate(value, session.dates)) return bad("is not a date (dd/mm/yyyy)");
-        key.Store(session, NormaliseDate(value, session.dates), 0, number);
-        return {};
+        if (value.empty()) return store(value, 0);
+        if (!IsValidDate(value, context.session.dates)) return bad("is not a date (dd/mm/yyyy)");
+        return store(NormaliseDate(value, context.session.dates), 0);
     }
     default:
         break;
@@ -116,8 +120,8 @@ CaseOutcome StoreValue(SessionState& session, const CaseKey& key, int number, co
     if (!value.empty() && !ParseDecimal(value, parsed)) return bad("is not a number");
     if (parsed == 0) parsed = 0;  // no "-0"
     switch (key.type) {
-    case CaseValueType::Amount: RoundToStep(parsed, 0.01, 0); break;
-    case CaseValueType::Rate: RoundToStep(parsed, 0.001, 0); break;
+    case CaseValueType::Amount: RoundToStep(parsed, key.step > 0 ? key.step : 0.01, 0); break;
+    case CaseValueType::Rate: RoundToStep(parsed, key.step > 0 ? key.step : 0.001, 0); break;
     case CaseValueType::Count:
     case CaseValueType::Choice:
     case CaseValueType::Flag:
@@ -137,8 +141,7 @@ CaseOutcome StoreValue(SessionState& session, const CaseKey& key, int number, co
     } else if (parsed < key.low || parsed > key.high) {
         return bad("is outside " + RangeText(key));
     }
-    key.Store(session, value, parsed, number);
-    return {};
+    return store(value, parsed);
 }
 
 // Forwards to the caller's platform and remembers the error and warning boxes.
@@ -190,12 +193,11 @@ std::string CaseKey::HelpName() const {
     return name + "N (N = " + std::to_string(numbers->first) + ".." + std::to_string(numbers->last) + ")";
 }
 
-void CaseKey::Store(SessionState& session, const std::string& text, double value, int number) const {
-    if (numbers) {
-        setNumbered(session, text, value, number);
-    } else {
-        set(session, text, value);
-    }
+std::optional<std::string> CaseKey::Store(CaseContext& context, const std::string& text, double value,
+                                          int number) const {
+    if (numbers) return setNumbered(context, text, value, number);
+    set(context, text, value);
+    return std::nullopt;
 }
 
 namespace {
@@ -251,7 +253,7 @@ const std::vector<CaseKind>& CaseKinds() {
     static const std::vector<CaseKind> kinds = {
         LoanCaseKind(),       VariableLoanCaseKind(),  SplitLoanCaseKind(),
         RuleOf78CaseKind(),   CompoundAccrualCaseKind(), EffectiveRateCaseKind(),
-        SinkingFundCaseKind(), CumulativeInvestmentCaseKind(),
+        MakeCaseKind(SinkingFundRules()), CumulativeInvestmentCaseKind(),
     };
     return kinds;
 }
@@ -336,15 +338,19 @@ CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
     return {};
 }
 
-CaseOutcome LoadCase(SessionState& session, const CaseFile& caseFile) {
+CaseOutcome LoadCase(CaseContext& context, const CaseFile& caseFile) {
     const CaseKind& kind = *caseFile.kind;
-    for (const CaseKey& key : kind.keys) {
-        if (key.derived || key.type == CaseValueType::Result) continue;
-        const int first = key.Numbered() ? key.numbers->first : 0;
-        const int last = key.Numbered() ? key.numbers->last : 0;
-        for (int number = first; number <= last; ++number) {
-            CaseOutcome start = StoreValue(session, key, number, key.defaultText);
-            if (!start.Ok()) return start;  // a broken table: caught by the tests
+    if (kind.start) {
+        kind.start(context);
+    } else {
+        for (const CaseKey& key : kind.keys) {
+            if (key.derived || key.type == CaseValueType::Result) continue;
+            const int first = key.Numbered() ? key.numbers->first : 0;
+            const int last = key.Numbered() ? key.numbers->last : 0;
+            for (int number = first; number <= last; ++number) {
+                CaseOutcome start = StoreValue(context, key, number, key.defaultText);
+                if (!start.Ok()) return start;  // a broken table: caught by the tests
+            }
         }
     }
     std::vector<std::string> given;
@@ -352,26 +358,26 @@ CaseOutcome LoadCase(SessionState& session, const CaseFile& caseFile) {
         const auto& [name, value] = caseFile.values[i];
         const CaseKeyMatch key = kind.FindKey(name);
         if (!key) return CaseOutcome::Fail(CaseStatus::BadCase, key.error);  // a CaseFile not made by ParseCaseFile
-        CaseOutcome stored = StoreValue(session, *key.key, key.number, value);
+        CaseOutcome stored = StoreValue(context, *key.key, key.number, value);
         if (!stored.Ok()) {
             stored.message = "line " + std::to_string(caseFile.lines[i]) + ": " + stored.message;
             return stored;
         }
         given.push_back(name);
     }
-    return kind.complete ? kind.complete(session, given) : CaseOutcome{};
+    return kind.complete ? kind.complete(context, given) : CaseOutcome{};
 }
 
-CaseOutcome ReadCase(SessionState& session, const std::string& bytes, const CaseKind*& kind) {
+CaseOutcome ReadCase(CaseContext& context, const std::string& bytes, const CaseKind*& kind) {
     CaseFile caseFile;
     kind = nullptr;
     CaseOutcome parsed = ParseCaseFile(bytes, caseFile);
     if (!parsed.Ok()) return parsed;
     kind = caseFile.kind;
-    return LoadCase(session, caseFile);
+    return LoadCase(context, caseFile);
 }
 
-std::string PrintCase(const SessionState& session, const CaseKind& kind, bool withResults) {
+std::string PrintCase(CaseContext& context, const CaseKind& kind, bool withResults) {
     std::string out = "[" + kind.section + "]\n";
     const auto line = [&out](const std::string& name, std::string value) {
         const bool quote = !value.empty() && (value.front() == ' ' || value.back() == ' ' ||
@@ -382,13 +388,13 @@ std::string PrintCase(const SessionState& session, const CaseKind& kind, bool wi
     for (const CaseKey& key : kind.keys) {
         if (key.type == CaseValueType::Result && !withResults) continue;
         if (!key.Numbered()) {
-            line(key.name, key.get(session));
+            line(key.name, key.get(context));
             continue;
         }
         // Members start empty (the tests hold every family to that), so an empty member
         // reads back the same as one not given.
         for (int number = key.numbers->first; number <= key.numbers->last; ++number) {
-            std::string value = key.getNumbered(session, number);
+            std::string value = key.getNumbered(context, number);
             if (!value.empty()) line(key.MemberName(number), std::move(value));
         }
     }
@@ -398,10 +404,9 @@ std::string PrintCase(const SessionState& session, const CaseKind& kind, bool wi
 namespace {
 
 // A calculation that told the user something went wrong has failed, whatever it returned.
-CaseOutcome RunWatched(const std::function<CaseOutcome(SessionState&, Platform&)>& step, SessionState& session,
-                       Platform& platform) {
+CaseOutcome RunWatched(const std::function<CaseOutcome(Platform&)>& step, Platform& platform) {
     WatchingPlatform watcher(platform);
-    CaseOutcome outcome = step(session, watcher);
+    CaseOutcome outcome = step(watcher);
     if (outcome.Ok() && !watcher.firstProblem.empty()) {
         return CaseOutcome::Fail(CaseStatus::NoSolution, OneLine(watcher.firstProblem));
     }
@@ -410,18 +415,36 @@ CaseOutcome RunWatched(const std::function<CaseOutcome(SessionState&, Platform&)
 
 }  // namespace
 
-CaseOutcome SolveCase(SessionState& session, Platform& platform, const CaseKind& kind) {
-    return RunWatched(kind.solve, session, platform);
+CaseOutcome CaseOutcomeOf(const Outcome& outcome, CaseStatus failure) {
+    if (!outcome) return {};
+    const Problem& problem = *outcome;
+    switch (problem.kind) {
+    case ProblemKind::Warning: {
+        CaseOutcome done;
+        done.warnings.push_back(OneLine(problem.message));
+        return done;
+    }
+    case ProblemKind::NotReady: return CaseOutcome::Fail(CaseStatus::BadCase, OneLine(problem.message));
+    case ProblemKind::Error: return CaseOutcome::Fail(failure, OneLine(ErrorOccurredText(problem.errorNumber)));
+    case ProblemKind::Refused:
+    case ProblemKind::NoSolution: break;
+    }
+    return CaseOutcome::Fail(failure, OneLine(problem.message));
 }
 
-CaseOutcome WriteModeReport(SessionState& session, Platform& platform, std::ostream& out) {
+CaseOutcome SolveCase(CaseContext& context, Platform& platform, const CaseKind& kind) {
+    return RunWatched([&](Platform& watched) { return kind.solve(context, watched); }, platform);
+}
+
+CaseOutcome WriteModeReport(SessionState& session, Platform& platform, const PreparedReport& report,
+                            std::ostream& out) {
     WatchingPlatform watcher(platform);
     session.report.screenTarget = false;
-    ReportDimensions(session);
+    ReportDimensions(session, report);
     if (session.report.reportWidth <= 0) {
         return CaseOutcome::Fail(CaseStatus::BadCase, "Report not available");
     }
-    ReportEngine engine(session, watcher);
+    ReportEngine engine(session, watcher, report);
     if (!engine.OpenReport()) {
         return CaseOutcome::Fail(CaseStatus::FileError, "the report spool could not be created in the temporary directory");
     }
@@ -434,14 +457,18 @@ CaseOutcome WriteModeReport(SessionState& session, Platform& platform, std::ostr
     return {};
 }
 
-CaseOutcome PrepareCaseReport(SessionState& session, Platform& platform, const CaseKind& kind) {
-    return RunWatched(kind.prepareReport, session, platform);
+CaseOutcome PrepareCaseReport(CaseContext& context, Platform& platform, const CaseKind& kind,
+                              PreparedReport& report) {
+    return RunWatched([&](Platform& watched) { return kind.prepareReport(context, watched, report); }, platform);
 }
 
-CaseOutcome WriteCaseReport(SessionState& session, Platform& platform, const CaseKind& kind, std::ostream& out) {
-    CaseOutcome prepared = PrepareCaseReport(session, platform, kind);
+CaseOutcome WriteCaseReport(CaseContext& context, Platform& platform, const CaseKind& kind, std::ostream& out) {
+    PreparedReport report;
+    CaseOutcome prepared = PrepareCaseReport(context, platform, kind, report);
     if (!prepared.Ok()) return prepared;
-    return WriteModeReport(session, platform, out);
+    CaseOutcome written = WriteModeReport(context.session, platform, report, out);
+    written.warnings.insert(written.warnings.begin(), prepared.warnings.begin(), prepared.warnings.end());
+    return written;
 }
 
 std::string CaseTypeName(const CaseKey& key) {

@@ -9,10 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "calculators/caserecords.h"
+#include "report/reportengine.h"
+#include "shell/fieldtable.h"
 #include "shell/platform.h"
 #include "shell/session.h"
 
 namespace kaltor {
+
+// What a case kind works on: the session (dates, settings) and the record of cases.
+struct CaseContext {
+    SessionState& session;
+    CaseRecords& cases;
+};
 
 // The outcome of every case-file step; the status doubles as the program's exit code.
 enum class CaseStatus { Ok = 0, Usage = 2, BadCase = 3, NoSolution = 4, FileError = 5 };
@@ -20,30 +29,16 @@ enum class CaseStatus { Ok = 0, Usage = 2, BadCase = 3, NoSolution = 4, FileErro
 struct CaseOutcome {
     CaseStatus status = CaseStatus::Ok;
     std::string message;  // one line, Windows-1252
+    // Told to the user on the way; the case was still solved (Ok).
+    std::vector<std::string> warnings;
 
     bool Ok() const { return status == CaseStatus::Ok; }
-    static CaseOutcome Fail(CaseStatus status, std::string message) { return {status, std::move(message)}; }
+    static CaseOutcome Fail(CaseStatus status, std::string message) { return {status, std::move(message), {}}; }
 };
 
-// How a key's value is read, checked and printed.
-enum class CaseValueType {
-    Amount,   // dollars, rounded to the cent as the amount boxes round them
-    Rate,     // percent a year, rounded to 0.001
-    Count,    // whole number
-    Number,   // any number, kept as typed
-    Choice,   // one of a fixed list of whole numbers
-    YesNo,    // "Y" or "N"
-    Flag,     // 0 or 1
-    Text,     // free text up to a length
-    Date,     // a date, stored in the long form
-    Result,   // written by the calculation; accepted on input and ignored
-};
-
-// The numbers a numbered key family takes: prefix0 .. prefix200 for {0, 200}.
-struct CaseKeyNumbers {
-    int first = 0;
-    int last = 0;
-};
+// How a key's value is read, checked and printed: the field types of the calculators.
+using CaseValueType = FieldType;
+using CaseKeyNumbers = FieldNumbers;
 
 struct CaseKey {
     std::string name;  // for a numbered family, the prefix ("row" for row0, row1, ...)
@@ -54,23 +49,26 @@ struct CaseKey {
     std::vector<long> choices;
     std::size_t maxLength = 0;
     double low = 0, high = 0;  // allowed range of numbers (the box's width)
-    std::function<std::string(const SessionState&)> get;
+    double step = 0;           // numbers are rounded to this step before they are stored
+    std::function<std::string(CaseContext&)> get;
     // Stores a checked value; the text has already passed the type's checks.
-    std::function<void(SessionState&, const std::string& text, double number)> set;
+    std::function<void(CaseContext&, const std::string& text, double number)> set;
 
     // A numbered family is one entry standing for the keys name+first .. name+last,
     // all of one type and meaning, starting empty; it has getNumbered/setNumbered
-    // instead of get/set.
+    // instead of get/set. setNumbered returns why a member's text cannot be taken.
     std::optional<CaseKeyNumbers> numbers;
-    std::function<std::string(const SessionState&, int number)> getNumbered;
-    std::function<void(SessionState&, const std::string& text, double value, int number)> setNumbered;
+    std::function<std::string(CaseContext&, int number)> getNumbered;
+    std::function<std::optional<std::string>(CaseContext&, const std::string& text, double value, int number)>
+        setNumbered;
 
     bool Numbered() const { return numbers.has_value(); }
     std::string MemberName(int number) const { return name + std::to_string(number); }
     // The name the help lists: "rowN (N = 0..200)" for a family, else the key's name.
     std::string HelpName() const;
-    // Stores into the key, or into a family's member.
-    void Store(SessionState& session, const std::string& text, double value, int number = 0) const;
+    // Stores into the key, or into a family's member; why a member was refused.
+    std::optional<std::string> Store(CaseContext& context, const std::string& text, double value,
+                                     int number = 0) const;
 };
 
 // A key name as found in a kind's table: the key, and for a family the member's number.
@@ -88,13 +86,16 @@ struct CaseKind {
     std::string section;
     std::string summary;
     std::vector<CaseKey> keys;
+    // The case a file starts from, before any key is read; without it every key
+    // is stored from its default.
+    std::function<void(CaseContext&)> start;
     // After every given key is stored: derived defaults and the checks between keys.
-    std::function<CaseOutcome(SessionState&, const std::vector<std::string>& givenKeys)> complete;
+    std::function<CaseOutcome(CaseContext&, const std::vector<std::string>& givenKeys)> complete;
     // What the window's Calculate does.
-    std::function<CaseOutcome(SessionState&, Platform&)> solve;
-    // What the window's report buttons do before the report window opens
-    // (solve, ReportMode, ResultsValid and the report options).
-    std::function<CaseOutcome(SessionState&, Platform&)> prepareReport;
+    std::function<CaseOutcome(CaseContext&, Platform&)> solve;
+    // What the window's report buttons do before the report window opens: solve and
+    // hand over the report.
+    std::function<CaseOutcome(CaseContext&, Platform&, PreparedReport&)> prepareReport;
 
     // Key names match without regard to case; a family's member is the prefix and its
     // number in plain decimal ("row0", "row12"; not "row012"), within the family's range.
@@ -117,32 +118,33 @@ struct CaseFile {
 // wrapped in double quotes keeps its blanks.
 CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile);
 
-// Puts the case into the session: the kind's start values, then every given key.
-CaseOutcome LoadCase(SessionState& session, const CaseFile& caseFile);
+// Puts the case into its record: the kind's start values, then every given key.
+CaseOutcome LoadCase(CaseContext& context, const CaseFile& caseFile);
 
 // ParseCaseFile and LoadCase together.
-CaseOutcome ReadCase(SessionState& session, const std::string& bytes, const CaseKind*& kind);
+CaseOutcome ReadCase(CaseContext& context, const std::string& bytes, const CaseKind*& kind);
 
 // The case as a case file (UTF-8, "\n" line ends): the section line, then every
 // key with its current value; with results, the kind's result keys too. A numbered
 // family prints its members in numeric order, only those that hold a value. UTF-8,
 // because text that was Windows-1252 could read back as UTF-8 by chance.
-std::string PrintCase(const SessionState& session, const CaseKind& kind, bool withResults);
+std::string PrintCase(CaseContext& context, const CaseKind& kind, bool withResults);
 
 // Runs the kind's calculation and checks for a message box the calculation raised.
-CaseOutcome SolveCase(SessionState& session, Platform& platform, const CaseKind& kind);
+CaseOutcome SolveCase(CaseContext& context, Platform& platform, const CaseKind& kind);
 
-// What the window's report buttons do before the report window opens: the
-// report's mode and options are set and the case solved.
-CaseOutcome PrepareCaseReport(SessionState& session, Platform& platform, const CaseKind& kind);
+// What the window's report buttons do before the report window opens: the case is
+// solved and its report handed over.
+CaseOutcome PrepareCaseReport(CaseContext& context, Platform& platform, const CaseKind& kind,
+                              PreparedReport& report);
 
 // The case's report exactly as the File button writes it (CRLF, Windows-1252).
-CaseOutcome WriteCaseReport(SessionState& session, Platform& platform, const CaseKind& kind,
-                            std::ostream& out);
+CaseOutcome WriteCaseReport(CaseContext& context, Platform& platform, const CaseKind& kind, std::ostream& out);
 
-// The report of the session's ReportMode, as the File window writes it. Fails
-// when the mode has no report or the generator raised an error.
-CaseOutcome WriteModeReport(SessionState& session, Platform& platform, std::ostream& out);
+// The report as the File window writes it. Fails when it is not available or the
+// generator raised an error.
+CaseOutcome WriteModeReport(SessionState& session, Platform& platform, const PreparedReport& report,
+                            std::ostream& out);
 
 // Help texts, made from the key tables.
 std::string CaseKeysHelp(const CaseKind& kind);

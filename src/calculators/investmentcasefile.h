@@ -8,7 +8,6 @@ namespace kaltor {
 CaseKind RuleOf78CaseKind();              // [RuleOf78], report mode 8
 CaseKind CompoundAccrualCaseKind();       // [CompoundAccrual], no report
 CaseKind EffectiveRateCaseKind();         // [EffectiveRate], no report
-CaseKind SinkingFundCaseKind();           // [SinkingFund], report mode 12
 CaseKind CumulativeInvestmentCaseKind();  // [CumulativeInvestment], report mode 11
 
 }  // namespace kaltor

@@ -31,8 +31,8 @@ CaseKey NumberKey(std::string name, CaseValueType type, std::string defaultText,
     key.low = low;
     key.high = high;
     key.choices = std::move(choices);
-    key.get = [field](const SessionState& s) { return CaseNumber(static_cast<double>(s.loan.*field)); };
-    key.set = [field](SessionState& s, const std::string&, double number) { s.loan.*field = static_cast<T>(number); };
+    key.get = [field](CaseContext& cx) { return CaseNumber(static_cast<double>(cx.session.loan.*field)); };
+    key.set = [field](CaseContext& cx, const std::string&, double number) { cx.session.loan.*field = static_cast<T>(number); };
     return key;
 }
 
@@ -51,9 +51,9 @@ CaseKey TextKey(std::string name, CaseValueType type, std::string defaultText, s
     key.defaultText = std::move(defaultText);
     key.meaning = std::move(meaning);
     key.maxLength = maxLength;
-    key.get = [field](const SessionState& s) { return s.loan.*field; };
-    key.set = [field, trimmed](SessionState& s, const std::string& text, double) {
-        s.loan.*field = trimmed ? Trim(text) : text;
+    key.get = [field](CaseContext& cx) { return cx.session.loan.*field; };
+    key.set = [field, trimmed](CaseContext& cx, const std::string& text, double) {
+        cx.session.loan.*field = trimmed ? Trim(text) : text;
     };
     return key;
 }
@@ -206,8 +206,8 @@ CaseKind LoanCaseKind() {
     contract.defaultText = "2";
     contract.meaning = "loanKind 3: 1 lease, 2 hire purchase";
     contract.choices = {1, 2};
-    contract.get = [](const SessionState& s) { return CaseNumber(s.contractKind); };
-    contract.set = [](SessionState& s, const std::string&, double number) { s.contractKind = static_cast<short>(number); };
+    contract.get = [](CaseContext& cx) { return CaseNumber(cx.session.contractKind); };
+    contract.set = [](CaseContext& cx, const std::string&, double number) { cx.session.contractKind = static_cast<short>(number); };
     kind.keys.push_back(std::move(contract));
     std::vector<CaseKey> rest = {
         NumberKey("gstOn", CaseValueType::Flag, "0", "1: show the GST in each payment (loanKind 3; not with unknown 1)",
@@ -249,13 +249,19 @@ CaseKind LoanCaseKind() {
     total.name = "totalInterest";
     total.type = CaseValueType::Result;
     total.meaning = "total interest as the loan window shows it (written by solve; ignored on input)";
-    total.get = [](const SessionState& s) { return LoanTotalInterestText(s.loan); };
-    total.set = [](SessionState&, const std::string&, double) {};
+    total.get = [](CaseContext& cx) { return LoanTotalInterestText(cx.session.loan); };
+    total.set = [](CaseContext&, const std::string&, double) {};
     kind.keys.push_back(std::move(total));
 
-    kind.complete = CompleteLoanCase;
-    kind.solve = SolveLoanCase;
-    kind.prepareReport = PrepareLoanReport;
+    kind.complete = [](CaseContext& cx, const std::vector<std::string>& given) {
+        return CompleteLoanCase(cx.session, given);
+    };
+    kind.solve = [](CaseContext& cx, Platform& platform) { return SolveLoanCase(cx.session, platform); };
+    kind.prepareReport = [](CaseContext& cx, Platform& platform, PreparedReport& report) {
+        CaseOutcome outcome = PrepareLoanReport(cx.session, platform);
+        report = ReportForMode(cx.session);
+        return outcome;
+    };
     return kind;
 }
 

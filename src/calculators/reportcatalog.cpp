@@ -5,7 +5,6 @@
 #include "loans/cumulativeinvestment.h"
 #include "loans/loanreport.h"
 #include "loans/ruleof78.h"
-#include "loans/sinkingfund.h"
 #include "loans/splitloan.h"
 #include "loans/variableloan.h"
 #include "report/manualreport.h"
@@ -54,9 +53,7 @@ void InstallReportGenerators(ReportModeTable& table) {
     table.Register(kCumulativeInvestmentReportMode, {[](const SessionState&) { return kCumulativeInvestmentReportWidth; },
                                                      MakeCumulativeInvestmentReport});
 
-    // 12 sinking fund
-    table.Register(kSinkingFundReportMode,
-                   {[](const SessionState&) { return kSinkingFundReportWidth; }, MakeSinkingFundReport});
+    // 12 sinking fund: handed over by its calculator
 
     // 13 allocated pension
 

@@ -86,8 +86,8 @@ InterestMethod MethodOf(const SessionState& session) {
 }
 
 CaseKey TextKey(std::string name, std::string defaultText, std::string meaning, std::size_t maxLength,
-                std::function<std::string(const SessionState&)> get,
-                std::function<void(SessionState&, const std::string&, double)> set) {
+                std::function<std::string(CaseContext&)> get,
+                std::function<void(CaseContext&, const std::string&, double)> set) {
     CaseKey key;
     key.name = std::move(name);
     key.type = CaseValueType::Text;
@@ -99,27 +99,27 @@ CaseKey TextKey(std::string name, std::string defaultText, std::string meaning, 
     return key;
 }
 
-CaseKey ResultKey(std::string name, std::string meaning, std::function<std::string(const SessionState&)> get) {
+CaseKey ResultKey(std::string name, std::string meaning, std::function<std::string(CaseContext&)> get) {
     CaseKey key;
     key.name = std::move(name);
     key.type = CaseValueType::Result;
     key.meaning = std::move(meaning);
     key.get = std::move(get);
-    key.set = [](SessionState&, const std::string&, double) {};
+    key.set = [](CaseContext&, const std::string&, double) {};
     return key;
 }
 
 std::vector<CaseKey> DescriptionKeys() {
     return {
         TextKey("description", "", "loan description (the report adds the method to it)", 60,
-                [](const SessionState& s) { return SplitDescription(s.loanDescription).description; },
-                [](SessionState& s, const std::string& text, double) {
-                    s.loanDescription = Joined(text, SplitDescription(s.loanDescription).method);
+                [](CaseContext& cx) { return SplitDescription(cx.session.loanDescription).description; },
+                [](CaseContext& cx, const std::string& text, double) {
+                    cx.session.loanDescription = Joined(text, SplitDescription(cx.session.loanDescription).method);
                 }),
         TextKey("method", "simple", "interest method: simple or compound", 20,
-                [](const SessionState& s) { return SplitDescription(s.loanDescription).method; },
-                [](SessionState& s, const std::string& text, double) {
-                    s.loanDescription = Joined(SplitDescription(s.loanDescription).description, text);
+                [](CaseContext& cx) { return SplitDescription(cx.session.loanDescription).method; },
+                [](CaseContext& cx, const std::string& text, double) {
+                    cx.session.loanDescription = Joined(SplitDescription(cx.session.loanDescription).description, text);
                 }),
     };
 }
@@ -139,11 +139,11 @@ CaseKey RowKey(const TableShape& shape) {
                   "; row0 is the first row, a date alone ends the last period";
     key.maxLength = 100;
     key.numbers = CaseKeyNumbers{0, RowLimit()};
-    key.getNumbered = [&shape](const SessionState& s, int row) {
-        std::vector<std::string> fields{s.grid.At(row, kVarDateColumn).Display()};
+    key.getNumbered = [&shape](CaseContext& cx, int row) {
+        std::vector<std::string> fields{cx.session.grid.At(row, kVarDateColumn).Display()};
         bool any = !fields[0].empty();
         for (const auto& [name, column] : shape.numbers) {
-            fields.push_back(s.grid.At(row, column).Display());
+            fields.push_back(cx.session.grid.At(row, column).Display());
             any = any || !fields.back().empty();
         }
         if (!any) return std::string();
@@ -154,10 +154,12 @@ CaseKey RowKey(const TableShape& shape) {
         for (std::size_t i = 1; i < fields.size(); ++i) text += fields[i].empty() ? "," : ", " + fields[i];
         return text;
     };
-    key.setNumbered = [&shape](SessionState& s, const std::string& text, double, int row) {
-        EnsureShape(s, shape);
-        s.grid.ClearRow(row);
-        if (!Trim(text).empty()) s.grid.Set(row, kVarDateColumn, GridCell::OfText(text));
+    key.setNumbered = [&shape](CaseContext& cx, const std::string& text, double,
+                               int row) -> std::optional<std::string> {
+        EnsureShape(cx.session, shape);
+        cx.session.grid.ClearRow(row);
+        if (!Trim(text).empty()) cx.session.grid.Set(row, kVarDateColumn, GridCell::OfText(text));
+        return std::nullopt;
     };
     return key;
 }
@@ -246,8 +248,8 @@ CaseKey InterestKey(const std::string& prefix, int column, const std::string& wh
     key.type = CaseValueType::Result;
     key.meaning = "interest" + which + " for the period ending at rowN's date (written by solve)";
     key.numbers = CaseKeyNumbers{1, RowLimit()};
-    key.getNumbered = [column](const SessionState& s, int row) { return s.grid.At(row, column).Display(); };
-    key.setNumbered = [](SessionState&, const std::string&, double, int) {};
+    key.getNumbered = [column](CaseContext& cx, int row) { return cx.session.grid.At(row, column).Display(); };
+    key.setNumbered = [](CaseContext&, const std::string&, double, int) { return std::optional<std::string>(); };
     return key;
 }
 
@@ -261,14 +263,16 @@ CaseKind VariableLoanCaseKind() {
     kind.keys.push_back(RowKey(SimpleShape()));
     kind.keys.push_back(InterestKey("interest", kVarInterestColumn, ""));
     kind.keys.push_back(ResultKey("totalInterest", "total interest as the window shows it (written by solve)",
-                                  [](const SessionState& s) { return ColumnTotal(s, kVarInterestColumn); }));
-    kind.complete = [](SessionState& s, const std::vector<std::string>& given) {
-        return CompleteTable(s, given, SimpleShape());
+                                  [](CaseContext& cx) { return ColumnTotal(cx.session, kVarInterestColumn); }));
+    kind.complete = [](CaseContext& cx, const std::vector<std::string>& given) {
+        return CompleteTable(cx.session, given, SimpleShape());
     };
-    kind.solve = [](SessionState& s, Platform& p) { return Calculate(s, p, SimpleShape()); };
-    kind.prepareReport = [](SessionState& s, Platform& p) {
-        s.report.reportMode = kVariableLoanReportMode;
-        return Calculate(s, p, SimpleShape());
+    kind.solve = [](CaseContext& cx, Platform& p) { return Calculate(cx.session, p, SimpleShape()); };
+    kind.prepareReport = [](CaseContext& cx, Platform& p, PreparedReport& report) {
+        cx.session.report.reportMode = kVariableLoanReportMode;
+        CaseOutcome outcome = Calculate(cx.session, p, SimpleShape());
+        report = ReportForMode(cx.session);
+        return outcome;
     };
     return kind;
 }
@@ -282,21 +286,23 @@ CaseKind SplitLoanCaseKind() {
     kind.keys.push_back(InterestKey("interestA", kSplitInterestAColumn, " of loan A"));
     kind.keys.push_back(InterestKey("interestB", kSplitInterestBColumn, " of loan B"));
     kind.keys.push_back(ResultKey("totalInterestA", "total interest of loan A (written by solve)",
-                                  [](const SessionState& s) { return ColumnTotal(s, kSplitInterestAColumn); }));
+                                  [](CaseContext& cx) { return ColumnTotal(cx.session, kSplitInterestAColumn); }));
     kind.keys.push_back(ResultKey("totalInterestB", "total interest of loan B (written by solve)",
-                                  [](const SessionState& s) { return ColumnTotal(s, kSplitInterestBColumn); }));
+                                  [](CaseContext& cx) { return ColumnTotal(cx.session, kSplitInterestBColumn); }));
     kind.keys.push_back(ResultKey("totalInterest", "total interest of both loans (written by solve)",
-                                  [](const SessionState& s) {
-                                      return CaseNumber(ColumnSum(s, kSplitInterestAColumn) +
-                                                        ColumnSum(s, kSplitInterestBColumn));
+                                  [](CaseContext& cx) {
+                                      return CaseNumber(ColumnSum(cx.session, kSplitInterestAColumn) +
+                                                        ColumnSum(cx.session, kSplitInterestBColumn));
                                   }));
-    kind.complete = [](SessionState& s, const std::vector<std::string>& given) {
-        return CompleteTable(s, given, SplitShape());
+    kind.complete = [](CaseContext& cx, const std::vector<std::string>& given) {
+        return CompleteTable(cx.session, given, SplitShape());
     };
-    kind.solve = [](SessionState& s, Platform& p) { return Calculate(s, p, SplitShape()); };
-    kind.prepareReport = [](SessionState& s, Platform& p) {
-        s.report.reportMode = kSplitLoanReportMode;
-        return Calculate(s, p, SplitShape());
+    kind.solve = [](CaseContext& cx, Platform& p) { return Calculate(cx.session, p, SplitShape()); };
+    kind.prepareReport = [](CaseContext& cx, Platform& p, PreparedReport& report) {
+        cx.session.report.reportMode = kSplitLoanReportMode;
+        CaseOutcome outcome = Calculate(cx.session, p, SplitShape());
+        report = ReportForMode(cx.session);
+        return outcome;
     };
     return kind;
 }

@@ -196,40 +196,45 @@ SessionState NewSession(const char* argv0) {
     return session;
 }
 
-// Reads the case file (or standard input) into the session; a faulty case is named by its path.
-CaseOutcome LoadCaseFile(SessionState& session, const std::string& path, const CaseKind*& kind) {
+// What the calculation told the user on the way: the case was still solved.
+void ShowWarnings(const CaseOutcome& outcome) {
+    for (const std::string& warning : outcome.warnings) std::cerr << "kaltor-cli: warning: " << ForTerminal(warning) << "\n";
+}
+
+// Reads the case file (or standard input) into its record; a faulty case is named by its path.
+CaseOutcome LoadCaseFile(CaseContext& context, const std::string& path, const CaseKind*& kind) {
     std::string bytes;
     if (CaseOutcome read = ReadFileBytes(path, bytes); !read.Ok()) return read;
-    if (CaseOutcome loaded = ReadCase(session, bytes, kind); !loaded.Ok()) {
+    if (CaseOutcome loaded = ReadCase(context, bytes, kind); !loaded.Ok()) {
         return CaseOutcome::Fail(loaded.status, path + ": " + loaded.message);
     }
     return {};
 }
 
-int Solve(SessionState& session, const Options& options) {
+int Solve(CaseContext& context, const Options& options) {
     const CaseKind* kind = nullptr;
-    if (CaseOutcome loaded = LoadCaseFile(session, options.caseFile, kind); !loaded.Ok()) {
+    if (CaseOutcome loaded = LoadCaseFile(context, options.caseFile, kind); !loaded.Ok()) {
         return Fail(loaded.status, loaded.message);
     }
     HeadlessPlatform platform;
-    if (CaseOutcome solved = SolveCase(session, platform, *kind); !solved.Ok()) {
-        return Fail(solved.status, solved.message);
-    }
-    std::cout << PrintCase(session, *kind, true);
+    CaseOutcome solved = SolveCase(context, platform, *kind);
+    if (!solved.Ok()) return Fail(solved.status, solved.message);
+    ShowWarnings(solved);
+    std::cout << PrintCase(context, *kind, true);
     std::cout.flush();
     if (!std::cout) return Fail(CaseStatus::FileError, "cannot write to standard output");
     return 0;
 }
 
-// Writes the prepared report (session.report.reportMode) to the targets asked for.
-int WriteReport(SessionState& session, const Options& options) {
+// Writes the prepared report to the targets asked for.
+int WriteReport(SessionState& session, const PreparedReport& report, const Options& options) {
     HeadlessPlatform platform;
     if (!options.out.empty()) {
         TextReportFile file;
         if (!file.Open(options.out)) {
             return Fail(CaseStatus::FileError, "cannot write " + options.out + ": " + file.Error());
         }
-        CaseOutcome written = WriteModeReport(session, platform, file.Stream());
+        CaseOutcome written = WriteModeReport(session, platform, report, file.Stream());
         if (!written.Ok()) {
             file.Discard();
             return Fail(written.status, written.message);
@@ -238,11 +243,13 @@ int WriteReport(SessionState& session, const Options& options) {
     }
     if (!options.pdf.empty()) {
         std::string error;
-        if (!WriteReportPdf(session, platform, options.pdf, error)) return Fail(CaseStatus::FileError, error);
+        if (!WriteReportPdf(session, platform, report, options.pdf, error)) {
+            return Fail(CaseStatus::FileError, error);
+        }
     }
     if (options.out.empty() && options.pdf.empty()) {
         std::ostringstream text;
-        CaseOutcome written = WriteModeReport(session, platform, text);
+        CaseOutcome written = WriteModeReport(session, platform, report, text);
         if (!written.Ok()) return Fail(written.status, written.message);
         std::cout << text.str();  // the File button's bytes, unconverted
         std::cout.flush();
@@ -251,7 +258,8 @@ int WriteReport(SessionState& session, const Options& options) {
     return 0;
 }
 
-int Report(SessionState& session, const Options& options) {
+int Report(CaseContext& context, const Options& options) {
+    SessionState& session = context.session;
     if (!options.date.empty()) {
         if (!IsValidDate(options.date, session.dates)) {
             return UsageError("--date " + options.date + " is not a date (dd/mm/yyyy)");
@@ -264,18 +272,18 @@ int Report(SessionState& session, const Options& options) {
         if (std::ifstream probe(manual, std::ios::binary); !probe) {
             return Fail(CaseStatus::FileError, "cannot read the manual " + manual + ": " + std::strerror(errno));
         }
-        session.report.reportMode = kManualReportMode;
-        return WriteReport(session, options);
+        return WriteReport(session, PrepareManualReport(), options);
     }
     const CaseKind* kind = nullptr;
-    if (CaseOutcome loaded = LoadCaseFile(session, options.caseFile, kind); !loaded.Ok()) {
+    if (CaseOutcome loaded = LoadCaseFile(context, options.caseFile, kind); !loaded.Ok()) {
         return Fail(loaded.status, loaded.message);
     }
     HeadlessPlatform platform;
-    if (CaseOutcome prepared = PrepareCaseReport(session, platform, *kind); !prepared.Ok()) {
-        return Fail(prepared.status, prepared.message);
-    }
-    return WriteReport(session, options);
+    PreparedReport report;
+    CaseOutcome prepared = PrepareCaseReport(context, platform, *kind, report);
+    if (!prepared.Ok()) return Fail(prepared.status, prepared.message);
+    ShowWarnings(prepared);
+    return WriteReport(session, report, options);
 }
 
 }  // namespace
@@ -298,8 +306,10 @@ int main(int argc, char** argv) {
     if (int code = ParseOptions(args, options); code >= 0) return code;
     InstallReportGenerators(ReportModeTable::Instance());
     SessionState session = NewSession(argv[0]);
+    CaseRecords cases;
+    CaseContext context{session, cases};
     try {
-        return first == "solve" ? Solve(session, options) : Report(session, options);
+        return first == "solve" ? Solve(context, options) : Report(context, options);
     } catch (const std::exception& e) {
         return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
     }

@@ -22,7 +22,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 }  // namespace
 
-bool WriteReportPdf(SessionState& session, HeadlessPlatform& platform, const std::string& path, std::string& error) {
+bool WriteReportPdf(SessionState& session, HeadlessPlatform& platform, const PreparedReport& report,
+                    const std::string& path, std::string& error) {
     // Fonts and page metrics need a Qt application; a headless run has no display.
     std::unique_ptr<QApplication> app;
     if (QCoreApplication::instance() == nullptr) {
@@ -35,7 +36,7 @@ bool WriteReportPdf(SessionState& session, HeadlessPlatform& platform, const std
         std::setlocale(LC_NUMERIC, "C");  // Qt takes the user's locale; numbers stay "."
     }
     const std::size_t shown = platform.messages.size();
-    PdfReportResult result = PrintReportToPdf(session, platform, path);
+    PdfReportResult result = PrintReportToPdf(session, platform, path, report);
     if (result.written) return true;
     if (!result.error.empty()) {
         error = result.error;

@@ -35,15 +35,6 @@ std::optional<EffectiveRateProblem> CalculateEffectiveRate(EffectiveRateCase& ra
     return std::nullopt;
 }
 
-double SingleValue(float value) {
-    if (!std::isfinite(value)) return value;
-    std::array<char, 32> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    double decimal = 0;
-    std::from_chars(buffer.data(), written.ptr, decimal);
-    return decimal;
-}
-
 std::string AgeText(float ageYears) { return PlainNumber(SingleValue(ageYears)); }
 
 std::string EffectiveRateText(double rate) { return FormatPicture(rate, "######0.#0%"); }

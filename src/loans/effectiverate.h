@@ -30,8 +30,6 @@ std::optional<EffectiveRateProblem> CalculateEffectiveRate(EffectiveRateCase& ra
 
 // The age as the window shows it: the single-precision value as plain decimal text.
 std::string AgeText(float ageYears);
-// The decimal a single-precision number stands for (9.99f is 9.99, not 9.98999977).
-double SingleValue(float value);
 // The rate as a percentage with two decimals ("7.18%").
 std::string EffectiveRateText(double rate);
 

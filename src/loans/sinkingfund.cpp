@@ -10,6 +10,7 @@
 namespace kaltor {
 
 const char* const kSinkingFundRateWarning = "Rate must be not be less than 0% or greater then 100%";
+const char* const kSinkingFundTermWarning = "The term cannot be less than 0 years";
 
 int SinkingFundPayments(const SinkingFundCase& fund) { return fund.paymentsPerYear * fund.termYears; }
 
@@ -48,17 +49,6 @@ void CalculateSinkingFund(SinkingFundCase& fund) {
 
 std::string SinkingFundMoney(double value) { return FormatMasked(value, "$########.#0"); }
 
-void StoreSinkingFundFigures(const SinkingFundCase& fund, ReportContext& report) {
-    report.SetFigure(1, fund.amount);
-    report.SetFigure(2, fund.annualRate);
-    report.SetFigure(3, fund.termYears);
-    report.SetFigure(4, fund.paymentsPerYear);
-    report.SetFigure(5, fund.paymentsCounted);
-    report.SetFigure(6, fund.payment);
-    report.SetFigure(7, fund.fundAfterPayments);
-    report.SetFigure(8, fund.presentValue);
-}
-
 namespace {
 
 // Writes over the first characters of a line, keeping its length.
@@ -70,36 +60,125 @@ std::string Overwritten(std::string line, const std::string& text) {
 
 class SinkingFundReport : public ReportGenerator {
 public:
+    explicit SinkingFundReport(const SinkingFundCase& fund) : fund_(fund) {}
+
     void Generate(ReportEngine& engine) override {
-        const ReportContext& figures = engine.Session().report;
-        const auto figure = [&figures](int position) { return figures.Figure(position); };
         const std::string sessionDate = engine.Session().sessionDate;
         engine.BuildHeading({engine.Centred("Sinking Fund & Present Value"),
                              engine.Centred("Printed on - " + sessionDate),
                              std::string(static_cast<std::size_t>(std::max(engine.Width(), 0)), ' ')});
 
-        const short perYear = ToInt16(figure(4));
-        const std::string word = ReportFrequencyWord(perYear);
-        const std::string counted = FormatFixed(figure(5), 4, 1);
+        const std::string word = ReportFrequencyWord(fund_.paymentsPerYear);
+        const std::string counted = FormatFixed(fund_.paymentsCounted, 4, 1);
         const std::string amountMask = "$#,###,###,###.#0";
         const std::string lead = std::string(28, ' ') + "-";
-        engine.AppendReportLine("Amount to Accumulate  - " + FormatFixed(figure(1), 10, 0.01));
-        engine.AppendReportLine("Annual Interest [%]   - " + FormatFixed(figure(2), 6, 0.01));
-        engine.AppendReportLine("Term [Years]          - " + FormatFixed(figure(3), 6, 1));
+        engine.AppendReportLine("Amount to Accumulate  - " + FormatFixed(fund_.amount, 10, 0.01));
+        engine.AppendReportLine("Annual Interest [%]   - " + FormatFixed(fund_.annualRate, 6, 0.01));
+        engine.AppendReportLine("Term [Years]          - " + FormatFixed(fund_.termYears, 6, 1));
         engine.AppendReportLine("Payment Terms " + word);
         engine.AppendReportLine("Total of Fund after Payments - " + counted);
         engine.AppendReportLine(" ");
         engine.AppendReportLine(
-            Overwritten(lead + FormatMasked(figure(6), amountMask), ToUpper(word) + " PAYMENT"));
+            Overwritten(lead + FormatMasked(fund_.payment, amountMask), ToUpper(word) + " PAYMENT"));
         engine.AppendReportLine(
-            Overwritten(lead + FormatMasked(figure(7), amountMask), "TOTAL AFTER " + counted + " PAYMENTS"));
-        engine.AppendReportLine("PRESENT VALUE               -" + FormatMasked(figure(8), amountMask));
+            Overwritten(lead + FormatMasked(fund_.fundAfterPayments, amountMask), "TOTAL AFTER " + counted + " PAYMENTS"));
+        engine.AppendReportLine("PRESENT VALUE               -" + FormatMasked(fund_.presentValue, amountMask));
         engine.SetGenerationDone();
     }
+
+private:
+    SinkingFundCase fund_;
 };
 
 }  // namespace
 
-std::unique_ptr<ReportGenerator> MakeSinkingFundReport() { return std::make_unique<SinkingFundReport>(); }
+std::unique_ptr<ReportGenerator> MakeSinkingFundReport(const SinkingFundCase& fund) {
+    return std::make_unique<SinkingFundReport>(fund);
+}
+
+// ---- the rules --------------------------------------------------------------------
+
+const FieldTable<SinkingFundCase>& SinkingFundCalculator::Fields() const {
+    using F = SinkingFundCase;
+    static const FieldTable<F> fields = [] {
+        std::vector<long> frequencies;
+        for (const PaymentFrequency& f : PaymentFrequencies()) frequencies.push_back(f.perYear);
+        // The boxes keep their value while they hold no number.
+        return FieldTable<F>{
+            MemberField({.key = "amount", .type = FieldType::Number, .width = 10, .keyKind = KeyKind::Decimal,
+                         .defaultText = "0", .meaning = "amount to accumulate, dollars", .blankKeeps = true},
+                        &F::amount),
+            MemberField({.key = "annualRate", .type = FieldType::Number, .width = 6, .keyKind = KeyKind::Decimal,
+                         .defaultText = "0", .meaning = "annual interest, percent (0 to 100)", .blankKeeps = true},
+                        &F::annualRate),
+            MemberField({.key = "termYears", .type = FieldType::Count, .width = 2, .keyKind = KeyKind::Whole,
+                         .defaultText = "5", .meaning = "term in years", .blankKeeps = true},
+                        &F::termYears),
+            MemberField({.key = "paymentsPerYear", .type = FieldType::Choice, .defaultText = "12",
+                         .choices = frequencies, .meaning = "payments a year"},
+                        &F::paymentsPerYear),
+            // Five characters: 99 years of daily payments are 36135.
+            MemberField({.key = "paymentsCounted", .type = FieldType::Count, .width = 5, .keyKind = KeyKind::Whole,
+                         .defaultText = "all",
+                         .meaning = "payments counted for the fund total; default and most: paymentsPerYear x "
+                                    "termYears",
+                         .derived = true, .blankKeeps = true},
+                        &F::paymentsCounted),
+            ResultField<F>("payment", "the periodic payment (written by solve)",
+                           [](const F& f) { return FieldNumberText(f.payment); }),
+            ResultField<F>("fundAfterPayments", "the fund after paymentsCounted payments (written by solve)",
+                           [](const F& f) { return FieldNumberText(f.fundAfterPayments); }),
+            ResultField<F>("presentValue", "present value of the amount (written by solve)",
+                           [](const F& f) { return FieldNumberText(f.presentValue); }),
+        };
+    }();
+    return fields;
+}
+
+Outcome SinkingFundCalculator::Complete(Case& fund, const std::vector<std::string>& given,
+                                        const SessionState&) const {
+    if (std::find(given.begin(), given.end(), "paymentsCounted") == given.end()) {
+        fund.paymentsCounted = SinkingFundPayments(fund);
+    }
+    return std::nullopt;
+}
+
+void SinkingFundCalculator::Typed(Case& fund, const std::string& key, const SessionState&) const {
+    if (key == "termYears" || key == "paymentsPerYear") fund.paymentsCounted = SinkingFundPayments(fund);
+}
+
+Outcome SinkingFundCalculator::Leave(const Case& fund, const std::string& key, const SessionState&) const {
+    if (key == "annualRate" && SinkingFundRateOutOfRange(fund.annualRate)) {
+        return Problem::Refusal(kSinkingFundRateWarning, "annualRate");
+    }
+    if (key == "termYears" && fund.termYears < 0) return Problem::Refusal(kSinkingFundTermWarning, "termYears");
+    return std::nullopt;
+}
+
+Outcome SinkingFundCalculator::Calculate(Case& fund, const SessionState& session) const {
+    for (const char* key : {"annualRate", "termYears"}) {
+        if (Outcome refused = Leave(fund, key, session)) return refused;
+    }
+    CalculateSinkingFund(fund);
+    // The figures stand; the user is still told that k passes the term.
+    if (TooManyPaymentsCounted(fund)) {
+        return Problem::Warn(TooManyPaymentsText(SinkingFundPayments(fund)), "paymentsCounted");
+    }
+    return std::nullopt;
+}
+
+Outcome SinkingFundCalculator::PrepareReport(Case& fund, const SessionState& session,
+                                             PreparedReport& report) const {
+    Outcome outcome = Calculate(fund, session);
+    if (outcome && outcome->Stops()) return outcome;
+    report = {kSinkingFundReportMode, kSinkingFundReportWidth,
+              [fund] { return MakeSinkingFundReport(fund); }};
+    return outcome;
+}
+
+const SinkingFundCalculator& SinkingFundRules() {
+    static const SinkingFundCalculator rules;
+    return rules;
+}
 
 }  // namespace kaltor

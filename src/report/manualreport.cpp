@@ -1,6 +1,7 @@
 #include "report/manualreport.h"
 
 #include <cerrno>
+#include <memory>
 #include <system_error>
 
 namespace kaltor {
@@ -66,6 +67,10 @@ void ManualReport::Generate(ReportEngine& engine) {
 
 void ManualReport::Finish(ReportEngine&) {
     CloseFile();
+}
+
+PreparedReport PrepareManualReport() {
+    return {kManualReportMode, kManualReportWidth, [] { return std::make_unique<ManualReport>(); }};
 }
 
 }  // namespace kaltor

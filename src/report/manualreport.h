@@ -29,4 +29,7 @@ private:
     std::FILE* file_ = nullptr;
 };
 
+// The manual, ready for a reader.
+PreparedReport PrepareManualReport();
+
 }  // namespace kaltor

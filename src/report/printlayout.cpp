@@ -84,7 +84,7 @@ std::string HeadingWithPageNumber(const std::string& line, int page) {
 }
 
 LayoutOutcome LayOutPage(SessionState& session, Platform& platform, PrintDevice& device,
-                         const PrintSettings& settings, PrintLayout& layout, const ReportModeTable& modes) {
+                         const PrintSettings& settings, PrintLayout& layout, const PreparedReport& prepared) {
     ReportContext& report = session.report;
     const char* step = kStepStartup;
     auto fail = [&report](LayoutOutcome outcome) {
@@ -92,7 +92,7 @@ LayoutOutcome LayOutPage(SessionState& session, Platform& platform, PrintDevice&
         return outcome;
     };
     try {
-        if (report.reportMode < 1 || report.reportMode > 15 || !modes.Has(report.reportMode)) {
+        if (!prepared.Known()) {
             ShowInformation(platform, session, "Report not available");
             return fail(LayoutOutcome::NoReport);
         }
@@ -128,7 +128,7 @@ LayoutOutcome LayOutPage(SessionState& session, Platform& platform, PrintDevice&
         report.screenTarget = false;
 
         step = kStepReport;
-        ReportDimensions(session, modes);
+        ReportDimensions(session, prepared);
         if (report.reportWidth < 1) return fail(LayoutOutcome::NoReport);
 
         step = kStepFont;

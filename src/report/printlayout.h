@@ -113,7 +113,7 @@ enum class LayoutOutcome { Ready, NoReport, Failed, Cancelled };
 // Sets ReportWidth (-1 on failure) and shows the failure's message.
 LayoutOutcome LayOutPage(SessionState& session, Platform& platform, PrintDevice& device,
                          const PrintSettings& settings, PrintLayout& layout,
-                         const ReportModeTable& modes = ReportModeTable::Instance());
+                         const PreparedReport& prepared);
 
 // Status text shown while printing (" Printing, Please Wait... " first).
 using PrintStatus = std::function<void(const std::string&)>;

@@ -133,16 +133,25 @@ std::string TextHeadingLine(const std::string& line) {
     return BlankPagePlace(line, 3);
 }
 
-void ReportDimensions(SessionState& session, const ReportModeTable& table) {
-    ReportContext& report = session.report;
-    const int mode = report.reportMode;
+PreparedReport ReportForMode(const SessionState& session, const ReportModeTable& table) {
+    PreparedReport report;
+    report.mode = session.report.reportMode;
     const ReportModeEntry* entry =
-        (mode >= kFirstReportMode && mode <= kLastReportMode) ? table.Find(mode) : nullptr;
-    if (entry == nullptr || !entry->width || !entry->make) {
+        (report.mode >= kFirstReportMode && report.mode <= kLastReportMode) ? table.Find(report.mode) : nullptr;
+    if (entry == nullptr || !entry->width || !entry->make) return report;
+    report.width = entry->width(session);
+    report.make = entry->make;
+    return report;
+}
+
+void ReportDimensions(SessionState& session, const PreparedReport& prepared) {
+    ReportContext& report = session.report;
+    report.reportMode = prepared.mode;
+    if (!prepared.Available()) {
         report.reportWidth = -1;
         return;
     }
-    report.reportWidth = entry->width(session);
+    report.reportWidth = prepared.width;
     report.fixedColumns = kFixedColumns;
 }
 
@@ -176,8 +185,8 @@ std::string SpoolRemovalText(const std::string& spoolPath) {
 
 // ---- the engine ---------------------------------------------------------------
 
-ReportEngine::ReportEngine(SessionState& session, Platform& platform, const ReportModeTable& table)
-    : session_(session), platform_(platform), table_(table) {}
+ReportEngine::ReportEngine(SessionState& session, Platform& platform, PreparedReport report)
+    : session_(session), platform_(platform), report_(std::move(report)) {}
 
 ReportEngine::~ReportEngine() {
     ReleaseSpool(false);
@@ -185,8 +194,8 @@ ReportEngine::~ReportEngine() {
 
 bool ReportEngine::OpenReport() {
     if (IsOpen()) CloseReport();
-    const ReportModeEntry* entry = table_.Find(session_.report.reportMode);
-    if (entry == nullptr || !entry->make) return false;
+    if (!report_.Available()) return false;
+    ReportDimensions(session_, report_);
 
     std::error_code ec;
     const std::filesystem::path directory = std::filesystem::temp_directory_path(ec);
@@ -219,7 +228,7 @@ bool ReportEngine::OpenReport() {
     nextCodeDiffers_ = false;
 
     try {
-        generator_ = entry->make();
+        generator_ = report_.make();
     } catch (...) {
         generator_.reset();
     }

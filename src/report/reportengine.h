@@ -40,6 +40,23 @@ private:
     int number_;
 };
 
+constexpr int kFirstReportMode = 1;
+constexpr int kLastReportMode = 15;
+
+// A report ready for a reader: its mode, its width and how to make its generator,
+// which holds its own copy of the figures it prints. Each reader makes the generator
+// afresh, so a report can be shown, then printed, then filed.
+struct PreparedReport {
+    int mode = 0;
+    int width = -1;  // ReportWidth; no report when 0 or less
+    std::function<std::unique_ptr<ReportGenerator>()> make;
+
+    // A mode with a generator; without one, readers say "Report not available".
+    bool Known() const { return mode >= kFirstReportMode && mode <= kLastReportMode && static_cast<bool>(make); }
+    // Known, and with a width: a report that can be read.
+    bool Available() const { return Known() && width > 0; }
+};
+
 // The report modes and their widths. A mode without an entry has no report.
 struct ReportModeEntry {
     std::function<int(const SessionState&)> width;  // ReportWidth for the mode
@@ -61,8 +78,6 @@ private:
     std::map<int, ReportModeEntry> entries_;
 };
 
-constexpr int kFirstReportMode = 1;
-constexpr int kLastReportMode = 15;
 constexpr int kFixedColumns = 42;
 constexpr char kFormFeed = '\f';
 // A record length must fit the signed 16-bit length field: 32758 + 9 = 32767.
@@ -86,9 +101,13 @@ std::string ScreenHeadingLine(const std::string& line);
 // the line keeps its length.
 std::string TextHeadingLine(const std::string& line);
 
-// Sets ReportWidth and FixedColumns for the session's ReportMode; ReportWidth is -1
-// when the mode lies outside 1..15 or has no entry in the table.
-void ReportDimensions(SessionState& session, const ReportModeTable& table = ReportModeTable::Instance());
+// The report of the session's ReportMode as the table holds it (not available when the
+// mode lies outside 1..15 or has no entry).
+PreparedReport ReportForMode(const SessionState& session, const ReportModeTable& table = ReportModeTable::Instance());
+
+// Sets ReportMode, ReportWidth and FixedColumns for the report; ReportWidth is -1 when
+// the report is not available.
+void ReportDimensions(SessionState& session, const PreparedReport& report);
 
 // The number shown in "Error Message n" for an exception that ended a generator:
 // ReportError's own number, the file error number of a system error (53 for a
@@ -107,8 +126,7 @@ std::string SpoolRemovalText(const std::string& spoolPath);
 // line is in memory at a time, apart from a small read and write buffer.
 class ReportEngine {
 public:
-    ReportEngine(SessionState& session, Platform& platform,
-                 const ReportModeTable& table = ReportModeTable::Instance());
+    ReportEngine(SessionState& session, Platform& platform, PreparedReport report);
     // Deletes the spool without showing messages (readers call CloseReport themselves).
     ~ReportEngine();
     ReportEngine(const ReportEngine&) = delete;
@@ -117,15 +135,15 @@ public:
     SessionState& Session() { return session_; }
     const SessionState& Session() const { return session_; }
     Platform& GetPlatform() { return platform_; }
-    const ReportModeTable& Table() const { return table_; }
+    const PreparedReport& Report() const { return report_; }
     PageHeading& Heading() { return session_.report.heading; }
     const PageHeading& Heading() const { return session_.report.heading; }
     int Width() const { return session_.report.reportWidth; }
     std::string Centred(const std::string& text) const { return CentredLine(text, Width()); }
 
     // Creates the spool "wrkXXXXXX.tmp" in the temporary directory, resets the writer
-    // and reader state and calls the mode's start step. False (without a message)
-    // when the mode has no report or the spool cannot be created.
+    // and reader state, makes the generator and calls its start step. False (without a
+    // message) when the report is not available or the spool cannot be created.
     bool OpenReport();
     bool IsOpen() const { return fd_ >= 0; }
     // Finish step, close and delete the spool, empty PageHeading. Each failing step
@@ -199,7 +217,7 @@ private:
 
     SessionState& session_;
     Platform& platform_;
-    const ReportModeTable& table_;
+    PreparedReport report_;
     std::unique_ptr<ReportGenerator> generator_;
     int fd_ = -1;
     std::string path_;

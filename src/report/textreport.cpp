@@ -58,7 +58,7 @@ bool WriteReportText(ReportEngine& engine, std::ostream& out) {
 bool WriteReportTextFile(ReportEngine& engine, const std::filesystem::path& path, std::string* error) {
     SessionState& session = engine.Session();
     session.report.screenTarget = false;
-    ReportDimensions(session, engine.Table());
+    ReportDimensions(session, engine.Report());
     if (session.report.reportWidth <= 0) {
         if (error) *error = "Report not available";
         return false;

@@ -315,17 +315,18 @@ std::string FormatMasked(double value, const std::string& mask) {
     return std::string(w - text.size(), ' ') + text;
 }
 
-bool FilterKeyAccepts(int key, int kind) {
+bool FilterKeyAccepts(int key, KeyKind kind) {
     if (key == kKeyBackspace || key == kKeyTab || (key >= '0' && key <= '9')) return true;
     switch (kind) {
-    case 1: return key == '-';
-    case 2: return key == '-' || key == '.';
-    case 3: return key == '/';
-    default: return true;  // kind 0: any text
+    case KeyKind::Whole: return key == '-';
+    case KeyKind::Decimal: return key == '-' || key == '.';
+    case KeyKind::Date: return key == '/';
+    case KeyKind::Text: return true;
     }
+    return true;
 }
 
-void FilterKey(int& key, int kind) {
+void FilterKey(int& key, KeyKind kind) {
     if (!FilterKeyAccepts(key, kind)) key = 0;
 }
 
@@ -420,6 +421,15 @@ std::string PlainNumber(double value) {
                 digits.substr(static_cast<std::size_t>(d.pointPos));
     }
     return text;
+}
+
+double SingleValue(float value) {
+    if (!std::isfinite(value)) return value;
+    std::array<char, 32> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    double decimal = 0;
+    std::from_chars(buffer.data(), written.ptr, decimal);
+    return decimal;
 }
 
 short ToInt16(double value) {

@@ -15,10 +15,13 @@ std::string FormatMasked(double value, const std::string& mask);
 // The usual picture rules without FormatMasked's zero and negative handling.
 std::string FormatPicture(double value, const std::string& mask);
 
-// Key filter of input boxes. kind 0 any text, 1 whole number, 2 decimal number,
-// 3 date. A refused key is set to 0; the caller beeps (see FilterKeyAccepts).
-void FilterKey(int& key, int kind);
-bool FilterKeyAccepts(int key, int kind);
+// What an input box lets through as it is typed: any text, a whole number, a
+// decimal number or a date. Digits, Backspace and Tab pass every kind.
+enum class KeyKind { Text = 0, Whole = 1, Decimal = 2, Date = 3 };
+
+// Key filter of input boxes. A refused key is set to 0; the caller beeps (see FilterKeyAccepts).
+void FilterKey(int& key, KeyKind kind);
+bool FilterKeyAccepts(int key, KeyKind kind);
 constexpr int kKeyBackspace = 8;
 constexpr int kKeyTab = 9;
 constexpr int kKeyEnter = 13;
@@ -30,6 +33,8 @@ double LeadingNumber(const std::string& text);
 bool IsNumeric(const std::string& text);
 // Plain decimal text of a number: no exponent, no trailing zeros, "." separator.
 std::string PlainNumber(double value);
+// The decimal a single-precision number stands for (9.99f is 9.99, not 9.98999977).
+double SingleValue(float value);
 // Rounds to a whole number, halves to even, clamped to the 16-bit range.
 short ToInt16(double value);
 

@@ -7,8 +7,7 @@
 #include "loans/effectiverate.h"
 #include "loans/loancase.h"
 #include "loans/ruleof78.h"
-#include "loans/sinkingfund.h"
-#include "report/reportcontext.h"
+#include "shell/reportcontext.h"
 #include "shell/dates.h"
 #include "shell/gridtable.h"
 
@@ -54,7 +53,6 @@ struct SessionState {
     RuleOf78Case ruleOf78;
     CompoundAccrualCase compoundAccrual;
     EffectiveRateCase effectiveRate;
-    SinkingFundCase sinkingFund;
     CumulativeInvestmentCase cumulativeInvestment;
 };
 

@@ -11,30 +11,27 @@
 #include "calculators/reportcatalog.h"
 #include "loancases.h"
 #include "loans/loansolver.h"
+#include "casebench.h"
 #include "recordingplatform.h"
+#include "report/manualreport.h"
 #include "report/textreport.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
 namespace {
 
-SessionState NewSession() {
-    SessionState session;
-    session.dates = DateSettingsFor('d');
-    session.sessionDate = "01/07/2024";
-    session.programDirectory = std::string(KALTOR_SOURCE_DIR) + "/data/";
-    return session;
-}
-
 struct Loaded {
+    std::shared_ptr<testing::CaseBench> bench = std::make_shared<testing::CaseBench>();
+    SessionState& session = bench->session;
+    CaseContext& context = bench->context;
     CaseOutcome outcome;
-    SessionState session;
     const CaseKind* kind = nullptr;
 };
 
 Loaded Load(const std::string& text) {
-    Loaded loaded{{}, NewSession(), nullptr};
-    loaded.outcome = ReadCase(loaded.session, text, loaded.kind);
+    Loaded loaded;
+    loaded.session.programDirectory = std::string(KALTOR_SOURCE_DIR) + "/data/";
+    loaded.outcome = ReadCase(loaded.context, text, loaded.kind);
     return loaded;
 }
 
@@ -218,14 +215,14 @@ TEST(CaseFileTest, PrintedCaseReadsBackToTheSameCase) {
     ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
     for (bool withResults : {false, true}) {
         SCOPED_TRACE(withResults ? "with results" : "inputs only");
-        const std::string printed = PrintCase(loaded.session, *loaded.kind, withResults);
+        const std::string printed = PrintCase(loaded.context, *loaded.kind, withResults);
         EXPECT_EQ(printed.rfind("[LoanCase]\nloanKind=3\nprincipal=30000\nannualRate=8.25\n", 0), 0u) << printed;
         EXPECT_NE(printed.find("clientName=\" Lead and trail \"\n"), std::string::npos);
         EXPECT_NE(printed.find("lender=\"\"quoted\"\"\n"), std::string::npos);
         EXPECT_EQ(printed.find("totalInterest=") != std::string::npos, withResults);
         Loaded again = Load(printed);
         ASSERT_TRUE(again.outcome.Ok()) << again.outcome.message << "\n" << printed;
-        EXPECT_EQ(PrintCase(again.session, *again.kind, withResults), printed);
+        EXPECT_EQ(PrintCase(again.context, *again.kind, withResults), printed);
     }
 }
 
@@ -235,7 +232,7 @@ TEST(CaseFileTest, EveryKeyHasAWorkingDefaultAndAHelpLine) {
         Loaded loaded = Load("[" + kind.section + "]\n");
         ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
         const std::string help = CaseKeysHelp(kind);
-        const std::string printed = PrintCase(loaded.session, kind, true);
+        const std::string printed = PrintCase(loaded.context, kind, true);
         for (const CaseKey& key : kind.keys) {
             SCOPED_TRACE(key.HelpName());
             EXPECT_FALSE(key.meaning.empty());
@@ -248,7 +245,7 @@ TEST(CaseFileTest, EveryKeyHasAWorkingDefaultAndAHelpLine) {
                     const CaseKeyMatch match = kind.FindKey(key.MemberName(number));
                     EXPECT_EQ(match.key, &key) << match.error;
                     EXPECT_EQ(match.number, number);
-                    const std::string value = key.getNumbered(loaded.session, number);
+                    const std::string value = key.getNumbered(loaded.context, number);
                     EXPECT_EQ(printed.find("\n" + key.MemberName(number) + "=") != std::string::npos,
                               !value.empty());
                 }
@@ -257,7 +254,7 @@ TEST(CaseFileTest, EveryKeyHasAWorkingDefaultAndAHelpLine) {
                     // if members start empty.
                     EXPECT_EQ(key.defaultText, "");
                     for (int number = key.numbers->first; number <= key.numbers->last; ++number) {
-                        EXPECT_EQ(key.getNumbered(loaded.session, number), key.defaultText) << number;
+                        EXPECT_EQ(key.getNumbered(loaded.context, number), key.defaultText) << number;
                     }
                 }
                 continue;
@@ -265,7 +262,7 @@ TEST(CaseFileTest, EveryKeyHasAWorkingDefaultAndAHelpLine) {
             EXPECT_EQ(kind.FindKey(key.name).key, &key);
             EXPECT_NE(printed.find("\n" + key.name + "="), std::string::npos);
             if (!key.derived && key.type != CaseValueType::Result) {
-                EXPECT_EQ(key.get(loaded.session), key.defaultText);
+                EXPECT_EQ(key.get(loaded.context), key.defaultText);
             }
         }
     }
@@ -324,7 +321,7 @@ TEST(CaseFileTest, NumberedKeysTakeEachMemberOnceWithinTheRange) {
             continue;
         }
         ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
-        const std::string printed = PrintCase(loaded.session, *loaded.kind, false);
+        const std::string printed = PrintCase(loaded.context, *loaded.kind, false);
         EXPECT_NE(printed.find("\n" + c.printedLine + "\n"), std::string::npos) << printed;
     }
 }
@@ -334,13 +331,13 @@ TEST(CaseFileTest, PrintsNumberedKeysInNumericOrderAndOnlyThoseInUse) {
         "[VariableLoan]\nrow11=01/12/2010\nrow10=01/11/2010, 5, 1\nrow2=01/03/2010, 5, 1\nrow100=\n"
         "row0=01/01/2010, 5, 1\nrow1=\"\"\n");
     ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
-    const std::string printed = PrintCase(loaded.session, *loaded.kind, true);
+    const std::string printed = PrintCase(loaded.context, *loaded.kind, true);
     EXPECT_EQ(printed,
               "[VariableLoan]\ndescription=\nmethod=simple\nrow0=01/01/2010, 5, 1\nrow2=01/03/2010, 5, 1\n"
               "row10=01/11/2010, 5, 1\nrow11=01/12/2010\ntotalInterest=0\n");
     Loaded again = Load(printed);
     ASSERT_TRUE(again.outcome.Ok()) << again.outcome.message;
-    EXPECT_EQ(PrintCase(again.session, *again.kind, true), printed);
+    EXPECT_EQ(PrintCase(again.context, *again.kind, true), printed);
 }
 
 // ---------------------------------------------------------------- solving
@@ -362,7 +359,7 @@ TEST(CaseFileTest, SolvesTheSharedLoanCasesAsTheWindowsDo) {
         Loaded loaded = Load(CaseText(c));
         ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
         RecordingPlatform platform;
-        CaseOutcome solved = SolveCase(loaded.session, platform, *loaded.kind);
+        CaseOutcome solved = SolveCase(loaded.context, platform, *loaded.kind);
         ASSERT_TRUE(solved.Ok()) << solved.message;
         EXPECT_TRUE(platform.messages.empty());
         const double value = SolvedValue(loaded.session.loan, c.unknown);
@@ -372,7 +369,7 @@ TEST(CaseFileTest, SolvesTheSharedLoanCasesAsTheWindowsDo) {
             EXPECT_NEAR(value * 1000, std::round(value * 1000), 1e-6);
         }
         // The printed case carries the solved value and reads back as a case of its own.
-        const std::string printed = PrintCase(loaded.session, *loaded.kind, true);
+        const std::string printed = PrintCase(loaded.context, *loaded.kind, true);
         Loaded again = Load(printed);
         ASSERT_TRUE(again.outcome.Ok()) << again.outcome.message;
         EXPECT_EQ(SolvedValue(again.session.loan, c.unknown), value);
@@ -414,10 +411,10 @@ TEST(CaseFileTest, SolveFollowsCalculate) {
         Loaded loaded = Load(c.text);
         ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
         RecordingPlatform platform;
-        CaseOutcome solved = SolveCase(loaded.session, platform, *loaded.kind);
+        CaseOutcome solved = SolveCase(loaded.context, platform, *loaded.kind);
         EXPECT_EQ(solved.status, c.status);
         if (solved.Ok()) {
-            const std::string printed = PrintCase(loaded.session, *loaded.kind, true);
+            const std::string printed = PrintCase(loaded.context, *loaded.kind, true);
             EXPECT_NE(printed.find(c.printedPart), std::string::npos) << printed;
         } else {
             EXPECT_NE(solved.message.find(c.printedPart), std::string::npos) << solved.message;
@@ -444,8 +441,9 @@ std::string FileButtonText(SessionState& session, RecordingPlatform& platform) {
     LoanSolver(session, platform, session.loan.loanKind, session.loan.unknown);
     session.resultsValid = true;
     session.report.screenTarget = false;
-    ReportDimensions(session);
-    ReportEngine engine(session, platform);
+    const PreparedReport report = ReportForMode(session);
+    ReportDimensions(session, report);
+    ReportEngine engine(session, platform, report);
     EXPECT_TRUE(engine.OpenReport());
     std::ostringstream out;
     EXPECT_TRUE(WriteReportText(engine, out));
@@ -471,7 +469,7 @@ TEST_F(CaseReportTest, ReportIsTheFileButtonsText) {
 
         RecordingPlatform platform;
         std::ostringstream out;
-        CaseOutcome written = WriteCaseReport(loaded.session, platform, *loaded.kind, out);
+        CaseOutcome written = WriteCaseReport(loaded.context, platform, *loaded.kind, out);
         ASSERT_TRUE(written.Ok()) << written.message;
 
         RecordingPlatform windowPlatform;
@@ -496,7 +494,7 @@ TEST_F(CaseReportTest, ReportStopsWhereDisplayStops) {
         ASSERT_TRUE(loaded.outcome.Ok());
         RecordingPlatform platform;
         std::ostringstream out;
-        CaseOutcome written = WriteCaseReport(loaded.session, platform, *loaded.kind, out);
+        CaseOutcome written = WriteCaseReport(loaded.context, platform, *loaded.kind, out);
         EXPECT_EQ(written.status, c.status);
         EXPECT_NE(written.message.find(c.printedPart), std::string::npos) << written.message;
         EXPECT_TRUE(out.str().empty());
@@ -507,12 +505,12 @@ TEST_F(CaseReportTest, ManualReportAndItsMissingFile) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kaltor-casefile-manual";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "KLW.MAN", std::ios::binary) << "Getting started\r\n\fReports\r\nFile button\r\n";
-    SessionState session = NewSession();
+    testing::CaseBench bench;
+    SessionState& session = bench.session;
     session.programDirectory = dir.string() + "/";
-    session.report.reportMode = 6;
     RecordingPlatform platform;
     std::ostringstream out;
-    CaseOutcome written = WriteModeReport(session, platform, out);
+    CaseOutcome written = WriteModeReport(session, platform, PrepareManualReport(), out);
     ASSERT_TRUE(written.Ok()) << written.message;
     EXPECT_NE(out.str().find("KALTOR PLUS MANUAL"), std::string::npos);
     EXPECT_EQ(out.str().find('\f'), std::string::npos);
@@ -521,19 +519,20 @@ TEST_F(CaseReportTest, ManualReportAndItsMissingFile) {
 
     session.programDirectory = "/nonexistent/kaltor/";
     std::ostringstream none;
-    written = WriteModeReport(session, platform, none);
+    written = WriteModeReport(session, platform, PrepareManualReport(), none);
     EXPECT_EQ(written.status, CaseStatus::FileError);
     EXPECT_NE(written.message.find("53"), std::string::npos) << written.message;
     EXPECT_EQ(written.message.find('\n'), std::string::npos);
 }
 
 TEST_F(CaseReportTest, ModeWithoutReportIsRefused) {
-    SessionState session = NewSession();
+    testing::CaseBench bench;
+    SessionState& session = bench.session;
     session.report.reportMode = 1;  // the report selection was never confirmed
     session.resultsValid = false;
     RecordingPlatform platform;
     std::ostringstream out;
-    CaseOutcome written = WriteModeReport(session, platform, out);
+    CaseOutcome written = WriteModeReport(session, platform, ReportForMode(session), out);
     EXPECT_EQ(written.status, CaseStatus::BadCase);
     EXPECT_EQ(written.message, "Report not available");
 }

@@ -11,6 +11,7 @@
 
 #include "calculators/casefile.h"
 #include "calculators/reportcatalog.h"
+#include "casebench.h"
 #include "recordingplatform.h"
 
 namespace kaltor {
@@ -148,38 +149,37 @@ TEST(CaseFileFuzzTest, RandomFilesNeverBreakTheHeadlessPath) {
     for (long round = 0; round < rounds; ++round) {
         const std::string file = fuzzer.NextFile();
         SCOPED_TRACE(::testing::Message() << "round " << round << ":\n" << file);
-        SessionState session;
-        session.dates = DateSettingsFor('d');
-        session.sessionDate = "01/07/2024";
+        testing::CaseBench bench;
         const CaseKind* kind = nullptr;
-        CaseOutcome loaded = ReadCase(session, file, kind);
+        CaseOutcome loaded = ReadCase(bench.context, file, kind);
         ASSERT_TRUE(KnownStatus(loaded.status));
         ASSERT_EQ(loaded.message.find('\n'), std::string::npos);
         if (!loaded.Ok()) continue;
 
         // What a case holds prints and reads back unchanged.
-        const std::string inputs = PrintCase(session, *kind, false);
-        SessionState reread = session;
+        const std::string inputs = PrintCase(bench.context, *kind, false);
+        testing::CaseBench reread;
         const CaseKind* again = nullptr;
-        ASSERT_TRUE(ReadCase(reread, inputs, again).Ok()) << inputs;
-        ASSERT_EQ(PrintCase(reread, *again, false), inputs);
+        ASSERT_TRUE(ReadCase(reread.context, inputs, again).Ok()) << inputs;
+        ASSERT_EQ(PrintCase(reread.context, *again, false), inputs);
 
-        SessionState forReport = session;
+        // The report is made from the case as read, before solve changed it.
+        testing::CaseBench forReport;
+        ASSERT_TRUE(ReadCase(forReport.context, file, again).Ok());
         RecordingPlatform platform;
-        CaseOutcome solved = SolveCase(session, platform, *kind);
+        CaseOutcome solved = SolveCase(bench.context, platform, *kind);
         ASSERT_TRUE(KnownStatus(solved.status));
         ASSERT_EQ(solved.message.find('\n'), std::string::npos);
         if (solved.Ok()) {
             ++solvedCases;
-            const std::string printed = PrintCase(session, *kind, true);
-            SessionState solvedAgain;
-            solvedAgain.dates = session.dates;
-            ASSERT_TRUE(ReadCase(solvedAgain, printed, again).Ok()) << printed;
+            const std::string printed = PrintCase(bench.context, *kind, true);
+            testing::CaseBench solvedAgain;
+            ASSERT_TRUE(ReadCase(solvedAgain.context, printed, again).Ok()) << printed;
         }
         // Reports are the slow part; a sample of small loans is enough to reach every line kind.
-        if (round % 4 == 0 && forReport.loan.paymentCount <= 400) {
+        if (round % 4 == 0 && forReport.session.loan.paymentCount <= 400) {
             std::ostringstream out;
-            CaseOutcome written = WriteCaseReport(forReport, platform, *kind, out);
+            CaseOutcome written = WriteCaseReport(forReport.context, platform, *kind, out);
             ASSERT_TRUE(KnownStatus(written.status));
             ASSERT_EQ(written.message.find('\n'), std::string::npos);
             if (written.Ok()) ++reports;

@@ -18,20 +18,25 @@ struct ReportRun {
     std::vector<std::string> body;
 };
 
-inline ReportRun RunReport(SessionState& session, RecordingPlatform& platform, int mode) {
-    ReportModeTable table;
-    InstallReportGenerators(table);
-    session.report.reportMode = mode;
-    ReportDimensions(session, table);
+inline ReportRun RunReport(SessionState& session, RecordingPlatform& platform, const PreparedReport& report) {
+    ReportDimensions(session, report);
     ReportRun run;
     run.width = session.report.reportWidth;
-    ReportEngine engine(session, platform, table);
+    ReportEngine engine(session, platform, report);
     EXPECT_TRUE(engine.OpenReport());
     std::string text;
     while (!engine.AtEnd() && engine.ReadNextLine(text)) run.body.push_back(text);
     run.heading = engine.Heading().Lines(1);
     engine.CloseReport();
     return run;
+}
+
+// The report of a mode of the program's report table.
+inline ReportRun RunReport(SessionState& session, RecordingPlatform& platform, int mode) {
+    ReportModeTable table;
+    InstallReportGenerators(table);
+    session.report.reportMode = mode;
+    return RunReport(session, platform, ReportForMode(session, table));
 }
 
 inline bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }

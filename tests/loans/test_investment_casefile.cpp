@@ -7,6 +7,7 @@
 
 #include "calculators/casefile.h"
 #include "calculators/reportcatalog.h"
+#include "casebench.h"
 #include "recordingplatform.h"
 #include "shell/dates.h"
 #include "shell/session.h"
@@ -24,23 +25,24 @@ protected:
 
     // Reads and solves; the printed case with its results, or the failure's status and message.
     std::string Solved(const std::string& text) {
-        CaseOutcome read = ReadCase(session, text, kind);
+        CaseOutcome read = ReadCase(bench.context, text, kind);
         if (!read.Ok()) return "read: " + read.message;
-        CaseOutcome solved = SolveCase(session, platform, *kind);
+        CaseOutcome solved = SolveCase(bench.context, platform, *kind);
         if (!solved.Ok()) return "solve " + std::to_string(static_cast<int>(solved.status)) + ": " + solved.message;
-        return PrintCase(session, *kind, true);
+        return PrintCase(bench.context, *kind, true);
     }
 
     std::string Report(const std::string& text) {
-        CaseOutcome read = ReadCase(session, text, kind);
+        CaseOutcome read = ReadCase(bench.context, text, kind);
         if (!read.Ok()) return "read: " + read.message;
         std::ostringstream out;
-        CaseOutcome written = WriteCaseReport(session, platform, *kind, out);
+        CaseOutcome written = WriteCaseReport(bench.context, platform, *kind, out);
         if (!written.Ok()) return "report " + std::to_string(static_cast<int>(written.status)) + ": " + written.message;
         return out.str();
     }
 
-    SessionState session;
+    testing::CaseBench bench;
+    SessionState& session = bench.session;
     RecordingPlatform platform;
     const CaseKind* kind = nullptr;
 };
@@ -81,9 +83,12 @@ TEST_F(InvestmentCaseTest, SolvePrintsTheResultsAsKeys) {
          {"payment=2000", "presentValue=10000"}},
         {"sinking fund, single-precision rate", "[SinkingFund]\namount=10000\nannualRate=6.3\n",
          {"annualRate=6.3", "paymentsCounted=60"}},
-        {"sinking fund, too many payments counted",
+        // As in the window: the user is told, and the figures still stand.
+        {"sinking fund, more payments counted than the term holds",
          "[SinkingFund]\namount=10000\nannualRate=6\ntermYears=5\npaymentsPerYear=1\npaymentsCounted=6\n",
-         {"solve 4: Must be less than or equal to total number of 5 payments"}},
+         {"paymentsCounted=6", "fundAfterPayments=12373.94"}},
+        {"sinking fund, negative term", "[SinkingFund]\namount=10000\ntermYears=-2\n",
+         {"solve 4: The term cannot be less than 0 years"}},
         {"sinking fund, rate out of range", "[SinkingFund]\namount=10000\nannualRate=101\n",
          {"solve 4: Rate must be not be less than 0% or greater then 100%"}},
         {"cumulative, end of year",
@@ -109,8 +114,7 @@ TEST_F(InvestmentCaseTest, SolvePrintsTheResultsAsKeys) {
     };
     for (const SolveRow& row : rows) {
         SCOPED_TRACE(row.name);
-        session = SessionState{};
-        session.dates = DateSettingsFor('d');
+        bench.Reset();
         session.sessionDate = "30/06/2010";
         const std::string printed = Solved(row.text);
         for (const std::string& line : row.lines) {
@@ -118,6 +122,20 @@ TEST_F(InvestmentCaseTest, SolvePrintsTheResultsAsKeys) {
             else EXPECT_NE(printed.find("\n" + line + "\n"), std::string::npos) << line << "\n" << printed;
         }
     }
+}
+
+TEST_F(InvestmentCaseTest, SinkingFundWarnsWhenMorePaymentsAreCountedThanTheTermHolds) {
+    ASSERT_TRUE(
+        ReadCase(bench.context, "[SinkingFund]\namount=10000\ntermYears=5\npaymentsPerYear=1\npaymentsCounted=6\n", kind)
+            .Ok());
+    const CaseOutcome solved = SolveCase(bench.context, platform, *kind);
+    ASSERT_TRUE(solved.Ok()) << solved.message;
+    EXPECT_EQ(solved.warnings, std::vector<std::string>{"Must be less than or equal to total number of 5 payments"});
+    std::ostringstream out;
+    const CaseOutcome written = WriteCaseReport(bench.context, platform, *kind, out);
+    ASSERT_TRUE(written.Ok()) << written.message;
+    EXPECT_EQ(written.warnings.size(), 1u);
+    EXPECT_NE(out.str().find("TOTAL AFTER    6 PAYMENTS"), std::string::npos) << out.str();
 }
 
 TEST_F(InvestmentCaseTest, PrintedCaseSolvesToTheSameResults) {
@@ -134,13 +152,11 @@ TEST_F(InvestmentCaseTest, PrintedCaseSolvesToTheSameResults) {
         SCOPED_TRACE(text);
         const std::string printed = Solved(text);
         ASSERT_EQ(printed.front(), '[') << printed;
-        SessionState again;
-        again.dates = session.dates;
-        again.sessionDate = session.sessionDate;
+        testing::CaseBench again(session.sessionDate);
         const CaseKind* againKind = nullptr;
-        ASSERT_TRUE(ReadCase(again, printed, againKind).Ok());
-        ASSERT_TRUE(SolveCase(again, platform, *againKind).Ok());
-        EXPECT_EQ(PrintCase(again, *againKind, true), printed);
+        ASSERT_TRUE(ReadCase(again.context, printed, againKind).Ok());
+        ASSERT_TRUE(SolveCase(again.context, platform, *againKind).Ok());
+        EXPECT_EQ(PrintCase(again.context, *againKind, true), printed);
     }
 }
 
@@ -171,8 +187,7 @@ TEST_F(InvestmentCaseTest, ReportsAreTheFileButtonsText) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        session = SessionState{};
-        session.dates = DateSettingsFor('d');
+        bench.Reset();
         session.sessionDate = "30/06/2010";
         const std::string report = Report(row.text);
         if (row.part.rfind("report", 0) == 0) EXPECT_EQ(report, row.part);

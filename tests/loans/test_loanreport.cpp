@@ -104,8 +104,9 @@ protected:
     }
 
     Report Run() {
-        ReportDimensions(session, table);
-        ReportEngine engine(session, platform, table);
+        const PreparedReport prepared = ReportForMode(session, table);
+        ReportDimensions(session, prepared);
+        ReportEngine engine(session, platform, prepared);
         Report report;
         EXPECT_TRUE(engine.OpenReport());
         std::string text;
@@ -153,7 +154,7 @@ TEST_F(LoanReportTest, WidthFollowsTheGstOptions) {
         loan.gstOn = c.gstOn;
         loan.gstMethod = c.method;
         EXPECT_EQ(LoanReportWidth(session), c.width) << c.resultsValid << c.gstOn << c.method;
-        ReportDimensions(session, table);  // through the catalogue
+        ReportDimensions(session, ReportForMode(session, table));  // through the catalogue
         EXPECT_EQ(session.report.reportWidth, c.width);
     }
 }

@@ -83,8 +83,9 @@ protected:
     void SetUp() override { session.sessionDate = "01/07/2024"; }
     testing::ReportRun Run(SinkingFundCase fund) {
         CalculateSinkingFund(fund);
-        StoreSinkingFundFigures(fund, session.report);
-        testing::ReportRun run = testing::RunReport(session, platform, kSinkingFundReportMode);
+        testing::ReportRun run = testing::RunReport(
+            session, platform, PreparedReport{kSinkingFundReportMode, kSinkingFundReportWidth,
+                                              [fund] { return MakeSinkingFundReport(fund); }});
         EXPECT_TRUE(platform.messages.empty());
         return run;
     }

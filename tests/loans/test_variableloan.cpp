@@ -55,8 +55,9 @@ protected:
     // The heading lines of set 1, then the body, as a reader gets them.
     std::vector<std::string> Report(int mode) {
         session.report.reportMode = mode;
-        ReportDimensions(session, reports);
-        ReportEngine engine(session, platform, reports);
+        const PreparedReport prepared = ReportForMode(session, reports);
+        ReportDimensions(session, prepared);
+        ReportEngine engine(session, platform, prepared);
         EXPECT_TRUE(engine.OpenReport());
         std::vector<std::string> body;
         std::string text;

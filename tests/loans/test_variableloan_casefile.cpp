@@ -7,6 +7,7 @@
 
 #include "calculators/casefile.h"
 #include "calculators/reportcatalog.h"
+#include "casebench.h"
 #include "recordingplatform.h"
 #include "shell/dates.h"
 #include "shell/session.h"
@@ -22,22 +23,23 @@ protected:
         InstallReportGenerators(ReportModeTable::Instance());
     }
 
-    CaseOutcome Read(const std::string& text) { return ReadCase(session, text, kind); }
+    CaseOutcome Read(const std::string& text) { return ReadCase(bench.context, text, kind); }
 
     // Reads and solves; the printed case with its results, or the failure's message.
     std::string Solved(const std::string& text) {
         CaseOutcome read = Read(text);
         if (!read.Ok()) return "read: " + read.message;
-        CaseOutcome solved = SolveCase(session, platform, *kind);
+        CaseOutcome solved = SolveCase(bench.context, platform, *kind);
         if (!solved.Ok()) return "solve: " + solved.message;
-        return PrintCase(session, *kind, true);
+        return PrintCase(bench.context, *kind, true);
     }
 
     static bool Has(const std::string& printed, const std::string& line) {
         return printed.find("\n" + line + "\n") != std::string::npos;
     }
 
-    SessionState session;
+    testing::CaseBench bench;
+    SessionState& session = bench.session;
     RecordingPlatform platform;
     const CaseKind* kind = nullptr;
 };
@@ -57,12 +59,11 @@ TEST_F(VariableLoanCaseTest, SolvePrintsEachRowsInterestAndTheTotal) {
     EXPECT_EQ(session.loanDescription, "Smith - (Compound Interest)");
 
     // What solve prints is itself a case that gives the same results.
-    SessionState again;
-    again.dates = session.dates;
+    testing::CaseBench again(session.sessionDate);
     const CaseKind* againKind = nullptr;
-    ASSERT_TRUE(ReadCase(again, printed, againKind).Ok());
-    ASSERT_TRUE(SolveCase(again, platform, *againKind).Ok());
-    EXPECT_EQ(PrintCase(again, *againKind, true), printed);
+    ASSERT_TRUE(ReadCase(again.context, printed, againKind).Ok());
+    ASSERT_TRUE(SolveCase(again.context, platform, *againKind).Ok());
+    EXPECT_EQ(PrintCase(again.context, *againKind, true), printed);
 }
 
 TEST_F(VariableLoanCaseTest, SplitLoanSolvePrintsBothLoansAndTheirTotals) {
@@ -124,8 +125,7 @@ TEST_F(VariableLoanCaseTest, SolvePrintsOnlyTheRowsInUseAndReadsBackTheSame) {
     };
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.name);
-        session = SessionState{};
-        session.dates = DateSettingsFor('d');
+        bench.Reset();
         const std::string printed = Solved(c.text);
         if (!c.printed.empty()) {
             EXPECT_EQ(printed, c.printed);
@@ -138,12 +138,11 @@ TEST_F(VariableLoanCaseTest, SolvePrintsOnlyTheRowsInUseAndReadsBackTheSame) {
             EXPECT_TRUE(line.back() != '=' || line == "description=") << line;  // no empty member
         }
 
-        SessionState again;
-        again.dates = session.dates;
+        testing::CaseBench again(session.sessionDate);
         const CaseKind* againKind = nullptr;
-        ASSERT_TRUE(ReadCase(again, printed, againKind).Ok()) << printed;
-        ASSERT_TRUE(SolveCase(again, platform, *againKind).Ok());
-        EXPECT_EQ(PrintCase(again, *againKind, true), printed);
+        ASSERT_TRUE(ReadCase(again.context, printed, againKind).Ok()) << printed;
+        ASSERT_TRUE(SolveCase(again.context, platform, *againKind).Ok());
+        EXPECT_EQ(PrintCase(again.context, *againKind, true), printed);
     }
     EXPECT_TRUE(platform.messages.empty());
 }
@@ -183,10 +182,9 @@ TEST_F(VariableLoanCaseTest, BadCasesNameTheirFault) {
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        session = SessionState{};
-        session.dates = DateSettingsFor('d');
+        bench.Reset();
         CaseOutcome outcome = Read(c.text);
-        if (outcome.Ok()) outcome = SolveCase(session, platform, *kind);
+        if (outcome.Ok()) outcome = SolveCase(bench.context, platform, *kind);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.message, c.message);
     }
@@ -196,18 +194,17 @@ TEST_F(VariableLoanCaseTest, ReportIsTheFileButtonsText) {
     ASSERT_TRUE(Read("[VariableLoan]\ndescription=Smith\nrow0=01/07/2010, 100000, 8\nrow1=31/07/2010, 100000, 8\n")
                     .Ok());
     std::ostringstream out;
-    ASSERT_TRUE(WriteCaseReport(session, platform, *kind, out).Ok());
+    ASSERT_TRUE(WriteCaseReport(bench.context, platform, *kind, out).Ok());
     const std::string text = out.str();
     EXPECT_NE(text.find("\r\nLoan Description  - Smith - (Simple Interest)\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n31/07/2010        100000.00       8.00      679.45        679.45\r\n"), std::string::npos)
         << text;
     EXPECT_EQ(session.report.reportMode, 2);
 
-    session = SessionState{};
-    session.dates = DateSettingsFor('d');
+    bench.Reset();
     ASSERT_TRUE(Read("[SplitLoan]\nrow0=01/07/2010, 60000, 40000, 8\nrow1=31/07/2010, 0, 0, 0\n").Ok());
     std::ostringstream split;
-    ASSERT_TRUE(WriteCaseReport(session, platform, *kind, split).Ok());
+    ASSERT_TRUE(WriteCaseReport(bench.context, platform, *kind, split).Ok());
     EXPECT_EQ(session.report.reportMode, 15);
     EXPECT_NE(split.str().find(" Totals      407.67    271.78    679.45\r\n"), std::string::npos) << split.str();
 }

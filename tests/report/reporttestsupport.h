@@ -53,16 +53,14 @@ class ReportTest : public ::testing::Test {
 protected:
     static constexpr int kMode = 1;
 
-    // Registers step as mode 1 with width 85 and makes it the session's report.
+    // Makes step the report, as mode 1 with width 85.
     void UseGenerator(ScriptedGenerator::Step step, std::function<void()> finish = {}) {
-        table.Register(kMode, {[](const SessionState&) { return 85; },
-                               [step, finish] { return std::make_unique<ScriptedGenerator>(step, finish); }});
-        session.report.reportMode = kMode;
-        ReportDimensions(session, table);
+        report = {kMode, 85, [step, finish] { return std::make_unique<ScriptedGenerator>(step, finish); }};
+        ReportDimensions(session, report);
     }
 
     std::unique_ptr<ReportEngine> OpenedEngine() {
-        auto engine = std::make_unique<ReportEngine>(session, platform, table);
+        auto engine = std::make_unique<ReportEngine>(session, platform, report);
         EXPECT_TRUE(engine->OpenReport());
         return engine;
     }
@@ -76,7 +74,7 @@ protected:
 
     SessionState session;
     RecordingPlatform platform;
-    ReportModeTable table;
+    PreparedReport report;
 };
 
 // A scratch directory removed with everything in it at the end of the test.

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "calculators/reportcatalog.h"
 #include "report/manualreport.h"
 #include "report/textreport.h"
 #include "reporttestsupport.h"
@@ -20,10 +19,9 @@ const std::string kRule(79, '=');
 class ManualReportTest : public ReportTest {
 protected:
     void SetUp() override {
-        InstallReportGenerators(table);
         session.programDirectory = scratch.Path().string() + "/";
-        session.report.reportMode = kManualReportMode;
-        ReportDimensions(session, table);
+        report = PrepareManualReport();
+        ReportDimensions(session, report);
     }
 
     void WriteManual(const std::string& bytes) { WriteFile(scratch.Path() / "KLW.MAN", bytes); }

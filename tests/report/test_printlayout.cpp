@@ -213,17 +213,15 @@ public:
     static constexpr int kMode = 3;
 
     void UseReport(std::vector<std::string> lines) {
-        modes.Register(kMode, ReportModeEntry{[](const SessionState&) { return 85; },
-                                              [lines] { return std::make_unique<ListGenerator>(lines); }});
-        session.report.reportMode = kMode;
+        report = {kMode, 85, [lines] { return std::make_unique<ListGenerator>(lines); }};
     }
 
     // Lays out the page (bottom limit set to hold `linesPerPage` lines) and prints.
     PrintRunResult Print(int linesPerPage) {
         PrintLayout layout;
-        EXPECT_EQ(LayOutPage(session, platform, device, PrintSettings{}, layout, modes), LayoutOutcome::Ready);
+        EXPECT_EQ(LayOutPage(session, platform, device, PrintSettings{}, layout, report), LayoutOutcome::Ready);
         layout.area.bottomLimit = linesPerPage * device.lineHeight + 1;
-        ReportEngine engine(session, platform, modes);
+        ReportEngine engine(session, platform, report);
         EXPECT_TRUE(engine.OpenReport());
         PrintRunResult result = PrintReport(engine, device, layout, [this](const std::string& s) {
             statuses.push_back(s);
@@ -241,7 +239,7 @@ public:
     SessionState session;
     RecordingPlatform platform;
     FakePrintDevice device;
-    ReportModeTable modes;
+    PreparedReport report;
     std::vector<std::string> statuses;
 };
 
@@ -287,7 +285,7 @@ TEST_F(PrintRunTest, KeepTogetherRecordMovesTheNextLinesToANewPage) {
     // With three lines left the pair stays on the first page.
     device = FakePrintDevice();
     lines.erase(lines.begin(), lines.begin() + 2);
-    modes = ReportModeTable();
+    report = PreparedReport();
     UseReport(lines);
     Print(10);
     ASSERT_EQ(device.pages.size(), 1u);
@@ -346,7 +344,7 @@ TEST_F(PrintRunTest, LayoutFitsTheFontAndSetsTheArea) {
     PrintSettings settings;
     settings.printBold = 0;
     PrintLayout layout;
-    ASSERT_EQ(LayOutPage(session, platform, device, settings, layout, modes), LayoutOutcome::Ready);
+    ASSERT_EQ(LayOutPage(session, platform, device, settings, layout, report), LayoutOutcome::Ready);
     EXPECT_EQ(session.report.reportWidth, 85);
     EXPECT_FALSE(session.report.screenTarget);
     EXPECT_DOUBLE_EQ(layout.effective.left, 470);
@@ -362,7 +360,7 @@ TEST_F(PrintRunTest, LandscapeIsMeasuredAfterItIsApplied) {
     UseReport(Body(1));
     session.orientationChoice = 2;
     PrintLayout layout;
-    ASSERT_EQ(LayOutPage(session, platform, device, PrintSettings{}, layout, modes), LayoutOutcome::Ready);
+    ASSERT_EQ(LayOutPage(session, platform, device, PrintSettings{}, layout, report), LayoutOutcome::Ready);
     EXPECT_EQ(device.orientation, 2);
     EXPECT_DOUBLE_EQ(layout.geometry.pageWidth, 16838);
     EXPECT_DOUBLE_EQ(layout.area.bottomLimit, 11906 - 500 - 940);
@@ -373,7 +371,7 @@ TEST_F(PrintRunTest, OtherOrientationAsksAndMeasuresTheChosenPage) {
     session.orientationChoice = -1;
     device.setupGeometry = PageGeometry{12240, 15840, 0, 0, 0, 0};
     PrintLayout layout;
-    ASSERT_EQ(LayOutPage(session, platform, device, PrintSettings{}, layout, modes), LayoutOutcome::Ready);
+    ASSERT_EQ(LayOutPage(session, platform, device, PrintSettings{}, layout, report), LayoutOutcome::Ready);
     EXPECT_DOUBLE_EQ(layout.geometry.pageWidth, 12240);
 }
 
@@ -399,9 +397,9 @@ TEST_F(PrintRunTest, LayoutFailures) {
          LayoutOutcome::Failed, "KALTOR Message", printerError},
         {"device query fails", [](PrintRunTest& t) { t.device.failGeometry = true; }, LayoutOutcome::Failed,
          "Print Form_Load Error", "print form load startup\ndevice query failed"},
-        {"mode outside the table", [](PrintRunTest& t) { t.session.report.reportMode = 16; },
+        {"mode outside the table", [](PrintRunTest& t) { t.report.mode = 16; },
          LayoutOutcome::NoReport, "KALTOR Message", "Report not available"},
-        {"mode without a report", [](PrintRunTest& t) { t.session.report.reportMode = 0; },
+        {"mode without a report", [](PrintRunTest& t) { t.report.make = nullptr; },
          LayoutOutcome::NoReport, "KALTOR Message", "Report not available"},
         {"print setup cancelled",
          [](PrintRunTest& t) {
@@ -414,11 +412,11 @@ TEST_F(PrintRunTest, LayoutFailures) {
         session = SessionState();
         platform = RecordingPlatform();
         device = FakePrintDevice();
-        modes = ReportModeTable();
+        report = PreparedReport();
         UseReport(Body(1));
         c.arrange(*this);
         PrintLayout layout;
-        EXPECT_EQ(LayOutPage(session, platform, device, PrintSettings{}, layout, modes), c.outcome) << c.name;
+        EXPECT_EQ(LayOutPage(session, platform, device, PrintSettings{}, layout, report), c.outcome) << c.name;
         EXPECT_EQ(session.report.reportWidth, -1) << c.name;
         if (c.title.empty()) {
             EXPECT_TRUE(platform.messages.empty()) << c.name;
@@ -431,11 +429,9 @@ TEST_F(PrintRunTest, LayoutFailures) {
 }
 
 TEST_F(PrintRunTest, ReportWithoutResultsClosesSilently) {
-    modes.Register(kMode, ReportModeEntry{[](const SessionState&) { return -1; },
-                                          [] { return std::make_unique<ListGenerator>(Body(1)); }});
-    session.report.reportMode = kMode;
+    report = {kMode, -1, [] { return std::make_unique<ListGenerator>(Body(1)); }};
     PrintLayout layout;
-    EXPECT_EQ(LayOutPage(session, platform, device, PrintSettings{}, layout, modes), LayoutOutcome::NoReport);
+    EXPECT_EQ(LayOutPage(session, platform, device, PrintSettings{}, layout, report), LayoutOutcome::NoReport);
     EXPECT_TRUE(platform.messages.empty());
 }
 

@@ -272,21 +272,32 @@ TEST(PageBreakRecordTest, NeedsAFormFeedAndACount) {
     EXPECT_EQ(PageBreakCount("text"), -1);
 }
 
-TEST_F(ReportTest, ModesWithoutAReportHaveNoWidth) {
+TEST_F(ReportTest, ReportsWithoutAModeGeneratorOrWidthAreNotAvailable) {
     UseGenerator(WholeReport({"H"}, {}));
-    for (int mode : {0, -1, 16, 7}) {
-        SCOPED_TRACE(mode);
+    const PreparedReport good = report;
+    struct Case {
+        const char* name;
+        PreparedReport report;
+    };
+    const Case cases[] = {
+        {"mode 0", {0, 85, good.make}},
+        {"mode -1", {-1, 85, good.make}},
+        {"mode 16", {16, 85, good.make}},
+        {"no generator", {7, 85, {}}},
+        {"no width", {1, -1, good.make}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         session.report.reportWidth = 85;
-        session.report.reportMode = mode;
-        ReportDimensions(session, table);
+        ReportDimensions(session, c.report);
         EXPECT_EQ(session.report.reportWidth, -1);
-        ReportEngine engine(session, platform, table);
+        ReportEngine engine(session, platform, c.report);
         EXPECT_FALSE(engine.OpenReport());
         EXPECT_FALSE(engine.IsOpen());
     }
-    session.report.reportMode = kMode;
     session.report.fixedColumns = 0;
-    ReportDimensions(session, table);
+    ReportDimensions(session, good);
+    EXPECT_EQ(session.report.reportMode, kMode);
     EXPECT_EQ(session.report.reportWidth, 85);
     EXPECT_EQ(session.report.fixedColumns, 42);
 }

@@ -109,7 +109,7 @@ TEST_F(TextReportTest, FileIsWrittenWholeOrNotAtAll) {
     WriteFile(path, "older report");
     UseGenerator(WholeReport({"H"}, {"one", "two"}));
 
-    ReportEngine engine(session, platform, table);
+    ReportEngine engine(session, platform, report);
     std::string error;
     ASSERT_TRUE(WriteReportTextFile(engine, path, &error)) << error;
     EXPECT_EQ(FileBytes(path), "H\r\none\r\ntwo\r\n");
@@ -120,12 +120,11 @@ TEST_F(TextReportTest, FileIsWrittenWholeOrNotAtAll) {
               1);  // no temporary file left behind
 
     // No report for the mode: the earlier file stays as it was.
-    session.report.reportMode = 16;
-    EXPECT_FALSE(WriteReportTextFile(engine, path, &error));
+    ReportEngine none(session, platform, PreparedReport{16, 85, report.make});
+    EXPECT_FALSE(WriteReportTextFile(none, path, &error));
     EXPECT_EQ(error, "Report not available");
     EXPECT_EQ(FileBytes(path), "H\r\none\r\ntwo\r\n");
 
-    session.report.reportMode = kMode;
     EXPECT_FALSE(WriteReportTextFile(engine, scratch.Path() / "missing" / "R.TXT", &error));
     EXPECT_EQ(error, "No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "missing"));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "shell/numbers.h"
 
@@ -165,7 +166,7 @@ TEST(FormatPicture, PictureRules) {
 TEST(FilterKey, TableOfKeysAndKinds) {
     struct Case {
         int key;
-        bool kind0, kind1, kind2, kind3;
+        bool text, whole, decimal, date;
     };
     const Case cases[] = {
         {kKeyBackspace, true, true, true, true},
@@ -181,12 +182,14 @@ TEST(FilterKey, TableOfKeysAndKinds) {
         {0xE9, true, false, false, false},
     };
     for (const Case& c : cases) {
-        const bool expected[4] = {c.kind0, c.kind1, c.kind2, c.kind3};
-        for (int kind = 0; kind < 4; ++kind) {
-            EXPECT_EQ(FilterKeyAccepts(c.key, kind), expected[kind]) << "key " << c.key << " kind " << kind;
+        const std::pair<KeyKind, bool> kinds[] = {
+            {KeyKind::Text, c.text}, {KeyKind::Whole, c.whole}, {KeyKind::Decimal, c.decimal}, {KeyKind::Date, c.date}};
+        for (const auto& [kind, accepted] : kinds) {
+            const int k = static_cast<int>(kind);
+            EXPECT_EQ(FilterKeyAccepts(c.key, kind), accepted) << "key " << c.key << " kind " << k;
             int key = c.key;
             FilterKey(key, kind);
-            EXPECT_EQ(key, expected[kind] ? c.key : 0) << "key " << c.key << " kind " << kind;
+            EXPECT_EQ(key, accepted ? c.key : 0) << "key " << c.key << " kind " << k;
         }
     }
 }

@@ -2,15 +2,18 @@
 #include <QString>
 #include <string>
 
+#include "calculators/caserecords.h"
 #include "shell/platform.h"
 #include "shell/session.h"
 
 namespace kaltor {
 
-// What every window is handed: the one session of the run and the platform.
+// What every window is handed: the one session of the run, the platform and the
+// cases of the run's calculators.
 struct AppContext {
     SessionState& session;
     Platform& platform;
+    CaseRecords cases{};
 };
 
 // The core keeps Windows-1252 text; Qt keeps Unicode.

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "shell/dates.h"
+#include "shell/messages.h"
 #include "shell/numbers.h"
 #include "shell/startup.h"
 
@@ -59,7 +60,7 @@ void KaltorDialog::SetEnterChain(std::initializer_list<QWidget*> chain) {
     }
 }
 
-void KaltorDialog::SetKeyKind(QLineEdit* box, int kind) {
+void KaltorDialog::SetKeyKind(QLineEdit* box, KeyKind kind) {
     if (!box) return;
     if (!keyKinds_.contains(box)) {
         connect(box, &QObject::destroyed, this, [this, box] {
@@ -73,8 +74,43 @@ void KaltorDialog::SetKeyKind(QLineEdit* box, int kind) {
 
 void KaltorDialog::MakeDateBox(QLineEdit* box) {
     if (!box) return;
-    SetKeyKind(box, 3);
+    SetKeyKind(box, KeyKind::Date);
     dateBoxes_.insert(box);
+}
+
+void KaltorDialog::BindField(QWidget* box, const FieldSpec& field) {
+    if (!box) return;
+    fieldBoxes_.insert(QString::fromStdString(field.key), box);
+    auto* line = qobject_cast<QLineEdit*>(box);
+    if (!line || field.type == FieldType::Result) return;
+    if (field.width > 0) line->setMaxLength(field.width);
+    if (field.type == FieldType::Date) {
+        MakeDateBox(line);
+    } else {
+        SetKeyKind(line, field.keyKind);
+    }
+}
+
+QWidget* KaltorDialog::FieldBox(const std::string& key) const {
+    return fieldBoxes_.value(QString::fromStdString(key)).data();
+}
+
+bool KaltorDialog::ShowProblem(const Outcome& outcome) {
+    if (!outcome) return true;
+    const Problem& problem = *outcome;
+    switch (problem.kind) {
+    case ProblemKind::NotReady: GetPlatform().Beep(); break;
+    case ProblemKind::Warning:
+    case ProblemKind::Refused: ValidationWarning(GetPlatform(), Session(), problem.message); break;
+    case ProblemKind::NoSolution:
+        GetPlatform().Beep();
+        // Untitled: the platform shows the program's own default title.
+        GetPlatform().ShowMessage(MessageKind::Warning, MessageButtons::Ok, std::string(), problem.message);
+        break;
+    case ProblemKind::Error: ReportUnexpectedError(GetPlatform(), Session(), problem.errorNumber); break;
+    }
+    if (QWidget* box = FieldBox(problem.field)) box->setFocus(Qt::OtherFocusReason);
+    return !problem.Stops();
 }
 
 void KaltorDialog::RefreshPrinterLabel() {

@@ -4,7 +4,12 @@
 #include <QPointer>
 #include <QSet>
 
+#include <string>
+
 #include "appcontext.h"
+#include "report/calculator.h"
+#include "shell/fieldtable.h"
+#include "shell/numbers.h"
 
 class QChildEvent;
 class QKeyEvent;
@@ -26,22 +31,35 @@ public:
     AppContext& Context() { return context_; }
     SessionState& Session() { return context_.session; }
     Platform& GetPlatform() { return context_.platform; }
+    CaseRecords& Cases() { return context_.cases; }
+
+    // Shows a calculator's problem: a warning box with the focus put back in the box of
+    // its field, the untitled "no solution" box, or the "An Error Has Occurred" box.
+    // True when the calculation went on (no problem, or only a warning).
+    bool ShowProblem(const Outcome& outcome);
+    // The box bound to a field's key; null when none is.
+    QWidget* FieldBox(const std::string& key) const;
+    // Sets a control up as the box of a calculator's field: a text box takes the field's
+    // width and key kind (a date box normalises its date when it is left); any control
+    // becomes the one a problem naming the field puts the focus in.
+    void BindField(QWidget* box, const FieldSpec& field);
 
 protected:
     // Enter in `from` moves the focus to `to` (the key is swallowed).
     void SetEnterMove(QWidget* from, QWidget* to);
     // Enter moves along the chain; the last element (usually a button) gets the focus last.
     void SetEnterChain(std::initializer_list<QWidget*> chain);
-    // Keys typed into the box pass FilterKey of this kind (0 text, 1 whole, 2 decimal, 3 date).
-    void SetKeyKind(QLineEdit* box, int kind);
+    // Keys typed into the box pass FilterKey of this kind.
+    void SetKeyKind(QLineEdit* box, KeyKind kind);
     // Esc closes the window (default true); a window may handle Esc itself.
     void SetEscapeCloses(bool on) { escapeCloses_ = on; }
     // Shows PrinterDisplayName in the child label "lblprtname", if there is one.
     void RefreshPrinterLabel();
     // Called for Esc instead of reject() when overridden (e.g. to act as Cancel).
     virtual void EscapePressed() { reject(); }
-    // Date box: FilterKey kind 3, and on leaving, a valid date is normalised.
+    // Date box: date keys only, and on leaving, a valid date is normalised.
     void MakeDateBox(QLineEdit* box);
+
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,8 +71,9 @@ private:
     bool HandleKey(QWidget* widget, QKeyEvent* key);
     AppContext& context_;
     QHash<QWidget*, QPointer<QWidget>> enterMoves_;
-    QHash<QLineEdit*, int> keyKinds_;
+    QHash<QLineEdit*, KeyKind> keyKinds_;
     QSet<QLineEdit*> dateBoxes_;
+    QHash<QString, QPointer<QWidget>> fieldBoxes_;
     bool escapeCloses_ = true;
     bool centred_ = false;
 };

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "base/kaltordialog.h"
+
 namespace kaltor {
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
@@ -24,6 +26,13 @@ QLineEdit* AddBox(QGridLayout* grid, int row, QWidget* parent, const char* name,
     label->setBuddy(box);
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
+    return box;
+}
+
+QLineEdit* AddFieldBox(QGridLayout* grid, int row, KaltorDialog* window, const char* name, const QString& caption,
+                       const FieldSpec& field) {
+    QLineEdit* box = AddBox(grid, row, window, name, caption, field.width);
+    window->BindField(box, field);
     return box;
 }
 

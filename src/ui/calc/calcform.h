@@ -11,10 +11,16 @@ class QWidget;
 
 namespace kaltor {
 
+class KaltorDialog;
+struct FieldSpec;
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
 // A captioned box on a row of a two-column grid.
 QLineEdit* AddBox(QGridLayout* grid, int row, QWidget* parent, const char* name, const QString& caption,
                   int maxLength);
+// A captioned box for a calculator's field: its width and key kind from the field.
+QLineEdit* AddFieldBox(QGridLayout* grid, int row, KaltorDialog* window, const char* name, const QString& caption,
+                       const FieldSpec& field);
 // A label whose text a calculation fills.
 QLabel* MakeResultLabel(QWidget* parent, const char* name);
 // "Currently Selected Printer" and lblprtname under it.

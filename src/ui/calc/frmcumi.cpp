@@ -117,11 +117,13 @@ void frmcumi::BuildControls() {
         Recalculate();
     });
     connect(cmdcancel, &QPushButton::clicked, this, &frmcumi::reject);
-    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) { return PrepareReport(); });
+    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) {
+        return ReportOfMode(Context(), PrepareReport());
+    });
     reportButtons_->Attach(cmddisplay, cmdprint, cmdtext, cmdmode);
 
-    for (QLineEdit* box : {txtamt, txtcontrib, txtinflat, txtint}) SetKeyKind(box, 2);
-    SetKeyKind(txtnp, 1);
+    for (QLineEdit* box : {txtamt, txtcontrib, txtinflat, txtint}) SetKeyKind(box, KeyKind::Decimal);
+    SetKeyKind(txtnp, KeyKind::Whole);
     SetEnterChain({txtamt, txtcontrib, txtinflat, txtint, txtnp, lstpmt});
 }
 

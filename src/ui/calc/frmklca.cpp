@@ -87,8 +87,8 @@ void frmklca::BuildControls() {
     });
     connect(cmdcancel, &QPushButton::clicked, this, &frmklca::reject);
 
-    SetKeyKind(txtCname, 0);
-    for (QLineEdit* box : {txtPrincipal, txtInterest, txtNumber}) SetKeyKind(box, 2);
+    SetKeyKind(txtCname, KeyKind::Text);
+    for (QLineEdit* box : {txtPrincipal, txtInterest, txtNumber}) SetKeyKind(box, KeyKind::Decimal);
     SetEnterChain({txtCname, txtPrincipal, txtInterest, txtNumber, cmdcalc});
 }
 

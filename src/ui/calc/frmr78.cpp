@@ -70,12 +70,14 @@ void frmr78::BuildControls() {
     });
     connect(c3dyear, &QCheckBox::toggled, this, [this](bool on) { Rule().reportByYear.assign(1, on ? 'Y' : 'N'); });
     connect(cmdcancel, &QPushButton::clicked, this, &frmr78::reject);
-    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) { return PrepareReport(); });
+    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) {
+        return ReportOfMode(Context(), PrepareReport());
+    });
     reportButtons_->Attach(cmddisplay, cmdprint, cmdtext, cmdmode);
 
-    for (QLineEdit* box : {txtname, txtdetails, txtnotes}) SetKeyKind(box, 0);
-    for (QLineEdit* box : {txtpyr, txtpyr1, txtpmts}) SetKeyKind(box, 1);
-    SetKeyKind(txtcharges, 2);
+    for (QLineEdit* box : {txtname, txtdetails, txtnotes}) SetKeyKind(box, KeyKind::Text);
+    for (QLineEdit* box : {txtpyr, txtpyr1, txtpmts}) SetKeyKind(box, KeyKind::Whole);
+    SetKeyKind(txtcharges, KeyKind::Decimal);
     MakeDateBox(txtdate);
     txtdate->installEventFilter(this);
     SetEnterChain({txtname, txtdetails, txtnotes, txtdate, txtpyr, txtpyr1, txtcharges, txtpmts, cmddisplay});

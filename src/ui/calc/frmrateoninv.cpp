@@ -63,8 +63,8 @@ void frmrateoninv::BuildControls() {
     connect(cmdCalc, &QPushButton::clicked, this, &frmrateoninv::Calculate);
     connect(cmdCancel, &QPushButton::clicked, this, &frmrateoninv::reject);
 
-    SetKeyKind(txtcost, 2);
-    SetKeyKind(txtsale, 2);
+    SetKeyKind(txtcost, KeyKind::Decimal);
+    SetKeyKind(txtsale, KeyKind::Decimal);
     MakeDateBox(txtfirstd);
     MakeDateBox(txtsecondd);
     SetEnterChain({txtcost, txtsale, txtfirstd, txtsecondd, cmdCalc});

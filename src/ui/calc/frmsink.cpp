@@ -15,20 +15,17 @@
 
 #include "calcform.h"
 #include "loans/paymentfrequency.h"
-#include "loans/sinkingfund.h"
 #include "shell/messages.h"
-#include "shell/numbers.h"
 
 namespace kaltor {
 
-frmsink::frmsink(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
+frmsink::frmsink(AppContext& context, QWidget* parent)
+    : KaltorDialog(context, parent), fund_(context.cases.Get<SinkingFundCase>()) {
     setObjectName(QStringLiteral("frmsink"));
     setWindowTitle(QStringLiteral("Sinking Fund + Present Value"));
     BuildControls();
     Load();
 }
-
-SinkingFundCase& frmsink::Fund() { return Session().sinkingFund; }
 
 void frmsink::BuildControls() {
     auto* root = new QVBoxLayout(this);
@@ -39,17 +36,18 @@ void frmsink::BuildControls() {
     root->addLayout(top);
     auto* grid = new QGridLayout;
     top->addLayout(grid, 2);
-    txtamt = AddBox(grid, 0, this, "txtamt", QStringLiteral("Amount to Accumulate"), 10);
-    txtint = AddBox(grid, 1, this, "txtint", QStringLiteral("Annual Interest [%]"), 6);
-    txtterm = AddBox(grid, 2, this, "txtterm", QStringLiteral("Term [Years]"), 2);
-    // Five characters: 99 years of daily payments are 36135.
-    txttot = AddBox(grid, 3, this, "txttot", QStringLiteral("Total of fund after pmts"), 5);
+    txtamt = AddFieldBox(grid, 0, this, "txtamt", QStringLiteral("Amount to Accumulate"), rules_.FieldOf("amount"));
+    txtint = AddFieldBox(grid, 1, this, "txtint", QStringLiteral("Annual Interest [%]"), rules_.FieldOf("annualRate"));
+    txtterm = AddFieldBox(grid, 2, this, "txtterm", QStringLiteral("Term [Years]"), rules_.FieldOf("termYears"));
+    txttot = AddFieldBox(grid, 3, this, "txttot", QStringLiteral("Total of fund after pmts"),
+                         rules_.FieldOf("paymentsCounted"));
 
     auto* listColumn = new QVBoxLayout;
     auto* listCaption = new QLabel(QStringLiteral("Payment Terms"), this);
     lstpmt = new QListWidget(this);
     lstpmt->setObjectName(QStringLiteral("lstpmt"));
     for (const PaymentFrequency& f : PaymentFrequencies()) lstpmt->addItem(ToQt(f.listText));
+    BindField(lstpmt, rules_.FieldOf("paymentsPerYear"));
     listCaption->setBuddy(lstpmt);
     listColumn->addWidget(listCaption);
     listColumn->addWidget(lstpmt);
@@ -75,109 +73,100 @@ void frmsink::BuildControls() {
     cmdtext = reportRow.text;
     cmdcancel = reportRow.exit;
 
-    // A box that holds no number leaves its value as it was.
-    connect(txtamt, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const std::string typed = FromQt(t);
-        if (IsNumeric(typed)) Fund().amount = LeadingNumber(typed);
-        Recalculate();
-    });
-    connect(txtint, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const std::string typed = FromQt(t);
-        if (IsNumeric(typed)) Fund().annualRate = static_cast<float>(LeadingNumber(typed));
-        Recalculate();
-    });
-    connect(txttot, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const std::string typed = FromQt(t);
-        if (IsNumeric(typed)) Fund().paymentsCounted = static_cast<int>(std::nearbyint(LeadingNumber(typed)));
-        Recalculate();
-    });
-    connect(txtterm, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const std::string typed = FromQt(t);
-        if (IsNumeric(typed)) Fund().termYears = ToInt16(LeadingNumber(typed));
-        CountWholeTerm();
-    });
+    const auto typed = [this](QLineEdit* box, const char* key) {
+        connect(box, &QLineEdit::textChanged, this, [this, key](const QString& text) { Typed(key, text); });
+    };
+    typed(txtamt, "amount");
+    typed(txtint, "annualRate");
+    typed(txtterm, "termYears");
+    typed(txttot, "paymentsCounted");
     connect(lstpmt, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || row >= static_cast<int>(PaymentFrequencies().size())) return;
-        Fund().paymentsPerYear = PaymentFrequencies()[static_cast<std::size_t>(row)].perYear;
-        CountWholeTerm();
+        Typed("paymentsPerYear", QString::number(PaymentFrequencies()[static_cast<std::size_t>(row)].perYear));
     });
     connect(cmdcancel, &QPushButton::clicked, this, &frmsink::reject);
     reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) { return PrepareReport(); });
     reportButtons_->Attach(nullptr, cmdprint, cmdtext, cmdmode);
 
-    SetKeyKind(txtamt, 2);
-    SetKeyKind(txtint, 2);
-    SetKeyKind(txtterm, 1);
-    SetKeyKind(txttot, 1);
     txtint->installEventFilter(this);
+    txtterm->installEventFilter(this);
     SetEnterChain({txtamt, txtint, txtterm, lstpmt});
 }
 
 void frmsink::Load() {
     loading_ = true;
-    Fund() = SinkingFundCase{};
-    lstpmt->setCurrentRow(PaymentFrequencyIndex(12));
-    txtamt->setText(QStringLiteral("0"));
-    txtint->setText(QStringLiteral("0"));
-    txtterm->setText(QStringLiteral("5"));
-    txttot->setText(QStringLiteral("60"));
+    fund_ = rules_.NewCase(Session());
+    lstpmt->setCurrentRow(PaymentFrequencyIndex(fund_.paymentsPerYear));
+    for (const auto& [box, key] : {std::pair{txtamt, "amount"}, std::pair{txtint, "annualRate"},
+                                   std::pair{txtterm, "termYears"}, std::pair{txttot, "paymentsCounted"}}) {
+        box->setText(ToQt(rules_.FieldOf(key).get(fund_)));
+    }
     loading_ = false;
-    Fund().paymentsCounted = SinkingFundPayments(Fund());
     lblresult2->setText(QStringLiteral("0"));
     f3dresult->setTitle(QStringLiteral("Payment to be made ") + FrequencyText());
-    f3dresult1->setTitle(QStringLiteral("Total after %1 Payments").arg(Fund().paymentsCounted));
+    f3dresult1->setTitle(QStringLiteral("Total after %1 Payments").arg(fund_.paymentsCounted));
     f3dresult2->setTitle(QStringLiteral("Present Value"));
     RefreshPrinterLabel();
 }
 
-QString frmsink::FrequencyText() {
-    const int row = PaymentFrequencyIndex(Session().sinkingFund.paymentsPerYear);
+QString frmsink::FrequencyText() const {
+    const int row = PaymentFrequencyIndex(fund_.paymentsPerYear);
     return row < 0 ? QString() : ToQt(PaymentFrequencies()[static_cast<std::size_t>(row)].listText);
 }
 
-void frmsink::CountWholeTerm() {
-    Fund().paymentsCounted = SinkingFundPayments(Fund());
-    {
+void frmsink::Typed(const std::string& key, const QString& text) {
+    if (loading_) return;
+    const int counted = fund_.paymentsCounted;
+    rules_.Type(fund_, key, FromQt(text), Session());
+    if (fund_.paymentsCounted != counted && key != "paymentsCounted") {
         const QSignalBlocker quiet(txttot);
-        txttot->setText(QString::number(Fund().paymentsCounted));
+        txttot->setText(ToQt(rules_.FieldOf("paymentsCounted").get(fund_)));
     }
     Recalculate();
 }
 
 void frmsink::Recalculate() {
     if (loading_) return;
-    SinkingFundCase& fund = Fund();
-    if (TooManyPaymentsCounted(fund)) {
-        ValidationWarning(GetPlatform(), Session(), TooManyPaymentsText(SinkingFundPayments(fund)));
-        txttot->setFocus(Qt::OtherFocusReason);
+    const Outcome outcome = rules_.Calculate(fund_, Session());
+    // A refused figure is told when its box is left; until then no results stand.
+    if (outcome && outcome->Stops()) {
+        ShowResults(false);
+        return;
     }
-    CalculateSinkingFund(fund);
-    lblresult->setText(ToQt(SinkingFundMoney(fund.payment)));
+    ShowProblem(outcome);
+    ShowResults(true);
+}
+
+void frmsink::ShowResults(bool shown) {
+    const auto money = [shown](double value) { return shown ? ToQt(SinkingFundMoney(value)) : QString(); };
+    lblresult->setText(money(fund_.payment));
     f3dresult->setTitle(QStringLiteral("Payment to be made ") + FrequencyText());
-    lblresult1->setText(ToQt(SinkingFundMoney(fund.fundAfterPayments)));
-    f3dresult1->setTitle(QStringLiteral("Total after %1 Payments").arg(fund.paymentsCounted));
-    lblresult2->setText(ToQt(SinkingFundMoney(fund.presentValue)));
+    lblresult1->setText(money(fund_.fundAfterPayments));
+    f3dresult1->setTitle(QStringLiteral("Total after %1 Payments").arg(fund_.paymentsCounted));
+    lblresult2->setText(money(fund_.presentValue));
     f3dresult2->setTitle(QStringLiteral("Present Value"));
 }
 
 bool frmsink::eventFilter(QObject* watched, QEvent* event) {
     const bool handled = KaltorDialog::eventFilter(watched, event);
-    if (watched == txtint && event->type() == QEvent::FocusOut && isVisible() &&
-        SinkingFundRateOutOfRange(Fund().annualRate)) {
+    if ((watched == txtint || watched == txtterm) && event->type() == QEvent::FocusOut && isVisible()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+        const Outcome left = rules_.Leave(fund_, watched == txtint ? "annualRate" : "termYears", Session());
+        if (left && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             QApplication::focusWidget() != cmdcancel) {
-            ValidationWarning(GetPlatform(), Session(), kSinkingFundRateWarning);
-            QTimer::singleShot(0, txtint, [box = txtint] { box->setFocus(Qt::OtherFocusReason); });
+            ValidationWarning(GetPlatform(), Session(), left->message);
+            QTimer::singleShot(0, this, [this, key = left->field] {
+                if (QWidget* box = FieldBox(key)) box->setFocus(Qt::OtherFocusReason);
+            });
         }
     }
     return handled;
 }
 
-bool frmsink::PrepareReport() {
-    Session().report.reportMode = kSinkingFundReportMode;
-    StoreSinkingFundFigures(Fund(), Session().report);
-    return true;
+std::optional<PreparedReport> frmsink::PrepareReport() {
+    PreparedReport report;
+    if (!ShowProblem(rules_.PrepareReport(fund_, Session(), report))) return std::nullopt;
+    return report;
 }
 
 }  // namespace kaltor

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/kaltordialog.h"
+#include "loans/sinkingfund.h"
 #include "report/reportbuttons.h"
 
 class QGroupBox;
@@ -10,8 +11,6 @@ class QPushButton;
 
 namespace kaltor {
 
-struct SinkingFundCase;
-
 // "Sinking Fund + Present Value": the level payment that builds a fund up to an
 // amount over a term, recalculated at every change, printed or filed as report mode 12.
 class frmsink : public KaltorDialog {
@@ -21,19 +20,21 @@ public:
 
     void Recalculate();
     // What Print and File do before their window opens.
-    bool PrepareReport();
+    std::optional<PreparedReport> PrepareReport();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    SinkingFundCase& Fund();
     void BuildControls();
     void Load();
-    // A new term or frequency counts every payment of the term.
-    void CountWholeTerm();
-    QString FrequencyText();
+    // Stores a box's text in its field, then recalculates.
+    void Typed(const std::string& key, const QString& text);
+    void ShowResults(bool shown);
+    QString FrequencyText() const;
 
+    const SinkingFundCalculator& rules_ = SinkingFundRules();
+    SinkingFundCase& fund_;
     QLineEdit* txtamt = nullptr;
     QLineEdit* txtint = nullptr;
     QLineEdit* txtterm = nullptr;

@@ -32,7 +32,7 @@ int TypedCode(const QKeyEvent* key) {
 
 }  // namespace
 
-bool RefuseGridKey(const QKeyEvent* key, int kind, Platform& platform) {
+bool RefuseGridKey(const QKeyEvent* key, KeyKind kind, Platform& platform) {
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const int code = TypedCode(key);
     if (code < 0 || FilterKeyAccepts(code, kind)) return false;

@@ -4,6 +4,8 @@
 #include <QTableView>
 #include <functional>
 
+#include "shell/numbers.h"
+
 class QKeyEvent;
 
 namespace kaltor {
@@ -98,6 +100,6 @@ private:
 
 // The FilterKey check of a grid column: true (after a beep through the platform) when the
 // key types a character that kind refuses (0 text, 1 whole number, 2 decimal, 3 date).
-bool RefuseGridKey(const QKeyEvent* key, int kind, Platform& platform);
+bool RefuseGridKey(const QKeyEvent* key, KeyKind kind, Platform& platform);
 
 }  // namespace kaltor

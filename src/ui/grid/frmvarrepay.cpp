@@ -113,8 +113,8 @@ void frmvarrepay::BuildControls() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmvarrepay::reject);
 
     MakeDateBox(txtdate);
-    SetKeyKind(txtamt, 2);
-    SetKeyKind(txtint, 2);
+    SetKeyKind(txtamt, KeyKind::Decimal);
+    SetKeyKind(txtint, KeyKind::Decimal);
     SetEnterChain({txtdate, txtamt, txtint, cmdapp});
 }
 

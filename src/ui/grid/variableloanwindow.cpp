@@ -218,10 +218,12 @@ void VariableLoanWindow::BuildControls() {
     connect(cmddelRow, &QPushButton::clicked, this, &VariableLoanWindow::DeleteRow);
     if (cmdapport) connect(cmdapport, &QPushButton::clicked, this, &VariableLoanWindow::ApportionRepayment);
     connect(cmdCancel, &QPushButton::clicked, this, &VariableLoanWindow::reject);
-    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget target) { return PrepareReport(target); });
+    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget target) {
+        return ReportOfMode(Context(), PrepareReport(target));
+    });
     reportButtons_->AttachActions(mnuDisplay, mnuPrint, mnuTextFile, mnuMode);
 
-    SetKeyKind(txtdescr, 0);
+    SetKeyKind(txtdescr, KeyKind::Text);
     SetEnterMove(txtdescr, SSDG1);
 }
 
@@ -247,9 +249,9 @@ bool VariableLoanWindow::GridKey(QKeyEvent* key, int gridColumn) {
     }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return false;
     switch (ColumnAt(gridColumn).kind) {
-    case CellKind::Date: return RefuseGridKey(key, 3, GetPlatform());
+    case CellKind::Date: return RefuseGridKey(key, KeyKind::Date, GetPlatform());
     case CellKind::Balance:
-    case CellKind::Rate: return RefuseGridKey(key, 2, GetPlatform());
+    case CellKind::Rate: return RefuseGridKey(key, KeyKind::Decimal, GetPlatform());
     case CellKind::Calculated: break;
     }
     return false;

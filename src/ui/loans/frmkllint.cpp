@@ -158,7 +158,7 @@ void frmKllint::BuildLeaseControls() {
     txtballoon->installEventFilter(this);
     txtgst->installEventFilter(this);
 
-    for (QLineEdit* box : {txtResidual, txtballoon, txtgst, txtdep, txtpu}) SetKeyKind(box, 2);
+    for (QLineEdit* box : {txtResidual, txtballoon, txtgst, txtdep, txtpu}) SetKeyKind(box, KeyKind::Decimal);
     SetEnterChain({txtPayment, txtResidual, cmdCalc});
     SetEnterChain({txtdep, txtpu, txtPrincipal});
 }

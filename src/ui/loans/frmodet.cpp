@@ -48,7 +48,7 @@ frmodet::frmodet(AppContext& context, QWidget* parent) : KaltorDialog(context, p
         label->setBuddy(box);
         grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1);
-        SetKeyKind(box, 0);
+        SetKeyKind(box, KeyKind::Text);
         std::string LoanCase::*field = r.field;
         connect(box, &QLineEdit::textChanged, this,
                 [this, field](const QString& text) { Session().loan.*field = Trim(FromQt(text)); });

@@ -185,14 +185,16 @@ void LoanWindow::BuildControls(const QString& calcCaption) {
     connect(cmdod, &QPushButton::clicked, this, &LoanWindow::OpenOtherDetails);
     connect(cmdCalc, &QPushButton::clicked, this, &LoanWindow::Calculate);
     connect(cmdCancel, &QPushButton::clicked, this, &LoanWindow::reject);
-    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget target) { return PrepareReport(target); });
+    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget target) {
+        return ReportOfMode(Context(), PrepareReport(target));
+    });
     reportButtons_->Attach(cmdDisplay, cmdPrint, cmdtext, cmdmode);
 
-    SetKeyKind(txtCname, 0);
-    SetKeyKind(txtPrincipal, 2);
-    SetKeyKind(txtInterest, 2);
-    SetKeyKind(txtNumber, 1);
-    SetKeyKind(txtPayment, 2);
+    SetKeyKind(txtCname, KeyKind::Text);
+    SetKeyKind(txtPrincipal, KeyKind::Decimal);
+    SetKeyKind(txtInterest, KeyKind::Decimal);
+    SetKeyKind(txtNumber, KeyKind::Whole);
+    SetKeyKind(txtPayment, KeyKind::Decimal);
     SetEnterChain({txtCname, txtPrincipal, txtInterest, txtNumber, txtPayment, cmdCalc});
 }
 

@@ -11,8 +11,8 @@
 namespace kaltor {
 
 frmPrint::frmPrint(AppContext& context, QWidget* parent, std::unique_ptr<PrintDevice> device,
-                   const ReportModeTable& modes)
-    : KaltorDialog(context, parent), device_(std::move(device)), modes_(modes) {
+                   PreparedReport report)
+    : KaltorDialog(context, parent), device_(std::move(device)), report_(std::move(report)) {
     setObjectName("frmPrint");
     setWindowTitle("PRINT REPORT");
     if (!device_) {
@@ -40,7 +40,7 @@ frmPrint::~frmPrint() {
 int frmPrint::exec() {
     GetPlatform().SetBusy(false);
     PrintSettings settings = ReadPrintSettings(Settings(Session()), Session().productName);
-    outcome_ = LayOutPage(Session(), GetPlatform(), *device_, settings, layout_, modes_);
+    outcome_ = LayOutPage(Session(), GetPlatform(), *device_, settings, layout_, report_);
     if (outcome_ != LayoutOutcome::Ready) return QDialog::Rejected;
     return QDialog::exec();
 }
@@ -53,7 +53,7 @@ void frmPrint::showEvent(QShowEvent* event) {
 }
 
 void frmPrint::PrintNow() {
-    engine_ = std::make_unique<ReportEngine>(Session(), GetPlatform(), modes_);
+    engine_ = std::make_unique<ReportEngine>(Session(), GetPlatform(), report_);
     if (!engine_->OpenReport()) {
         engine_.reset();
         done(QDialog::Rejected);

@@ -17,7 +17,7 @@ class frmPrint : public KaltorDialog {
 public:
     // Without a device the window prints on the printer reports go to.
     frmPrint(AppContext& context, QWidget* parent = nullptr, std::unique_ptr<PrintDevice> device = nullptr,
-             const ReportModeTable& modes = ReportModeTable::Instance());
+             PreparedReport report = {});
     ~frmPrint() override;
 
     // Lays out the page first: a failed layout closes the window before it shows.
@@ -38,7 +38,7 @@ private:
     void CancelPrinting();
 
     std::unique_ptr<PrintDevice> device_;
-    const ReportModeTable& modes_;
+    PreparedReport report_;
     std::unique_ptr<ReportEngine> engine_;
     PrintLayout layout_;
     LayoutOutcome outcome_ = LayoutOutcome::Failed;

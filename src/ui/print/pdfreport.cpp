@@ -14,7 +14,7 @@
 namespace kaltor {
 
 PdfReportResult PrintReportToPdf(SessionState& session, Platform& platform, const std::string& path,
-                                 const ReportModeTable& modes) {
+                                 const PreparedReport& report) {
     PdfReportResult result;
     if (path.empty()) {
         result.error = "No PDF file name was given";
@@ -35,11 +35,11 @@ PdfReportResult PrintReportToPdf(SessionState& session, Platform& platform, cons
     const int orientation = session.orientationChoice;
     session.orientationChoice = 0;
     PrintLayout layout;
-    LayoutOutcome outcome = LayOutPage(session, platform, *device, settings, layout, modes);
+    LayoutOutcome outcome = LayOutPage(session, platform, *device, settings, layout, report);
     session.orientationChoice = orientation;
     if (outcome != LayoutOutcome::Ready) return result;
 
-    ReportEngine engine(session, platform, modes);
+    ReportEngine engine(session, platform, report);
     if (!engine.OpenReport()) {
         device->EndDoc();
         result.error = "The report could not be started (no room for its scratch file)";

@@ -13,10 +13,10 @@ struct PdfReportResult {
     std::string error;  // why nothing was written (empty when a layout message said so)
 };
 
-// Prints the report of the session's ReportMode into a PDF file, laid out as on
+// Prints the report into a PDF file, laid out as on
 // a printer: A4 portrait, the margins and bold choice of the settings file. No
 // printer and no window are needed. The file is replaced only when complete.
 PdfReportResult PrintReportToPdf(SessionState& session, Platform& platform, const std::string& path,
-                                 const ReportModeTable& modes = ReportModeTable::Instance());
+                                 const PreparedReport& report);
 
 }  // namespace kaltor

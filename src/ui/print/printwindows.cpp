@@ -8,8 +8,8 @@ namespace kaltor {
 
 bool PrintingAvailable() { return true; }
 
-void OpenPrintWindow(AppContext& context, QWidget* parent) {
-    frmPrint window(context, parent);
+void OpenPrintWindow(AppContext& context, const PreparedReport& report, QWidget* parent) {
+    frmPrint window(context, parent, nullptr, report);
     window.exec();
 }
 

@@ -69,8 +69,8 @@ private:
     frmDisplay& window_;
 };
 
-frmDisplay::frmDisplay(AppContext& context, QWidget* parent, const ReportModeTable& table)
-    : KaltorDialog(context, parent), table_(table) {
+frmDisplay::frmDisplay(AppContext& context, QWidget* parent, PreparedReport report)
+    : KaltorDialog(context, parent), report_(std::move(report)) {
     setObjectName("frmDisplay");
     setWindowTitle("DISPLAY REPORT");
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -122,7 +122,7 @@ frmDisplay::~frmDisplay() { CloseSpool(); }
 
 bool frmDisplay::Load() {
     auto& report = Session().report;
-    if (report.reportMode < 1 || report.reportMode > 15 || !table_.Has(report.reportMode)) {
+    if (!report_.Known()) {
         ShowInformation(GetPlatform(), Session(), "Report not available");
         report.reportWidth = -1;
         loadFailed_ = true;
@@ -181,12 +181,12 @@ void frmDisplay::LayOut() {
 
     auto& report = Session().report;
     report.screenTarget = true;
-    ReportDimensions(Session(), table_);
+    ReportDimensions(Session(), report_);
     PlaceControls(report.reportWidth);
 
     if (report.reportWidth > 0) {
         if (!engine_) {
-            engine_ = std::make_unique<ReportEngine>(Session(), GetPlatform(), table_);
+            engine_ = std::make_unique<ReportEngine>(Session(), GetPlatform(), report_);
             EngineCall call(*this);
             engine_->OpenReport();
         }

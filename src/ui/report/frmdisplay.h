@@ -26,7 +26,7 @@ public:
     enum class HandOver { None, Print, File };
 
     frmDisplay(AppContext& context, QWidget* parent = nullptr,
-               const ReportModeTable& table = ReportModeTable::Instance());
+               PreparedReport report = {});
     ~frmDisplay() override;
 
     // The load step: false (after "Report not available") when the mode has no report.
@@ -79,7 +79,7 @@ private:
     void CloseSpool();
     void FinishFirstPage();
 
-    const ReportModeTable& table_;
+    PreparedReport report_;
     std::unique_ptr<ReportEngine> engine_;
     PositionIndex index_;
     HandOver handOver_ = HandOver::None;

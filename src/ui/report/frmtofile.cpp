@@ -32,8 +32,8 @@ std::string TargetProblem(const QString& path) {
 
 }  // namespace
 
-frmToFile::frmToFile(AppContext& context, QWidget* parent, const ReportModeTable& table)
-    : KaltorDialog(context, parent), table_(table) {
+frmToFile::frmToFile(AppContext& context, QWidget* parent, PreparedReport report)
+    : KaltorDialog(context, parent), report_(std::move(report)) {
     setObjectName("frmToFile");
     setWindowTitle("Print Report to ASCII File");
     lblStatus = new QLabel(" Processing, Please Wait... ", this);
@@ -73,14 +73,13 @@ void frmToFile::Loaded() {
 bool frmToFile::Load() {
     Loaded();
     auto& report = Session().report;
-    if (report.reportMode < kFirstReportMode || report.reportMode > kLastReportMode ||
-        !table_.Has(report.reportMode)) {
+    if (!report_.Known()) {
         ShowInformation(GetPlatform(), Session(), "Report not available");
         report.reportWidth = -1;
         return false;
     }
     report.screenTarget = false;
-    ReportDimensions(Session(), table_);
+    ReportDimensions(Session(), report_);
     if (report.reportWidth <= 0) return false;
 
     {
@@ -123,7 +122,7 @@ void frmToFile::Copy() {
     copying_ = true;
     lblStatus->show();
     cmdCancel->show();
-    engine_ = std::make_unique<ReportEngine>(Session(), GetPlatform(), table_);
+    engine_ = std::make_unique<ReportEngine>(Session(), GetPlatform(), report_);
     bool written = false;
     if (engine_->OpenReport()) written = WriteReportText(*engine_, output_.Stream());
     const bool opened = engine_->IsOpen();

@@ -20,7 +20,7 @@ class frmToFile : public KaltorDialog {
     Q_OBJECT
 public:
     frmToFile(AppContext& context, QWidget* parent = nullptr,
-              const ReportModeTable& table = ReportModeTable::Instance());
+              PreparedReport report = {});
     ~frmToFile() override;
 
     // The load steps up to creating the output file (the chooser runs modally in
@@ -45,7 +45,7 @@ private:
     void Copy();
     void Loaded();
 
-    const ReportModeTable& table_;
+    PreparedReport report_;
     std::unique_ptr<ReportEngine> engine_;
     TextReportFile output_;
     std::function<void()> onLoaded_;

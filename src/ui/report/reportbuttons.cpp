@@ -8,11 +8,12 @@
 
 #include "print/printwindows.h"
 #include "reportwindows.h"
+#include "shell/messages.h"
 #include "shell/startup.h"
 
 namespace kaltor {
 
-void OpenReportWindow(AppContext& context, ReportTarget target, QWidget* parent) {
+void OpenReportWindow(AppContext& context, ReportTarget target, const PreparedReport& report, QWidget* parent) {
     Platform& platform = context.platform;
     platform.SetBusy(true);
     bool busy = true;
@@ -25,15 +26,22 @@ void OpenReportWindow(AppContext& context, ReportTarget target, QWidget* parent)
     // Errors raised while a report window runs end that window only.
     try {
         switch (target) {
-            case ReportTarget::Display: OpenDisplayWindow(context, parent, release); break;
+            case ReportTarget::Display: OpenDisplayWindow(context, report, parent, release); break;
             case ReportTarget::Print:
-                if (PrintingAvailable()) OpenPrintWindow(context, parent);
+                if (PrintingAvailable()) OpenPrintWindow(context, report, parent);
                 break;
-            case ReportTarget::File: OpenToFileWindow(context, parent, release); break;
+            case ReportTarget::File: OpenToFileWindow(context, report, parent, release); break;
         }
     } catch (...) {
+        release();
+        ReportUnexpectedError(platform, context.session, ReportErrorNumber(std::current_exception()));
     }
     release();
+}
+
+std::optional<PreparedReport> ReportOfMode(AppContext& context, bool prepared) {
+    if (!prepared) return std::nullopt;
+    return ReportForMode(context.session);
 }
 
 ReportButtons::ReportButtons(AppContext& context, QWidget* window, Prepare prepare)
@@ -62,19 +70,23 @@ void ReportButtons::AttachActions(QAction* display, QAction* print, QAction* fil
 
 void ReportButtons::Run(ReportTarget target) {
     if (target == ReportTarget::Print && !PrintingAvailable()) return;
+    std::optional<PreparedReport> report;
     try {
-        if (prepare_ && !prepare_(target)) return;
+        if (prepare_) report = prepare_(target);
     } catch (...) {
-        // A case that cannot be prepared has no report to show.
+        context_.platform.SetBusy(false);
+        ReportUnexpectedError(context_.platform, context_.session, ReportErrorNumber(std::current_exception()));
         return;
     }
-    OpenReportWindow(context_, target, window_);
+    if (!report) return;
+    OpenReportWindow(context_, target, *report, window_);
 }
 
 void ReportButtons::RunMode() {
     try {
         OpenPrinterModeWindow(context_, window_);
     } catch (...) {
+        ReportUnexpectedError(context_.platform, context_.session, ReportErrorNumber(std::current_exception()));
     }
     if (!window_) return;
     if (auto* label = window_->findChild<QLabel*>("lblprtname")) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <QObject>
 #include <functional>
+#include <optional>
 
 #include "base/appcontext.h"
+#include "report/reportengine.h"
 
 class QAbstractButton;
 class QAction;
@@ -13,18 +15,22 @@ namespace kaltor {
 
 enum class ReportTarget { Display, Print, File };
 
-// Opens the viewer, the printing window or the text-file window for the
-// session's ReportMode, modally, with the busy pointer while it opens.
-void OpenReportWindow(AppContext& context, ReportTarget target, QWidget* parent);
+// Opens the viewer, the printing window or the text-file window for the report,
+// modally, with the busy pointer while it opens.
+void OpenReportWindow(AppContext& context, ReportTarget target, const PreparedReport& report, QWidget* parent);
+
+// The report of the session's ReportMode from the program's report table, when
+// `prepared` is true: for windows whose calculator does not yet hand over its report.
+std::optional<PreparedReport> ReportOfMode(AppContext& context, bool prepared);
 
 // The Display/Print/File/Mode buttons that every calculator repeats. Each press
-// calls prepare(target): the window validates, solves and sets ReportMode and
-// ReportFigures, and returns false to stop. Mode opens the printer window and
-// then refreshes the printer label.
+// calls prepare(target): the window validates and solves the case and hands back
+// its report, or nothing to stop. Mode opens the printer window and then
+// refreshes the printer label.
 class ReportButtons : public QObject {
     Q_OBJECT
 public:
-    using Prepare = std::function<bool(ReportTarget)>;
+    using Prepare = std::function<std::optional<PreparedReport>(ReportTarget)>;
     ReportButtons(AppContext& context, QWidget* window, Prepare prepare);
 
     // Any of the buttons (or menu actions) may be null.

@@ -22,12 +22,13 @@ std::function<void()> Once(std::function<void()> callback) {
 
 }  // namespace
 
-void OpenDisplayWindow(AppContext& context, QWidget* parent, std::function<void()> ready) {
+void OpenDisplayWindow(AppContext& context, const PreparedReport& report, QWidget* parent,
+                       std::function<void()> ready) {
     auto readyOnce = std::make_shared<std::function<void()>>(Once(std::move(ready)));
     auto fire = [readyOnce] { (*readyOnce)(); };
     frmDisplay::HandOver handOver = frmDisplay::HandOver::None;
     {
-        frmDisplay viewer(context, parent);
+        frmDisplay viewer(context, parent, report);
         viewer.SetOnFirstPage(fire);
         if (viewer.Load()) {
             viewer.setWindowState(viewer.windowState() | Qt::WindowMaximized);
@@ -37,14 +38,15 @@ void OpenDisplayWindow(AppContext& context, QWidget* parent, std::function<void(
     }
     fire();
     // The viewer and its spool are gone before the next reader builds the report again.
-    if (handOver == frmDisplay::HandOver::Print) OpenPrintWindow(context, parent);
-    if (handOver == frmDisplay::HandOver::File) OpenToFileWindow(context, parent);
+    if (handOver == frmDisplay::HandOver::Print) OpenPrintWindow(context, report, parent);
+    if (handOver == frmDisplay::HandOver::File) OpenToFileWindow(context, report, parent);
 }
 
-void OpenToFileWindow(AppContext& context, QWidget* parent, std::function<void()> ready) {
+void OpenToFileWindow(AppContext& context, const PreparedReport& report, QWidget* parent,
+                      std::function<void()> ready) {
     auto readyOnce = std::make_shared<std::function<void()>>(Once(std::move(ready)));
     auto fire = [readyOnce] { (*readyOnce)(); };
-    frmToFile window(context, parent);
+    frmToFile window(context, parent, report);
     window.SetOnLoaded(fire);
     const bool loaded = window.Load();
     fire();
@@ -52,8 +54,7 @@ void OpenToFileWindow(AppContext& context, QWidget* parent, std::function<void()
 }
 
 void OpenManual(AppContext& context, ReportTarget target, QWidget* parent) {
-    context.session.report.reportMode = kManualReportMode;
-    OpenReportWindow(context, target, parent);
+    OpenReportWindow(context, target, PrepareManualReport(), parent);
 }
 
 }  // namespace kaltor

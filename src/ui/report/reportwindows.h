@@ -8,13 +8,15 @@ class QWidget;
 
 namespace kaltor {
 
-// The viewer for the session's ReportMode, opened maximised and modally; when the
-// user presses its Print or File, the viewer closes first and that window follows.
+// The viewer of the report, opened maximised and modally; when the user presses its
+// Print or File, the viewer closes first and that window follows.
 // `ready` runs once the first page is up (or the viewer has given up).
-void OpenDisplayWindow(AppContext& context, QWidget* parent, std::function<void()> ready = {});
-// The text-file window (and its chooser) for the session's ReportMode.
+void OpenDisplayWindow(AppContext& context, const PreparedReport& report, QWidget* parent,
+                       std::function<void()> ready = {});
+// The text-file window (and its chooser) for the report.
 // `ready` runs once the window has loaded.
-void OpenToFileWindow(AppContext& context, QWidget* parent, std::function<void()> ready = {});
+void OpenToFileWindow(AppContext& context, const PreparedReport& report, QWidget* parent,
+                      std::function<void()> ready = {});
 
 // The main menu's manual entries: the manual (ReportMode 6) to the chosen reader.
 void OpenManual(AppContext& context, ReportTarget target, QWidget* parent);

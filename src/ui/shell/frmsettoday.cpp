@@ -19,7 +19,7 @@ frmsettoday::frmsettoday(AppContext& context, QWidget* parent) : KaltorDialog(co
     today_ = new QLineEdit(ToQt(Session().sessionDate), this);
     today_->setObjectName(QStringLiteral("txtToday"));
     label->setBuddy(today_);
-    SetKeyKind(today_, 3);
+    SetKeyKind(today_, KeyKind::Date);
 
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));

@@ -49,7 +49,7 @@ frmUsrOpt::frmUsrOpt(AppContext& context, QWidget* parent) : KaltorDialog(contex
     minFont_->setObjectName(QStringLiteral("txtMinFont"));
     minFont_->setMaxLength(6);
     fontLabel->setBuddy(minFont_);
-    SetKeyKind(minFont_, 2);
+    SetKeyKind(minFont_, KeyKind::Decimal);
 
     bold_ = new QCheckBox(QStringLiteral("&Print reports in BOLD Font"), this);
     bold_->setObjectName(QStringLiteral("c3dbold"));

@@ -20,8 +20,8 @@ private slots:
         WindowCatalog catalog;
         InstallProgram(catalog);
         // loan repayments, variable loan, manual, Rule of 78, cumulative investment,
-        // sinking fund, split-balance variable loan
-        for (int mode : {1, 2, 6, 8, 11, 12, 15})
+        // split-balance variable loan; the other calculators hand over their reports
+        for (int mode : {1, 2, 6, 8, 11, 15})
             QVERIFY2(ReportModeTable::Instance().Has(mode), qPrintable(QString::number(mode)));
     }
 

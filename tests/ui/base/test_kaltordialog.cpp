@@ -35,10 +35,10 @@ public:
         auto* printer = new QLabel(this);
         printer->setObjectName(QStringLiteral("lblprtname"));
         layout->addWidget(printer);
-        SetKeyKind(whole, 1);
-        SetKeyKind(decimal, 2);
+        SetKeyKind(whole, KeyKind::Whole);
+        SetKeyKind(decimal, KeyKind::Decimal);
         MakeDateBox(date);
-        SetKeyKind(text, 0);
+        SetKeyKind(text, KeyKind::Text);
         SetEnterChain({whole, decimal, date, ok});
     }
     QLineEdit* Box(const char* name, QVBoxLayout* layout) {

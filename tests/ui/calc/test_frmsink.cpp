@@ -3,7 +3,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <sstream>
+
 #include "calc/frmsink.h"
+#include "calculators/casefile.h"
 #include "calctestkit.h"
 #include "loans/sinkingfund.h"
 
@@ -39,7 +42,7 @@ private slots:
         QCOMPARE(Control<QListWidget>(&w, "lstpmt")->currentItem()->text(), QStringLiteral("Monthly"));
         QCOMPARE(Control<QListWidget>(&w, "lstpmt")->count(), 8);
         QCOMPARE(Text(&w, "lblresult2"), QStringLiteral("0"));
-        QCOMPARE(s.session.sinkingFund.paymentsCounted, 60);
+        QCOMPARE(s.context.cases.Get<SinkingFundCase>().paymentsCounted, 60);
         QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("cmddisplay")));
         QVERIFY(s.platform.messages.empty());
     }
@@ -121,7 +124,7 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
-    void fileStoresTheEightFigures() {
+    void fileReportsTheFiguresShown() {
         CalcTestSession s;
         frmsink w(s.context);
         QVERIFY(ShowAndActivate(&w));
@@ -130,9 +133,19 @@ private slots:
         ModalHand hand(&w, [](QWidget* modal) { modal->close(); });
         Click(&w, "cmdtext");
         QTRY_VERIFY(!hand.seen.isEmpty());
-        QCOMPARE(s.session.report.reportMode, kSinkingFundReportMode);
-        const double expected[] = {10000, 6, 5, 1, 3, 1773.96, 5647.58, 7472.58};
-        for (int i = 1; i <= 8; ++i) QCOMPARE(s.session.report.Figure(i), expected[i - 1]);
+        QCOMPARE(hand.seen, QStringLiteral("kaltor::frmToFileSel"));  // the File window asks for the name first
+
+        const std::optional<PreparedReport> report = w.PrepareReport();
+        QVERIFY(report.has_value());
+        QCOMPARE(report->mode, kSinkingFundReportMode);
+        std::ostringstream text;
+        QVERIFY(WriteModeReport(s.session, s.platform, *report, text).Ok());
+        for (const char* line : {"Amount to Accumulate  -   10000.00\r\n", "Total of Fund after Payments -    3\r\n",
+                                 "YEARLY PAYMENT              -        $1,773.96\r\n",
+                                 "TOTAL AFTER    3 PAYMENTS   -        $5,647.58\r\n",
+                                 "PRESENT VALUE               -        $7,472.58\r\n"}) {
+            QVERIFY2(text.str().find(line) != std::string::npos, line);
+        }
     }
 };
 

@@ -31,9 +31,8 @@ private:
     int lines_;
 };
 
-inline void RegisterNumberedReport(ReportModeTable& modes, int mode, int lines, int width = 85) {
-    modes.Register(mode, ReportModeEntry{[width](const SessionState&) { return width; },
-                                         [lines] { return std::make_unique<NumberedReport>(lines); }});
+inline PreparedReport NumberedReportOf(int mode, int lines, int width = 85) {
+    return {mode, width, [lines] { return std::make_unique<NumberedReport>(lines); }};
 }
 
 // The text of each page of a PDF file (pdftotext); empty when the tool is missing.

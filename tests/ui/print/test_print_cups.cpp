@@ -52,7 +52,7 @@ private:
     QString output_;
     SessionState session_;
     CupsPlatform platform_;
-    ReportModeTable modes_;
+    PreparedReport report_;
 
 private slots:
     void initTestCase() {
@@ -60,15 +60,14 @@ private slots:
         if (output_.isEmpty()) QSKIP("needs the CUPS server of tools/test-printing.sh");
         session_.settingsPath = (output_ + "/QUOREL.INI").toStdString();
         session_.report.reportMode = kMode;
-        modes_.Register(kMode, ReportModeEntry{[](const SessionState&) { return 85; },
-                                               [] { return std::make_unique<ThreePageReport>(); }});
+        report_ = {kMode, 85, [] { return std::make_unique<ThreePageReport>(); }};
     }
 
     void print_three_pages() {
         const QString queue = qEnvironmentVariable("KALTOR_CUPS_QUEUE");
         QCOMPARE(QPrinterInfo::defaultPrinterName(), queue);
         AppContext context{session_, platform_};
-        frmPrint window(context, nullptr, nullptr, modes_);
+        frmPrint window(context, nullptr, nullptr, report_);
         QCOMPARE(window.exec(), int(QDialog::Accepted));
         for (const auto& m : platform_.messages) qWarning("message: %s", m.text.c_str());
         QVERIFY(platform_.messages.empty());
@@ -77,7 +76,7 @@ private slots:
 
         // The same report straight to a file, for the script to compare.
         PdfReportResult direct =
-            PrintReportToPdf(session_, platform_, (output_ + "/direct.pdf").toStdString(), modes_);
+            PrintReportToPdf(session_, platform_, (output_ + "/direct.pdf").toStdString(), report_);
         QVERIFY2(direct.written, direct.error.c_str());
         QCOMPARE(direct.pages, 3);
     }
@@ -85,7 +84,7 @@ private slots:
     void no_printer_at_all() {
         QVERIFY(QPrinterInfo::availablePrinterNames().isEmpty());
         AppContext context{session_, platform_};
-        frmPrint window(context, nullptr, nullptr, modes_);
+        frmPrint window(context, nullptr, nullptr, report_);
         QCOMPARE(window.exec(), int(QDialog::Rejected));
         QCOMPARE(platform_.messages.size(), std::size_t(1));
         QCOMPARE(platform_.messages[0].text, std::string("Printer Error\nIs the default printer correctly setup?"));

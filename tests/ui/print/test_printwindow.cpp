@@ -24,7 +24,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     SessionState session_;
     RecordingPlatform platform_;
-    ReportModeTable modes_;
+    PreparedReport report_;
 
     std::unique_ptr<QtPrintDevice> Pdf(const QString& name) {
         return QtPrintDevice::ForPdf(dir_->filePath(name), "KALTOR");
@@ -50,13 +50,12 @@ private slots:
         session_.settingsPath = dir_->filePath("QUOREL.INI").toStdString();
         session_.report.reportMode = kMode;
         platform_ = RecordingPlatform();
-        modes_ = ReportModeTable();
-        RegisterNumberedReport(modes_, kMode, 150);
+        report_ = NumberedReportOf(kMode, 150);
     }
 
     void no_printer_shows_the_printer_error() {
         AppContext context{session_, platform_};
-        frmPrint window(context, nullptr, nullptr, modes_);
+        frmPrint window(context, nullptr, nullptr, report_);
         QCOMPARE(window.windowTitle(), QString("PRINT REPORT"));
         QCOMPARE(window.exec(), int(QDialog::Rejected));
         QCOMPARE(platform_.messages.size(), std::size_t(1));
@@ -70,15 +69,15 @@ private slots:
         platform_.printers = {"Ghost"};
         platform_.defaultPrinter = "Ghost";
         AppContext context{session_, platform_};
-        frmPrint window(context, nullptr, nullptr, modes_);
+        frmPrint window(context, nullptr, nullptr, report_);
         QCOMPARE(window.exec(), int(QDialog::Rejected));
         QCOMPARE(platform_.LastText(), std::string("Printer Error\nIs the default printer correctly setup?"));
     }
 
     void invalid_mode_is_not_available() {
-        session_.report.reportMode = 0;
+        report_.mode = 0;
         AppContext context{session_, platform_};
-        frmPrint window(context, nullptr, Pdf("none.pdf"), modes_);
+        frmPrint window(context, nullptr, Pdf("none.pdf"), report_);
         QCOMPARE(window.exec(), int(QDialog::Rejected));
         QCOMPARE(platform_.LastText(), std::string("Report not available"));
         QCOMPARE(int(platform_.messages[0].kind), int(MessageKind::Information));
@@ -87,7 +86,7 @@ private slots:
 
     void prints_every_page_with_headings_and_numbers() {
         AppContext context{session_, platform_};
-        frmPrint window(context, nullptr, Pdf("window.pdf"), modes_);
+        frmPrint window(context, nullptr, Pdf("window.pdf"), report_);
         QCOMPARE(window.exec(), int(QDialog::Accepted));
         QCOMPARE(window.Outcome(), LayoutOutcome::Ready);
         QVERIFY(platform_.messages.empty());
@@ -113,12 +112,11 @@ private slots:
         QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
         settings.write(bold ? "[KALTOR]\nprtbold=0\n" : "[KALTOR]\nprtbold=1\n");
         settings.close();
-        modes_ = ReportModeTable();
-        RegisterNumberedReport(modes_, kMode, 10, width);
+        report_ = NumberedReportOf(kMode, 10, width);
         auto device = Pdf("wide.pdf");
         QtPrintDevice* raw = device.get();
         AppContext context{session_, platform_};
-        frmPrint window(context, nullptr, std::move(device), modes_);
+        frmPrint window(context, nullptr, std::move(device), report_);
         QCOMPARE(window.exec(), int(QDialog::Accepted));
         const PrintLayout& layout = window.Layout();
         QVERIFY(layout.points >= 4 && layout.points < 12);
@@ -133,7 +131,7 @@ private slots:
 
     void cancel_keeps_the_pages_printed_so_far() {
         AppContext context{session_, platform_};
-        frmPrint window(context, nullptr, Pdf("cancel.pdf"), modes_);
+        frmPrint window(context, nullptr, Pdf("cancel.pdf"), report_);
         auto* status = window.findChild<QLabel*>("lblstatus");
         auto* cancel = window.findChild<QPushButton*>("cmdcancel");
         QStringList statuses;
@@ -154,10 +152,10 @@ private slots:
 
     void straight_to_pdf_gives_the_same_pages() {
         AppContext context{session_, platform_};
-        frmPrint window(context, nullptr, Pdf("window.pdf"), modes_);
+        frmPrint window(context, nullptr, Pdf("window.pdf"), report_);
         QCOMPARE(window.exec(), int(QDialog::Accepted));
 
-        PdfReportResult direct = PrintReportToPdf(session_, platform_, dir_->filePath("direct.pdf").toStdString(), modes_);
+        PdfReportResult direct = PrintReportToPdf(session_, platform_, dir_->filePath("direct.pdf").toStdString(), report_);
         QVERIFY2(direct.written, direct.error.c_str());
         QCOMPARE(direct.pages, window.Result().pages);
         QCOMPARE(QDir(dir_->path()).entryList({"direct.pdf*"}, QDir::Files), QStringList{"direct.pdf"});
@@ -180,9 +178,10 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, error);
         QFETCH(QString, message);
-        session_.report.reportMode = mode;
+        report_.mode = mode;
+        if (mode != kMode) report_.make = nullptr;
         const QString full = path.isEmpty() ? QString() : dir_->filePath(path);
-        PdfReportResult result = PrintReportToPdf(session_, platform_, full.toStdString(), modes_);
+        PdfReportResult result = PrintReportToPdf(session_, platform_, full.toStdString(), report_);
         QVERIFY(!result.written);
         QVERIFY2(QString::fromStdString(result.error).startsWith(error), result.error.c_str());
         QCOMPARE(QString::fromStdString(platform_.LastText()), message);
@@ -196,7 +195,7 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old contents");
         old.close();
-        PdfReportResult result = PrintReportToPdf(session_, platform_, path.toStdString(), modes_);
+        PdfReportResult result = PrintReportToPdf(session_, platform_, path.toStdString(), report_);
         QVERIFY(result.written);
         QFile now(path);
         QVERIFY(now.open(QIODevice::ReadOnly));

@@ -16,6 +16,7 @@
 
 #include "base/appcontext.h"
 #include "recordingplatform.h"
+#include "report/manualreport.h"
 #include "report/reportengine.h"
 #include "shell/session.h"
 
@@ -63,9 +64,12 @@ private:
     std::size_t next_ = 0;
 };
 
-inline void RegisterTestReport() {
-    ReportModeTable::Instance().Register(kTestMode, {[](const SessionState&) { return Report().width; },
-                                                     [] { return std::make_unique<TestGenerator>(); }});
+// The report a reader is handed for a mode: the test report (at its width as it stands
+// now), the manual, or for any other mode none.
+inline PreparedReport TestPrepared(int mode = kTestMode) {
+    if (mode == kTestMode) return {kTestMode, Report().width, [] { return std::make_unique<TestGenerator>(); }};
+    if (mode == kManualReportMode) return PrepareManualReport();
+    return {mode, 85, {}};
 }
 
 // "Line 0001 ..." padded to the width with a pattern that shows where a line was cut.

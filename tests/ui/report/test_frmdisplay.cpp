@@ -2,7 +2,6 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "calculators/reportcatalog.h"
 #include "report/frmdisplay.h"
 #include "report/reportpicture.h"
 #include "reporttestsupport.h"
@@ -13,7 +12,8 @@ using namespace kaltor::testing;
 namespace {
 
 struct Viewer {
-    explicit Viewer(Scratch& scratch, QSize size = QSize(800, 600)) : window(scratch.context) {
+    explicit Viewer(Scratch& scratch, QSize size = QSize(800, 600))
+        : window(scratch.context, nullptr, TestPrepared(scratch.session.report.reportMode)) {
         window.SetOnFirstPage([this] { ready = true; });
         loaded = window.Load();
         if (!loaded) return;
@@ -41,8 +41,6 @@ QString Q(const std::string& text) { return QString::fromLatin1(text.c_str()); }
 class TestFrmDisplay : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterTestReport(); }
-
     void controlsCarryTheirNamesAndCaptions() {
         Scratch scratch;
         Report().lines = NumberedLines(3);
@@ -72,8 +70,6 @@ private slots:
     void invalidModesAreNotAvailable() {
         QFETCH(int, mode);
         Scratch scratch;
-        ReportModeTable::Instance().Clear();
-        RegisterTestReport();
         scratch.session.report.reportMode = mode;
         Viewer viewer(scratch);
         QVERIFY(!viewer.loaded);
@@ -392,7 +388,6 @@ private slots:
 
     void manualShowsChapterBreaksAsRules() {
         Scratch scratch;
-        InstallReportGenerators(ReportModeTable::Instance());
         QFile manual(scratch.root.filePath("KLW.MAN"));
         QVERIFY(manual.open(QIODevice::WriteOnly));
         manual.write("Opening words\r\n\fChapter Two\r\nBody text\r\n\f\r\nLast\r\n");

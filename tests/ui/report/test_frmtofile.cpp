@@ -33,8 +33,8 @@ QByteArray WriterBytes(Scratch& scratch) {
     SessionState session = scratch.session;
     RecordingPlatform platform;
     session.report.screenTarget = false;
-    ReportDimensions(session);
-    ReportEngine engine(session, platform);
+    ReportDimensions(session, TestPrepared());
+    ReportEngine engine(session, platform, TestPrepared());
     if (!engine.OpenReport()) return {};
     std::ostringstream out;
     WriteReportText(engine, out);
@@ -61,8 +61,6 @@ void ChooseName(const QString& name) {
 class TestFrmToFile : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterTestReport(); }
-
     // ---- the chooser ----
 
     void chooserStartsInTheWorkDirectory() {
@@ -242,7 +240,7 @@ private slots:
         const QByteArray expected = WriterBytes(scratch);
         QVERIFY(expected.contains("TITLE     X\r\n"));  // "\\p" and the blank after it: three blanks
         ChooseName("out.txt");
-        OpenToFileWindow(scratch.context, nullptr);
+        OpenToFileWindow(scratch.context, TestPrepared(), nullptr);
         QCOMPARE(ReadAll(scratch.root.filePath("OUT.TXT")), expected);
         QVERIFY(scratch.SpoolFiles().isEmpty());
         QVERIFY(scratch.platform.messages.empty());
@@ -257,7 +255,7 @@ private slots:
         Report().heading = {"ONLY"};
         Report().lines.clear();
         ChooseName("EMPTY.TXT");
-        OpenToFileWindow(scratch.context, nullptr);
+        OpenToFileWindow(scratch.context, TestPrepared(), nullptr);
         QCOMPARE(ReadAll(scratch.root.filePath("EMPTY.TXT")), QByteArray("ONLY\r\n\r\n"));
     }
 
@@ -276,7 +274,7 @@ private slots:
             }
         };
         ChooseName("PART.TXT");
-        OpenToFileWindow(scratch.context, nullptr);
+        OpenToFileWindow(scratch.context, TestPrepared(), nullptr);
         const QByteArray written = ReadAll(scratch.root.filePath("PART.TXT"));
         const QByteArray whole = WriterBytes(scratch);
         QVERIFY(!written.isEmpty());
@@ -292,7 +290,7 @@ private slots:
         Report().lines = NumberedLines(20);
         Report().failAt = 3;
         ChooseName("FAIL.TXT");
-        OpenToFileWindow(scratch.context, nullptr);
+        OpenToFileWindow(scratch.context, TestPrepared(), nullptr);
         QVERIFY(scratch.SpoolFiles().isEmpty());
         QCOMPARE(scratch.platform.messages.size(), std::size_t{1});
         QVERIFY(scratch.platform.messages[0].text.find("An Error Has Occurred") == 0);
@@ -324,7 +322,7 @@ private slots:
         }
         Report().lines = NumberedLines(5);
         ChooseName(name);
-        OpenToFileWindow(scratch.context, nullptr);
+        OpenToFileWindow(scratch.context, TestPrepared(), nullptr);
         QVERIFY(scratch.platform.messages.size() >= 2);  // the overwrite question, then the error
         const auto& error = scratch.platform.messages.back();
         QCOMPARE(error.kind, MessageKind::Error);
@@ -338,7 +336,7 @@ private slots:
     void missingFolderIsReported() {
         Scratch scratch;
         PointWorkDirectoryAt(scratch, scratch.root.path());
-        frmToFile window(scratch.context);
+        frmToFile window(scratch.context, nullptr, TestPrepared(scratch.session.report.reportMode));
         const QString gone = scratch.root.filePath("gone");
         QDir().mkpath(gone);
         WhenModal<frmToFileSel>([gone](frmToFileSel* chooser) {
@@ -366,7 +364,7 @@ private slots:
         scratch.session.report.reportMode = mode;
         Report().lines = NumberedLines(5);
         if (!messageShown) WhenModal<frmToFileSel>([](frmToFileSel* chooser) { chooser->Cancel(); });
-        frmToFile window(scratch.context);
+        frmToFile window(scratch.context, nullptr, TestPrepared(scratch.session.report.reportMode));
         QCOMPARE(window.windowTitle(), QString("Print Report to ASCII File"));
         QVERIFY(!window.Load());
         QCOMPARE(scratch.session.report.reportWidth, -1);

@@ -18,8 +18,8 @@ using namespace kaltor::testing;
 namespace {
 
 // A calculator window with the four report buttons and its printer label.
-struct Calculator {
-    explicit Calculator(Scratch& scratch) {
+struct CalculatorWindow {
+    explicit CalculatorWindow(Scratch& scratch) {
         auto* column = new QVBoxLayout(&window);
         for (auto** button : {&display, &print, &file, &mode}) {
             *button = new QPushButton(&window);
@@ -27,10 +27,9 @@ struct Calculator {
         }
         label = new QLabel("old printer", &window);
         label->setObjectName("lblprtname");
-        buttons = new ReportButtons(scratch.context, &window, [this, &scratch](ReportTarget target) {
+        buttons = new ReportButtons(scratch.context, &window, [this](ReportTarget target) {
             asked.push_back(target);
-            scratch.session.report.reportMode = kTestMode;
-            return allow;
+            return allow ? std::optional<PreparedReport>(TestPrepared()) : std::nullopt;
         });
         buttons->Attach(display, print, file, mode);
     }
@@ -50,14 +49,9 @@ struct Calculator {
 class TestReportButtons : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        InstallReportGenerators(ReportModeTable::Instance());
-        RegisterTestReport();
-    }
-
     void refusedPreparationOpensNothing() {
         Scratch scratch;
-        Calculator calculator(scratch);
+        CalculatorWindow calculator(scratch);
         calculator.allow = false;
         for (auto* button : {calculator.display, calculator.file}) QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(calculator.asked, (std::vector<ReportTarget>{ReportTarget::Display, ReportTarget::File}));
@@ -67,10 +61,11 @@ private slots:
 
     void printButtonFollowsPrintingAvailability() {
         Scratch scratch;
-        Calculator calculator(scratch);
+        CalculatorWindow calculator(scratch);
         QCOMPARE(calculator.print->isEnabled(), PrintingAvailable());
         QAction display, print, file, mode;
-        ReportButtons actions(scratch.context, &calculator.window, [](ReportTarget) { return false; });
+        ReportButtons actions(scratch.context, &calculator.window,
+                              [](ReportTarget) { return std::optional<PreparedReport>(); });
         actions.AttachActions(&display, &print, &file, &mode);
         QCOMPARE(print.isEnabled(), PrintingAvailable());
     }
@@ -78,7 +73,7 @@ private slots:
     void displayOpensTheViewerWithTheBusyPointerWhileItLoads() {
         Scratch scratch;
         Report().lines = NumberedLines(30);
-        Calculator calculator(scratch);
+        CalculatorWindow calculator(scratch);
         int busyAtFirstPage = -1;
         WhenModal<frmDisplay>([&](frmDisplay* viewer) {
             QTRY_VERIFY(viewer->TopLine() == 1);
@@ -98,7 +93,7 @@ private slots:
         Scratch scratch;
         scratch.WriteSettings("[KALTOR]\nwrkpath=" + QFile::encodeName(scratch.root.path()) + "\n");
         Report().lines = NumberedLines(30);
-        Calculator calculator(scratch);
+        CalculatorWindow calculator(scratch);
         int spoolsWhileChoosing = -1;
         WhenModal<frmDisplay>([&](frmDisplay* viewer) {
             QTRY_VERIFY(viewer->TopLine() == 1);
@@ -120,7 +115,7 @@ private slots:
         Scratch scratch;
         scratch.platform.printers = {"Office"};
         scratch.platform.defaultPrinter = "Office";
-        Calculator calculator(scratch);
+        CalculatorWindow calculator(scratch);
         WhenModal<QDialog>([](QDialog* window) { window->reject(); });
         QTest::mouseClick(calculator.mode, Qt::LeftButton);
         QCOMPARE(calculator.label->text(), QString("Office"));

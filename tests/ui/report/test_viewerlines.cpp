@@ -11,8 +11,6 @@ using namespace kaltor::testing;
 class TestViewerLines : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterTestReport(); }
-
     void composeViewLine_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("h");
@@ -85,7 +83,7 @@ private slots:
         Report().heading = {"HEAD"};
         Report().lines = {"one", "two", "three"};
         scratch.session.report.reportWidth = 85;
-        ReportEngine engine(scratch.session, scratch.platform);
+        ReportEngine engine(scratch.session, scratch.platform, TestPrepared());
         QVERIFY(engine.OpenReport());
         bool truncated = true;
         QCOMPARE(ClipboardText(engine, 1, 1000, truncated), std::string("\nHEAD\none\ntwo\nthree"));

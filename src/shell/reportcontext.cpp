@@ -1,4 +1,4 @@
-#include "report/reportcontext.h"
+#include "shell/reportcontext.h"
 
 namespace kaltor {
 

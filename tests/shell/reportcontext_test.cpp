@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "report/reportcontext.h"
+#include "shell/reportcontext.h"
 
 namespace kaltor {
 namespace {

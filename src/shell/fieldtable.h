@@ -1,0 +1,175 @@
+#pragma once
+// A calculator's fields, one row each: the key a case file gives it, what its box
+// takes, how wide the box is and how it rounds what is typed. The window builds its
+// boxes from this table and the case file its keys, so both read a figure alike.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "shell/numbers.h"
+
+namespace kaltor {
+
+// How a field's value is read, checked and printed.
+enum class FieldType {
+    Amount,  // dollars, rounded to the cent
+    Rate,    // percent a year, rounded to 0.001
+    Count,   // whole number
+    Number,  // any number, rounded only where the field has a step
+    Choice,  // one of a fixed list of whole numbers
+    YesNo,   // "Y" or "N"
+    Flag,    // 0 or 1
+    Text,    // free text up to the box's width
+    Date,    // a date, kept in the long form
+    Result,  // written by the calculation; never typed
+};
+
+// The numbers a numbered family takes: row0 .. row200 for {0, 200}.
+struct FieldNumbers {
+    int first = 0;
+    int last = 0;
+};
+
+struct FieldRange {
+    double low = 0;
+    double high = 0;
+};
+
+// Everything about a field but how it reaches the record.
+struct FieldSpec {
+    std::string key{};  // the record's field name; for a family, the prefix ("row")
+    FieldType type = FieldType::Number;
+    int width = 0;    // characters its box takes
+    double step = 0;  // what is typed is rounded to this step (0: kept as typed)
+    KeyKind keyKind = KeyKind::Text;
+    std::string defaultText{};    // the value a new case starts with
+    std::vector<long> choices{};  // Choice: the values allowed
+    std::string meaning{};        // for help
+    bool derived = false;        // the default follows other fields (see Calculator::Complete)
+    std::optional<FieldRange> range{};      // numbers allowed, when not what the width holds
+    bool blankKeeps = false;     // a box holding no number leaves the value as it was
+    std::optional<FieldNumbers> numbers{};  // a numbered family: key+first .. key+last
+
+    bool IsNumber() const {
+        return type == FieldType::Amount || type == FieldType::Rate || type == FieldType::Count ||
+               type == FieldType::Number || type == FieldType::Choice || type == FieldType::Flag;
+    }
+    bool Numbered() const { return numbers.has_value(); }
+    // The numbers a box of this width can hold: up to width digits, or a minus sign and
+    // one digit fewer.
+    double Low() const { return range ? range->low : -(std::pow(10.0, width - 1) - 1); }
+    double High() const { return range ? range->high : std::pow(10.0, width) - 1; }
+    // A value as the box keeps it: rounded to the field's step (halves up).
+    double Rounded(double value) const { return step > 0 ? RoundedToStep(value, step, 0) : value; }
+};
+
+// A field of the record Case: the spec, and how its value is read and stored. A
+// number is stored from its value, any other field from its text.
+template <class Case>
+struct Field : FieldSpec {
+    std::function<std::string(const Case&)> get;  // as a case file prints it
+    std::function<void(Case&, double value, const std::string& text)> set;
+    // A numbered family reads and writes its members by number; setAt returns why a
+    // member's text cannot be taken.
+    std::function<std::string(const Case&, int number)> getAt;
+    std::function<std::optional<std::string>(Case&, int number, const std::string& text)> setAt;
+};
+
+template <class Case>
+using FieldTable = std::vector<Field<Case>>;
+
+// Plain number text as case files hold it ("." separator, no exponent, no "-0").
+inline std::string FieldNumberText(double value) { return value == 0 ? "0" : PlainNumber(value); }
+
+// A field stored in a member of the record. Numbers of any arithmetic or enumeration
+// type, bool (as Y/N, or 0/1 for a Flag), text and optional numbers (empty prints 0).
+template <class Case, class T>
+Field<Case> MemberField(FieldSpec spec, T Case::*member) {
+    Field<Case> field;
+    static_cast<FieldSpec&>(field) = std::move(spec);
+    const FieldType type = field.type;
+    if constexpr (std::is_same_v<T, std::string>) {
+        field.get = [member](const Case& c) { return c.*member; };
+        field.set = [member](Case& c, double, const std::string& text) { c.*member = text; };
+    } else if constexpr (std::is_same_v<T, bool>) {
+        field.get = [member, type](const Case& c) {
+            if (type == FieldType::Flag) return std::string(c.*member ? "1" : "0");
+            return std::string(c.*member ? "Y" : "N");
+        };
+        field.set = [member, type](Case& c, double value, const std::string& text) {
+            c.*member = type == FieldType::Flag ? value != 0 : (text == "Y" || text == "y");
+        };
+    } else if constexpr (std::is_same_v<T, std::optional<double>>) {
+        field.get = [member](const Case& c) { return FieldNumberText((c.*member).value_or(0)); };
+        field.set = [member](Case& c, double value, const std::string&) { c.*member = value; };
+    } else if constexpr (std::is_enum_v<T>) {
+        field.get = [member](const Case& c) { return FieldNumberText(static_cast<double>(c.*member)); };
+        field.set = [member](Case& c, double value, const std::string&) {
+            c.*member = static_cast<T>(static_cast<std::underlying_type_t<T>>(value));
+        };
+    } else if constexpr (std::is_same_v<T, float>) {
+        field.get = [member](const Case& c) { return FieldNumberText(SingleValue(c.*member)); };
+        field.set = [member](Case& c, double value, const std::string&) { c.*member = static_cast<float>(value); };
+    } else {
+        static_assert(std::is_arithmetic_v<T>, "a field is text, a number, a bool or an enumeration");
+        field.get = [member](const Case& c) { return FieldNumberText(static_cast<double>(c.*member)); };
+        field.set = [member](Case& c, double value, const std::string&) {
+            if constexpr (std::is_integral_v<T>) {
+                // A whole-number field keeps what its type can hold.
+                constexpr double low = static_cast<double>(std::numeric_limits<T>::lowest());
+                constexpr double high = static_cast<double>(std::numeric_limits<T>::max());
+                value = std::isnan(value) ? 0 : std::clamp(value, low, high);
+            }
+            c.*member = static_cast<T>(value);
+        };
+    }
+    return field;
+}
+
+// A result of the calculation: printed by solve, never typed.
+template <class Case>
+Field<Case> ResultField(std::string key, std::string meaning, std::function<std::string(const Case&)> get) {
+    Field<Case> field;
+    field.key = std::move(key);
+    field.type = FieldType::Result;
+    field.meaning = std::move(meaning);
+    field.get = std::move(get);
+    field.set = [](Case&, double, const std::string&) {};
+    return field;
+}
+
+// The field of a table by its key; null when there is none.
+template <class Case>
+const Field<Case>* FindField(const FieldTable<Case>& table, const std::string& key) {
+    for (const Field<Case>& field : table) {
+        if (field.key == key) return &field;
+    }
+    return nullptr;
+}
+
+// Stores a checked value, rounded as the box rounds it.
+template <class Case>
+void StoreField(Case& record, const Field<Case>& field, double value, const std::string& text) {
+    field.set(record, field.IsNumber() ? field.Rounded(value) : 0.0, text);
+}
+
+// What the user typed into the field's box: a number box takes the leading number of
+// its text (nothing, or a sign alone, is 0) and rounds it as the box does; a box that
+// keeps its value when blank ignores text that is not a number.
+template <class Case>
+void TypeField(Case& record, const Field<Case>& field, const std::string& typed) {
+    if (!field.IsNumber()) {
+        field.set(record, 0.0, typed);
+        return;
+    }
+    if (field.blankKeeps && !IsNumeric(typed)) return;
+    StoreField(record, field, LeadingNumber(typed), typed);
+}
+
+}  // namespace kaltor
