@@ -164,7 +164,10 @@ ColumnAdderImport ParseColumnAdderImport(std::string_view text, std::size_t room
             if (amountColumn >= fields->size() || TrimBlanks((*fields)[amountColumn]).empty())
                 return RefusedAt(number, "no amount in the \"Amount\" column");
             amount = ReadAmount((*fields)[amountColumn]);
-            if (!amount) return RefusedAt(number, Quoted((*fields)[amountColumn]) + " in the \"Amount\" column is not an amount");
+            if (!amount) {
+                return RefusedAt(number,
+                                 Quoted((*fields)[amountColumn]) + " in the \"Amount\" column is not an amount");
+            }
         }
         if (amounts.size() >= room) return Refused(number, kColumnAdderLimitMessage);
         amounts.push_back(*amount);

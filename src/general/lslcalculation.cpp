@@ -28,9 +28,8 @@ long DaysAfter(const CivilDate& start, const CivilDate& retirement, const CivilD
 // The lump sum's share for the unused days that fall after a cut-off: the leave accrued
 // after it, (P + U) x D / T, less the days used in it, as whole days of U.
 double ComponentAfter(const LslCalculation& lsl, long daysAfter, long serviceDays, int used) {
-    const double accrued =
-        static_cast<double>(static_cast<long long>(lsl.usedBefore93) + lsl.unusedDays) * static_cast<double>(daysAfter) /
-        static_cast<double>(serviceDays);
+    const auto leaveDays = static_cast<double>(static_cast<long long>(lsl.usedBefore93) + lsl.unusedDays);
+    const double accrued = leaveDays * static_cast<double>(daysAfter) / static_cast<double>(serviceDays);
     const double days = std::floor(accrued - std::min(static_cast<double>(used), accrued));
     return WholeDollars(lsl.lumpSum * days / lsl.unusedDays);
 }
