@@ -1,6 +1,7 @@
 #include "general/allocatedpension.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "general/casedate.h"
 #include "shell/numbers.h"
@@ -43,11 +44,14 @@ std::optional<GeneralProblem> CalculateAllocatedPension(AllocatedPension& pensio
     if (!commencement) return GeneralProblem{"Invalid Commencement Date", "commencementDate"};
     const double dateFactor = PensionDateFactor(*commencement);
     const PensionFactorRow factors = RoundedFactors(PensionScheduleFor(commencement->year), pension.age);
+    const double minPayment = PensionPayment(pension.balance, factors.minimum, dateFactor);
+    const double maxPayment = PensionPayment(pension.balance, factors.maximum, dateFactor);
+    if (!std::isfinite(minPayment) || !std::isfinite(maxPayment)) return OverflowProblem("balance");
     pension.dateFactor = dateFactor;
     pension.minFactor = factors.minimum;
     pension.maxFactor = factors.maximum;
-    pension.minPayment = PensionPayment(pension.balance, factors.minimum, dateFactor);
-    pension.maxPayment = PensionPayment(pension.balance, factors.maximum, dateFactor);
+    pension.minPayment = minPayment;
+    pension.maxPayment = maxPayment;
     return std::nullopt;
 }
 

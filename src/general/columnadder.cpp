@@ -26,7 +26,9 @@ double ColumnAdderTotal(const ColumnAdder& adder) {
 std::optional<GeneralProblem> CalculateColumnAdder(ColumnAdder& adder) {
     constexpr auto kMax = static_cast<std::size_t>(kColumnAdderMaxRows);
     if (adder.amounts.size() > kMax) return GeneralProblem{kColumnAdderLimitMessage, ColumnAdderAmountKey(kMax + 1)};
-    adder.total = ColumnAdderTotal(adder);
+    const double total = ColumnAdderTotal(adder);
+    if (!std::isfinite(total)) return OverflowProblem(ColumnAdderAmountKey(1));
+    adder.total = total;
     return std::nullopt;
 }
 

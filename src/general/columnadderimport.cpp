@@ -203,8 +203,10 @@ std::optional<GeneralProblem> ImportIntoColumnAdder(ColumnAdder& adder, const st
     const auto limit = static_cast<std::size_t>(kColumnAdderMaxRows);
     ColumnAdderImport imported = ReadColumnAdderImport(path, rows < limit ? limit - rows : 0);
     if (imported.problem) return imported.problem;
-    adder.amounts.insert(adder.amounts.end(), imported.amounts.begin(), imported.amounts.end());
-    adder.total = ColumnAdderTotal(adder);
+    ColumnAdder extended = adder;
+    extended.amounts.insert(extended.amounts.end(), imported.amounts.begin(), imported.amounts.end());
+    if (auto problem = CalculateColumnAdder(extended)) return problem;
+    adder = std::move(extended);
     return std::nullopt;
 }
 

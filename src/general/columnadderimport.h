@@ -44,8 +44,8 @@ ColumnAdderImport ParseColumnAdderImport(std::string_view text, std::size_t room
 // Reads the file at path. A file that cannot be read gives the "An Error Has Occurred"
 // box with its file error number.
 ColumnAdderImport ReadColumnAdderImport(const std::filesystem::path& path, std::size_t room);
-// Appends the file's amounts as new rows after the last one and recomputes the total;
-// on a problem the tape is left exactly as it was.
+// Appends the file's amounts as new rows after the last one and recomputes the total
+// (CalculateColumnAdder); on a problem the tape is left exactly as it was.
 std::optional<GeneralProblem> ImportIntoColumnAdder(ColumnAdder& adder, const std::filesystem::path& path);
 
 }  // namespace kaltor

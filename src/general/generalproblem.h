@@ -17,7 +17,12 @@ struct GeneralProblem {
     friend bool operator==(const GeneralProblem&, const GeneralProblem&) = default;
 };
 
-// The number the "Error Message" line shows for a calculation that would divide by zero.
+// The numbers the "Error Message" line shows for a calculation that would divide by zero
+// and for one whose result is beyond the range of numbers.
 constexpr int kDivisionByZeroErrorNumber = 11;
+constexpr int kOverflowErrorNumber = 6;
+
+// The "An Error Has Occurred" box for a result beyond the range of numbers.
+GeneralProblem OverflowProblem(const std::string& field);
 
 }  // namespace kaltor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "general/casedate.h"
 #include "shell/numbers.h"
@@ -63,6 +64,11 @@ std::optional<GeneralProblem> CalculateLsl(LslCalculation& lsl, const DateSettin
     // than after 1978 and so tax a negative amount at 30 %; the later part is held to the
     // earlier one instead.
     a93 = std::min(a93, a78);
+    const double taxedAt30 = WholeDollars(a78 - a93);
+    const double taxedMarginal = WholeDollars(b78 + a93);
+    for (double result : {a78, b78, a93, taxedAt30, taxedMarginal}) {
+        if (!std::isfinite(result)) return OverflowProblem("lumpSum");
+    }
 
     lsl.serviceDays = serviceDays;
     lsl.daysAfter78 = after78;
@@ -70,8 +76,8 @@ std::optional<GeneralProblem> CalculateLsl(LslCalculation& lsl, const DateSettin
     lsl.post78Component = a78;
     lsl.pre78Component = b78;
     lsl.post93Component = a93;
-    lsl.taxedAt30 = WholeDollars(a78 - a93);
-    lsl.taxedMarginal = WholeDollars(b78 + a93);
+    lsl.taxedAt30 = taxedAt30;
+    lsl.taxedMarginal = taxedMarginal;
     return std::nullopt;
 }
 

@@ -24,10 +24,7 @@ std::optional<GeneralProblem> CalculateLslProjection(LslProjection& lsl, const D
     double liability = static_cast<double>(days) * lsl.entitlementWeeks * lsl.salary /
                        (52.0 * lsl.qualifyingYears * 365.25);
     RoundToStep(liability, 0.01, 0);
-    if (!std::isfinite(liability)) {
-        return GeneralProblem{ErrorOccurredText(kDivisionByZeroErrorNumber), "qualifyingYears",
-                              GeneralProblem::Box::Error};
-    }
+    if (!std::isfinite(liability)) return OverflowProblem("salary");
     lsl.serviceDays = days;
     lsl.liability = liability == 0 ? 0 : liability;  // no "-0"
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "general/allocatedpension.h"
 #include "general/pensionfactortable.h"
 #include "generalreportkit.h"
+#include "shell/messages.h"
 
 namespace kaltor {
 namespace {
@@ -133,6 +135,13 @@ TEST(AllocatedPensionTest, AnInvalidDateFromACaseFileIsRefused) {
     EXPECT_EQ(CalculateAllocatedPension(pension, DateSettingsFor('d')),
               (GeneralProblem{"Invalid Commencement Date", "commencementDate"}));
     EXPECT_EQ(pension.minPayment, 42);
+}
+
+TEST(AllocatedPensionTest, ABalanceBeyondTheRangeOfNumbersIsAnError) {
+    AllocatedPension pension = Pension(std::numeric_limits<double>::infinity(), 65, "01/07/2001");
+    EXPECT_EQ(CalculateAllocatedPension(pension, DateSettingsFor('d')),
+              (GeneralProblem{ErrorOccurredText(6), "balance", GeneralProblem::Box::Error}));
+    EXPECT_EQ(pension.maxPayment, 0);
 }
 
 TEST(AllocatedPensionTest, PaymentOfAZeroFactorIsTheBalance) {

@@ -108,6 +108,14 @@ TEST(ColumnAdderTest, TheFiveHundredAndFirstRowIsRefused) {
     EXPECT_EQ(CalculateColumnAdder(adder), (GeneralProblem{"Maximum of 500 Entries allowed", "amount501"}));
 }
 
+TEST(ColumnAdderTest, ATotalBeyondTheRangeOfNumbersIsAnError) {
+    ColumnAdder adder = Tape({1e308, 1e308});
+    adder.total = 5;
+    EXPECT_EQ(CalculateColumnAdder(adder),
+              (GeneralProblem{ErrorOccurredText(6), "amount1", GeneralProblem::Box::Error}));
+    EXPECT_EQ(adder.total, 5);
+}
+
 TEST(ColumnAdderTest, ClearKeepsTheRows) {
     ColumnAdder adder = Tape({1, 2, 3});
     ASSERT_EQ(CalculateColumnAdder(adder), std::nullopt);

@@ -6,6 +6,7 @@
 #include "general/lslcalculation.h"
 #include "general/lslexample.h"
 #include "generalreportkit.h"
+#include "shell/messages.h"
 
 namespace kaltor {
 namespace {
@@ -150,6 +151,13 @@ TEST(LslCalculationTest, ChecksInOrderAndKeepTheLastResults) {
         EXPECT_EQ(lsl.taxedAt30, 1);
         EXPECT_EQ(lsl.taxedMarginal, 2);
     }
+}
+
+TEST(LslCalculationTest, AResultBeyondTheRangeOfNumbersIsAnError) {
+    LslCalculation lsl = Leave("01/04/1977", "31/03/1997", 1e308, 100, 20, 0);
+    EXPECT_EQ(CalculateLsl(lsl, DateSettingsFor('d')),
+              (GeneralProblem{ErrorOccurredText(6), "lumpSum", GeneralProblem::Box::Error}));
+    EXPECT_EQ(lsl.taxedAt30, 0);
 }
 
 TEST(LslCalculationTest, TheExampleWindowAgreesWithTheCalculation) {

@@ -85,6 +85,13 @@ TEST(LslProjectionTest, ChecksInOrderAndKeepTheLastResults) {
     }
 }
 
+TEST(LslProjectionTest, AResultBeyondTheRangeOfNumbersIsAnError) {
+    LslProjection lsl = Projection(1e308, 1, 52, "01/07/2000", "01/07/2010", 0);
+    EXPECT_EQ(CalculateLslProjection(lsl, DateSettingsFor('d')),
+              (GeneralProblem{ErrorOccurredText(6), "salary", GeneralProblem::Box::Error}));
+    EXPECT_EQ(lsl.liability, 0);
+}
+
 TEST(LslProjectionTest, ValidDatesAreRewrittenInBoxOrder) {
     LslProjection lsl = Projection(52000, 15, 13, "010700", "1/7/10x", 0);
     EXPECT_TRUE(CalculateLslProjection(lsl, DateSettingsFor('d')).has_value());
