@@ -26,12 +26,16 @@ long DaysAfter(const CivilDate& start, const CivilDate& retirement, const CivilD
     return std::max(0L, DaysFromTo(cutOff, retirement));
 }
 
-// The lump sum's share for the unused days that fall after a cut-off: the leave accrued
-// after it, (P + U) x D / T, less the days used in it, as whole days of U.
-double ComponentAfter(const LslCalculation& lsl, long daysAfter, long serviceDays, int used) {
+// The whole unused days that fall after a cut-off: the leave accrued after it,
+// (P + U) x D / T, less the days used in it.
+double UnusedDaysAfter(const LslCalculation& lsl, long daysAfter, long serviceDays, int used) {
     const auto leaveDays = static_cast<double>(static_cast<long long>(lsl.usedBefore93) + lsl.unusedDays);
     const double accrued = leaveDays * static_cast<double>(daysAfter) / static_cast<double>(serviceDays);
-    const double days = std::floor(accrued - std::min(static_cast<double>(used), accrued));
+    return std::floor(accrued - std::min(static_cast<double>(used), accrued));
+}
+
+// The lump sum's share for some of the unused days, in whole dollars.
+double ShareOfLumpSum(const LslCalculation& lsl, double days) {
     return WholeDollars(lsl.lumpSum * days / lsl.unusedDays);
 }
 
@@ -56,14 +60,15 @@ std::optional<GeneralProblem> CalculateLsl(LslCalculation& lsl, const DateSettin
     // Service that ended on or before 15 August 1978 (D78 = 0) goes through the same rule:
     // no unused day falls after that date, so A78 = 0 and the whole lump sum is the
     // pre-16 August 1978 component, of which 5 % is assessable at marginal rates.
-    const double a78 = ComponentAfter(lsl, after78, serviceDays, lsl.usedBefore93);
+    const double days78 = UnusedDaysAfter(lsl, after78, serviceDays, lsl.usedBefore93);
+    const double a78 = ShareOfLumpSum(lsl, days78);
     const double b78 = WholeDollars(std::floor((lsl.lumpSum - a78) / 20));
-    double a93 = lsl.invalidity ? 0 : ComponentAfter(lsl, after93, serviceDays, lsl.usedAfter93);
-    // The post-17 August 1993 days lie inside the post-15 August 1978 ones. When leave used
-    // before 1993 exceeds what accrued then, the formula can put more days after 1993
-    // than after 1978 and so tax a negative amount at 30 %; the later part is held to the
-    // earlier one instead.
-    a93 = std::min(a93, a78);
+    // The days after 17 August 1993 lie inside those after 15 August 1978. When leave used
+    // before 1993 exceeds what accrued then, the formula alone can put more unused days
+    // after 1993 than after 1978 and so tax a negative amount at 30 %; the later count is
+    // held to the earlier one instead.
+    const double days93 = std::min(UnusedDaysAfter(lsl, after93, serviceDays, lsl.usedAfter93), days78);
+    const double a93 = lsl.invalidity ? 0 : ShareOfLumpSum(lsl, days93);
     const double taxedAt30 = WholeDollars(a78 - a93);
     const double taxedMarginal = WholeDollars(b78 + a93);
     for (double result : {a78, b78, a93, taxedAt30, taxedMarginal}) {
