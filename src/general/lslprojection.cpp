@@ -1,0 +1,53 @@
+#include "general/lslprojection.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "general/casedate.h"
+#include "shell/messages.h"
+#include "shell/numbers.h"
+
+namespace kaltor {
+
+std::optional<GeneralProblem> CalculateLslProjection(LslProjection& lsl, const DateSettings& dates) {
+    const auto start = ReadCaseDate(lsl.startDate, dates);
+    if (!start) return GeneralProblem{"Invalid Service Date", "startDate"};
+    const auto asAt = ReadCaseDate(lsl.asAtDate, dates);
+    if (!asAt) return GeneralProblem{"Invalid As at Date", "asAtDate"};
+    if (CivilToDays(*start) > CivilToDays(*asAt)) return GeneralProblem{"As at Date Before Period Start", "asAtDate"};
+    if (lsl.qualifyingYears == 0) {
+        return GeneralProblem{ErrorOccurredText(kDivisionByZeroErrorNumber), "qualifyingYears",
+                              GeneralProblem::Box::Error};
+    }
+
+    const long days = std::max(0L, DaysFromTo(*start, *asAt) - lsl.daysNoEntitlement);
+    double liability = static_cast<double>(days) * lsl.entitlementWeeks * lsl.salary /
+                       (52.0 * lsl.qualifyingYears * 365.25);
+    RoundToStep(liability, 0.01, 0);
+    if (!std::isfinite(liability)) return OverflowProblem("salary");
+    lsl.serviceDays = days;
+    lsl.liability = liability == 0 ? 0 : liability;  // no "-0"
+    return std::nullopt;
+}
+
+std::string LslProjectionAnswer(const LslProjection& lsl) {
+    return "Liability as at " + lsl.asAtDate + " is  - $" + FormatFixed(lsl.liability, 10, 0.01);
+}
+
+void LslProjectionReport::Generate(ReportEngine& engine) {
+    const std::string title = "LONG SERVICE LEAVE LIABILITY PROJECTION";
+    engine.BuildHeading({engine.Centred(title), engine.Centred(std::string(title.size(), '=')),
+                         engine.Centred("Calculated on " + engine.Session().sessionDate), " ", "INPUT INFORMATION",
+                         "================="});
+    engine.AppendReportLine("Name                           - " + lsl_.name);
+    engine.AppendReportLine("Current Annual Salary          - " + FormatFixed(lsl_.salary, 10, 0.01));
+    engine.AppendReportLine("Qualifying Period (Years)      - " + FormatFixed(lsl_.qualifyingYears, -3, 0.01));
+    engine.AppendReportLine("Entitlement (Weeks)            - " + FormatFixed(lsl_.entitlementWeeks, 8, 0.0001));
+    engine.AppendReportLine("Service Period Start Date      - " + lsl_.startDate);
+    engine.AppendReportLine("As at Date for Liability       - " + lsl_.asAtDate);
+    engine.AppendReportLine("Days with no Entitlement       - " + FormatFixed(lsl_.daysNoEntitlement, -3, 0.01));
+    engine.AppendReportLine("Liability as at " + lsl_.asAtDate + " is - $" + FormatFixed(lsl_.liability, 12, 0.01));
+    engine.SetGenerationDone();
+}
+
+}  // namespace kaltor
