@@ -17,6 +17,9 @@ namespace kaltor {
 
 namespace {
 
+constexpr off_t kMaxFileBytes = 256L * 1024 * 1024;
+constexpr int kOutOfMemory = 7;
+
 bool IsFieldBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Closes a descriptor once, keeping the errno of the failure that matters.
@@ -49,11 +52,19 @@ mode_t TargetMode(const std::filesystem::path& path) {
 
 int ErrnoNumber() { return FileErrorNumber(errno != 0 ? errno : EIO); }
 
-// Reads from fd into bytes; with firstLineOnly it stops once a line end was read.
+// Reads the file into bytes; with firstLineOnly it stops once a line end was read. Only
+// regular files are read (a pipe or device would never end), and no more than
+// kMaxFileBytes, far beyond any register (32767 rows).
 int ReadAll(const std::filesystem::path& path, std::string& bytes, bool firstLineOnly) {
     bytes.clear();
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    errno = 0;
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) return ErrnoNumber();
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) return ErrnoNumber();
+    if (S_ISDIR(info.st_mode)) return FileErrorNumber(EISDIR);
+    if (!S_ISREG(info.st_mode)) return FileErrorNumber(EACCES);
+    if (info.st_size > kMaxFileBytes) return kOutOfMemory;
     std::array<char, 64 * 1024> buffer{};
     for (;;) {
         const ssize_t n = ::read(fd.Get(), buffer.data(), buffer.size());
@@ -62,6 +73,7 @@ int ReadAll(const std::filesystem::path& path, std::string& bytes, bool firstLin
             return ErrnoNumber();
         }
         if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxFileBytes)) return kOutOfMemory;
         const std::size_t before = bytes.size();
         bytes.append(buffer.data(), static_cast<std::size_t>(n));
         if (firstLineOnly) {
@@ -130,7 +142,7 @@ bool CgtNumberField(const CgtField& field, double& value) {
     }
     if (!IsNumeric(text)) return false;
     value = LeadingNumber(text);
-    return std::isfinite(value) && std::fabs(value) < 1e300;
+    return std::isfinite(value);
 }
 
 void AppendCgtText(std::string& record, const std::string& text) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <string>
@@ -145,6 +146,10 @@ TEST(RegisterFile, FileErrors) {
     status = SaveRegister(reg, dir / "DIR.DCM", DayFirst());
     EXPECT_FALSE(status.Ok());
     EXPECT_EQ(dir.Listing(), "DIR.DCM;");
+    // A pipe named like a register is refused at once rather than waited on.
+    ASSERT_EQ(::mkfifo((dir / "PIPE.DCM").c_str(), 0600), 0);
+    status = LoadRegister(dir / "PIPE.DCM", DayFirst(), reg);
+    EXPECT_EQ(status.errorNumber, 75);
 }
 
 // A write that fails part way (here the process may write no more than 200 bytes to a
