@@ -22,7 +22,7 @@ inline long Day(const std::string& text) {
     return date ? ParcelDayNumber(*date) : kNoDate;
 }
 
-struct ParcelSpec {
+struct ParcelFields {
     std::string code;
     std::string description;
     std::string purchase;
@@ -35,18 +35,18 @@ struct ParcelSpec {
     bool exempt = false;
 };
 
-inline ParcelRow Parcel(const ParcelSpec& spec) {
+inline ParcelRow Parcel(const ParcelFields& fields) {
     ParcelRow row;
-    row.code = spec.code;
-    row.description = spec.description;
-    row.exempt = spec.exempt;
-    row.purchaseDate = Day(spec.purchase);
-    row.saleDate = Day(spec.sale);
-    row.quantity = spec.quantity;
-    row.cost = spec.cost;
-    row.cpiPurchase = spec.cpiPurchase;
-    row.cpiSale = spec.cpiSale;
-    row.salePrice = spec.salePrice;
+    row.code = fields.code;
+    row.description = fields.description;
+    row.exempt = fields.exempt;
+    row.purchaseDate = Day(fields.purchase);
+    row.saleDate = Day(fields.sale);
+    row.quantity = fields.quantity;
+    row.cost = fields.cost;
+    row.cpiPurchase = fields.cpiPurchase;
+    row.cpiSale = fields.cpiSale;
+    row.salePrice = fields.salePrice;
     return row;
 }
 

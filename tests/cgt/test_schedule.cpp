@@ -17,7 +17,7 @@ namespace {
 
 using testing::Columns;
 using testing::Parcel;
-using testing::ParcelSpec;
+using testing::ParcelFields;
 using testing::RunSchedule;
 using testing::ScheduleRun;
 
@@ -212,16 +212,16 @@ TEST_F(ScheduleTest, TotalLineShiftsMasksAfterNegativeTotals) {
 }
 
 TEST_F(ScheduleTest, GroupsAndGrandTotal) {
-    const ParcelSpec a{"AAA", "Alpha", "01/07/1990", "01/07/2000", 1, 1000, 100.0, 125.0, 3000};
-    const ParcelSpec b{"BBB", "Beta", "01/07/1990", "01/07/2000", 1, 1000, 100.0, 125.0, 2000};
+    const ParcelFields a{"AAA", "Alpha", "01/07/1990", "01/07/2000", 1, 1000, 100.0, 125.0, 3000};
+    const ParcelFields b{"BBB", "Beta", "01/07/1990", "01/07/2000", 1, 1000, 100.0, 125.0, 2000};
     struct Case {
         const char* name;
-        std::vector<ParcelSpec> rows;
+        std::vector<ParcelFields> rows;
         std::vector<std::string> shape;
     };
-    ParcelSpec b2 = b;
+    ParcelFields b2 = b;
     b2.purchase = "02/07/1990";
-    ParcelSpec a2 = a;
+    ParcelFields a2 = a;
     a2.purchase = "02/07/1990";
     const Case cases[] = {
         {"one group of one parcel: nothing after it", {a}, {"H:AAA", "D"}},
@@ -237,7 +237,7 @@ TEST_F(ScheduleTest, GroupsAndGrandTotal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reg.rows.clear();
-        for (const ParcelSpec& spec : c.rows) reg.rows.push_back(Parcel(spec));
+        for (const ParcelFields& fields : c.rows) reg.rows.push_back(Parcel(fields));
         EXPECT_EQ(Shape(Run().body), c.shape);
     }
 }
