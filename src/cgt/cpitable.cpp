@@ -1,0 +1,152 @@
+#include "cgt/cpitable.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "cgt/cgtregister.h"
+#include "shell/messages.h"
+
+namespace kaltor {
+
+namespace {
+
+constexpr int kFileNotFound = 53;
+constexpr int kEndOfFile = 62;
+constexpr int kTypeMismatch = 13;
+
+bool InTable(int yearIndex, int quarter) {
+    return yearIndex >= 1 && yearIndex <= CpiTable::kYears && quarter >= 1 && quarter <= CpiTable::kQuarters;
+}
+
+// The decimal number a single shows, as a double: 100.9f gives 100.9.
+double DecimalOfSingle(float value) {
+    if (!std::isfinite(value)) return 0;
+    std::array<char, 64> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    double result = 0;
+    std::from_chars(buffer.data(), written.ptr, result);
+    return result;
+}
+
+CgtFileStatus ShortError(int number) { return {number, FileErrorText(number, FileErrorForm::Short)}; }
+
+}  // namespace
+
+float CpiTable::Entry(int yearIndex, int quarter) const {
+    if (!InTable(yearIndex, quarter)) return 0;
+    return entries_[static_cast<std::size_t>(yearIndex - 1)][static_cast<std::size_t>(quarter - 1)];
+}
+
+void CpiTable::SetEntry(int yearIndex, int quarter, float value) {
+    if (!InTable(yearIndex, quarter)) return;
+    entries_[static_cast<std::size_t>(yearIndex - 1)][static_cast<std::size_t>(quarter - 1)] = value;
+}
+
+int QuarterOfMonth(int month) {
+    if (month < 1) return 1;
+    if (month > 12) return 4;
+    return (month - 1) / 3 + 1;
+}
+
+int CpiYearIndex(int year) {
+    const int n = year - (CpiTable::kFirstYear - 1);
+    if (n < 1) return 1;
+    if (n > CpiTable::kYears) return CpiTable::kYears;
+    return n;
+}
+
+double CpiForDate(const CpiTable& table, const CivilDate& date) {
+    return CpiFigure(table, CpiYearIndex(date.year), QuarterOfMonth(date.month));
+}
+
+double CpiForDate(const CpiTable& table, long dayNumber) {
+    return CpiForDate(table, ParcelCivilDate(dayNumber));
+}
+
+double CpiFigure(const CpiTable& table, int yearIndex, int quarter) {
+    return DecimalOfSingle(table.Entry(yearIndex, quarter) / 100.0f);
+}
+
+std::optional<std::string> CheckCpiFigure(double figure) {
+    if (figure > kMaxCpiFigure) return std::string(kCpiTooLargeMessage);
+    return std::nullopt;
+}
+
+void SetCpiFigure(CpiTable& table, int yearIndex, int quarter, double figure) {
+    table.SetEntry(yearIndex, quarter, static_cast<float>(figure * 100));
+}
+
+int CpiOpeningRow(int sessionYear) {
+    const int rows = sessionYear - 1951;
+    return rows > 0 && rows < 99 ? rows : 0;
+}
+
+std::filesystem::path CpiFileToRead(const std::filesystem::path& programDirectory,
+                                    const std::filesystem::path& userDataDirectory) {
+    if (!userDataDirectory.empty()) {
+        const std::filesystem::path own = CpiFileToWrite(userDataDirectory);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(own, ec)) return own;
+    }
+    return programDirectory / kCpiFileName;
+}
+
+std::filesystem::path CpiFileToWrite(const std::filesystem::path& userDataDirectory) {
+    return userDataDirectory / kCpiFileName;
+}
+
+std::string CpiFileText(const CpiTable& table) {
+    std::string text;
+    text.reserve(CpiTable::kYears * 32);
+    for (int year = 1; year <= CpiTable::kYears; ++year) {
+        for (int quarter = 1; quarter <= CpiTable::kQuarters; ++quarter) {
+            if (quarter > 1) AppendCgtComma(text);
+            AppendCgtSingle(text, table.Entry(year, quarter));
+        }
+        text += kCgtLineEnd;
+    }
+    return text;
+}
+
+CgtFileStatus LoadCpiTable(const std::filesystem::path& file, CpiTable& table) {
+    std::string bytes;
+    if (const int error = ReadCgtFile(file, bytes); error != 0) {
+        if (error == kFileNotFound) {
+            table.Clear();
+            return {kFileNotFound, ""};
+        }
+        return ShortError(error);
+    }
+    const std::vector<std::string_view> lines = SplitCgtLines(bytes);
+    int year = 0;
+    for (std::string_view line : lines) {
+        if (++year > CpiTable::kYears) break;
+        const std::vector<CgtField> fields = SplitCgtRecord(line);
+        if (fields.size() < CpiTable::kQuarters) return ShortError(kEndOfFile);
+        if (fields.size() > CpiTable::kQuarters) return ShortError(kTypeMismatch);
+        std::array<float, CpiTable::kQuarters> figures{};
+        for (std::size_t q = 0; q < figures.size(); ++q) {
+            double value = 0;
+            if (!CgtNumberField(fields[q], value)) return ShortError(kTypeMismatch);
+            figures[q] = static_cast<float>(value);
+            if (!std::isfinite(figures[q])) return ShortError(kTypeMismatch);
+        }
+        for (int q = 1; q <= CpiTable::kQuarters; ++q) table.SetEntry(year, q, figures[static_cast<std::size_t>(q - 1)]);
+    }
+    return {};
+}
+
+CgtFileStatus SaveCpiTable(const CpiTable& table, const std::filesystem::path& userDataDirectory) {
+    constexpr int kPathNotFound = 76;
+    if (userDataDirectory.empty()) return ShortError(kPathNotFound);
+    std::error_code ec;
+    std::filesystem::create_directories(userDataDirectory, ec);
+    if (ec) return ShortError(FileErrorNumber(ec));
+    if (const int error = WriteCgtFile(CpiFileToWrite(userDataDirectory), CpiFileText(table)); error != 0)
+        return ShortError(error);
+    return {};
+}
+
+}  // namespace kaltor

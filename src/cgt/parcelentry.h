@@ -1,0 +1,53 @@
+#pragma once
+// What the data-entry grid of the register does with a cell: its text, the checks before an
+// edit is accepted and the effect of an accepted edit (CPI look-ups included). The window
+// only shows the texts and messages these give.
+#include <optional>
+#include <string>
+
+#include "cgt/cgtregister.h"
+#include "cgt/cpitable.h"
+#include "shell/dates.h"
+
+namespace kaltor {
+
+enum class ParcelColumn { Code, Description, Exempt, PurchaseDate, SaleDate, Quantity, Cost, CpiPurchase, CpiSale, SalePrice };
+constexpr int kParcelColumnCount = 10;
+
+// The grid's column heading ("Code", "Decription", "E", "Purch Date", ...).
+const char* ParcelColumnCaption(ParcelColumn column);
+// The ParcelRow field of a column ("code", "description", "exempt", ...); also its case-file key.
+const char* ParcelFieldName(ParcelColumn column);
+// The FilterKey kind of a column: any text, dates, or decimal numbers.
+int ParcelColumnKeyKind(ParcelColumn column);
+
+// A refused edit: the message, the field to return to, and how the window reacts.
+struct CgtProblem {
+    std::string message;
+    std::string field;        // the ParcelRow field name
+    bool beep = true;         // "Invalid Date" comes without a beep
+    bool cursorLeft = false;  // the cursor moves one column to the left ("*" alone as a code)
+};
+
+// Purchases before this day are before capital gains tax began (20/09/1985).
+long CapitalGainsStartDay();
+
+// The text a cell shows: dates in the long form, numbers in plain decimal form, "Y" or "N".
+std::string ParcelCellText(const ParcelRow& row, ParcelColumn column, const DateSettings& dates);
+
+// The checks of a typed cell before it is accepted; nothing when it may be.
+std::optional<CgtProblem> CheckParcelCell(const ParcelRow& row, ParcelColumn column, const std::string& text,
+                                          const DateSettings& dates);
+
+// The data-entry window's own memory: the last sale date accepted while it is open.
+struct ParcelEntryMemory {
+    long rememberedSaleDate = kNoDate;
+};
+
+// Applies an accepted cell to the row: the typed value, and for dates the CPI of the
+// quarter from the table (and the remembered sale date for a new purchase date). True when
+// the indexed cost label is to be shown afresh (IndexedCostLabel of the row).
+bool CommitParcelCell(ParcelRow& row, ParcelColumn column, const std::string& text, const CpiTable& cpi,
+                      const DateSettings& dates, ParcelEntryMemory& memory);
+
+}  // namespace kaltor

@@ -1,0 +1,55 @@
+#include "cgt/parcelfigures.h"
+
+#include <string>
+
+#include "shell/dates.h"
+#include "shell/numbers.h"
+
+namespace kaltor {
+
+namespace {
+
+constexpr long kDaysInAYear = 365;
+constexpr double kRatioStep = 0.001;
+constexpr double kCent = 0.01;
+
+}  // namespace
+
+bool HeldOverAYear(const ParcelRow& row) {
+    if (row.purchaseDate == kNoDate || row.saleDate == kNoDate) return false;
+    return row.saleDate - row.purchaseDate > kDaysInAYear;
+}
+
+double IndexationRatio(double cpiPurchase, double cpiSale) {
+    return RoundedToStep(cpiSale / cpiPurchase, kRatioStep, 0);
+}
+
+double IndexedCost(const ParcelRow& row, bool held) {
+    double indexed = row.cost;
+    if (held && row.cpiPurchase > 0) {
+        indexed = RoundedToStep(row.cost * IndexationRatio(row.cpiPurchase, row.cpiSale), kCent, 0);
+        if (indexed < row.cost) indexed = row.cost;
+    }
+    return indexed;
+}
+
+double DiscountedProfit(double profit, EntityType entityType) {
+    switch (entityType) {
+    case EntityType::Individual: return RoundedToStep(profit / 2, kCent, 0);
+    case EntityType::SuperFund: return RoundedToStep(profit * 2 / 3, kCent, 0);
+    case EntityType::Company: break;
+    }
+    return RoundedToStep(profit, kCent, 0);
+}
+
+long DiscountStartDay() {
+    static const long day = ParcelDayNumber({1999, 9, 21});
+    return day;
+}
+
+std::string IndexedCostLabel(const ParcelRow& row) {
+    const bool held = HeldOverAYear(row);
+    return FormatMasked(IndexedCost(row, held), "$#######0.00") + (held ? "" : "*");
+}
+
+}  // namespace kaltor

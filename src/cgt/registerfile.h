@@ -1,0 +1,51 @@
+#pragma once
+// The register data file (extension "DCM"): a header line with the entity, then one line a
+// parcel, in register order.
+//
+//   line 1:  rowCount, "reservedText", "clientName", "otherDetails" + byte 255 + entity digit, "yearEnd"
+//   rows:    "code", "description", cpiPurchase, cpiSale, salePrice, quantity, cost, "Y"/"N",
+//            "saleDate", "purchaseDate"
+//
+// Dates are written in the long date form of the session's date settings ("" for none).
+#include <filesystem>
+#include <string>
+
+#include "cgt/cgtrecords.h"
+#include "cgt/cgtregister.h"
+#include "shell/dates.h"
+
+namespace kaltor {
+
+constexpr const char* kRegisterFileExtension = "DCM";
+// Separates the other details from the entity type digit in the header.
+constexpr char kEntitySeparator = static_cast<char>(0xFF);
+
+// The file's bytes.
+std::string RegisterFileText(const CgtRegister& reg, const DateSettings& dates);
+// Reads a register from the file's bytes into reg (reg is left as it was on error). Errors
+// carry the reading form of the file error text: a file that ends before its row count is
+// read or before a line's last field is "End of File"; a field that cannot be read as what
+// it holds is error 13.
+CgtFileStatus ParseRegisterText(const std::string& bytes, const DateSettings& dates, CgtRegister& reg);
+
+// Splits the header's combined details field: the other details before the byte 255 and
+// the entity type after it; with no such byte the whole text is the details and the entity
+// is Company.
+void SplitEntityDetails(const std::string& combined, std::string& otherDetails, EntityType& entityType);
+
+// Reads the register data file at path into reg (unchanged on error).
+CgtFileStatus LoadRegister(const std::filesystem::path& path, const DateSettings& dates, CgtRegister& reg);
+// Creates or replaces the file at path without asking, through a temporary file and a
+// rename. Errors carry the saving (long) form of the file error text.
+CgtFileStatus SaveRegister(const CgtRegister& reg, const std::filesystem::path& path, const DateSettings& dates);
+
+// The first three header fields, for the list of stored registers. A file that ends before
+// they are complete gives error 62 ("End of File").
+struct RegisterHeader {
+    int rowCount = 0;
+    std::string reservedText;
+    std::string clientName;
+};
+CgtFileStatus LoadRegisterHeader(const std::filesystem::path& path, RegisterHeader& header);
+
+}  // namespace kaltor
