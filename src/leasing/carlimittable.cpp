@@ -114,4 +114,10 @@ std::filesystem::path CarLimitFilePath(const std::string& programDirectory) {
     return std::filesystem::path(programDirectory) / kCarLimitFileName;
 }
 
+double DefaultLuxuryLimit(const CarLimitTable* table, const std::string& sessionDate, const DateSettings& settings) {
+    if (!table) return kFixedLuxuryLimit;
+    const auto found = table->LimitForDateText(sessionDate, settings);
+    return found ? found->limit : kFixedLuxuryLimit;
+}
+
 }  // namespace kaltor

@@ -60,4 +60,13 @@ private:
 // Where the program keeps the file: its data directory (ends in "/").
 std::filesystem::path CarLimitFilePath(const std::string& programDirectory);
 
+// The limit the lease calculator offered before the table existed (2010-11 to 2015-16);
+// still the documented default of a case file that names none.
+inline constexpr double kFixedLuxuryLimit = 57466;
+
+// The luxury limit a lease calculator starts with: the limit of the income year of the
+// session date (the latest published past the table), or kFixedLuxuryLimit when there is
+// no table, the date is not one, or it falls before the table.
+double DefaultLuxuryLimit(const CarLimitTable* table, const std::string& sessionDate, const DateSettings& settings);
+
 }  // namespace kaltor

@@ -132,6 +132,16 @@ TEST_F(CarLimitLookupTest, TypedDates) {
     EXPECT_EQ(Table().LimitForDateText("07/01/2024", monthFirst)->limit, 69674);
 }
 
+TEST_F(CarLimitLookupTest, LeaseCalculatorDefault) {
+    const DateSettings dayFirst = DateSettingsFor('d');
+    EXPECT_EQ(DefaultLuxuryLimit(&Table(), "13/12/2026", dayFirst), 69674);  // past the table: the latest
+    EXPECT_EQ(DefaultLuxuryLimit(&Table(), "01/07/2024", dayFirst), 69674);
+    EXPECT_EQ(DefaultLuxuryLimit(&Table(), "30/06/2024", dayFirst), 68108);
+    EXPECT_EQ(DefaultLuxuryLimit(&Table(), "01/07/1999", dayFirst), 57466);   // before the table
+    EXPECT_EQ(DefaultLuxuryLimit(&Table(), "", dayFirst), 57466);
+    EXPECT_EQ(DefaultLuxuryLimit(nullptr, "01/07/2024", dayFirst), 57466);   // no table could be read
+}
+
 TEST(CarLimitTableTest, IncomeYearEndsOnThirtiethJune) {
     EXPECT_EQ(IncomeYearOf({2024, 6, 30}), 2024);
     EXPECT_EQ(IncomeYearOf({2024, 7, 1}), 2025);
