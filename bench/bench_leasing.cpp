@@ -89,8 +89,9 @@ void BM_CarLimitLoadAndLookUp(benchmark::State& state) {
             state.SkipWithError("car limit file not readable");
             break;
         }
-        limit = table->LimitForDate({2024, 7, 1})->limit;
-        benchmark::DoNotOptimize(limit);
+        auto found = table->LimitForDate({2024, 7, 1});
+        benchmark::DoNotOptimize(found);
+        limit = found ? found->limit : 0;
     }
     state.counters["limit"] = limit;
 }

@@ -94,6 +94,14 @@ struct LeaseBuyResult {
     LeaseBuySchedule lease;
     LeaseBuySchedule hirePurchase;
     LeaseBuyOption best = LeaseBuyOption::None;  // the option marked "*"
+
+    // The results by the names a case file gives them.
+    double cashPresentValue() const { return cash.totals.presentValue; }
+    double leasePresentValue() const { return lease.totals.presentValue; }
+    double hpPresentValue() const { return hirePurchase.totals.presentValue; }
+    const std::optional<double>& cashRateOfReturn() const { return cash.rateOfReturn; }
+    const std::optional<double>& leaseRateOfReturn() const { return lease.rateOfReturn; }
+    const std::optional<double>& hpRateOfReturn() const { return hirePurchase.rateOfReturn; }
 };
 
 // The three schedules, payments, rates of return and the best option. Nothing when the

@@ -242,6 +242,12 @@ TEST(LeaseBuyScheduleTest, VanCase) {
     EXPECT_EQ(result->hirePurchase.rateOfReturn, 7.2);
 
     EXPECT_EQ(result->best, LeaseBuyOption::Lease);
+    EXPECT_EQ(result->cashPresentValue(), 11619);
+    EXPECT_EQ(result->leasePresentValue(), 9539);
+    EXPECT_EQ(result->hpPresentValue(), 9707);
+    EXPECT_EQ(result->cashRateOfReturn(), 1.08);
+    EXPECT_EQ(result->leaseRateOfReturn(), 7.8);
+    EXPECT_EQ(result->hpRateOfReturn(), 7.2);
 }
 
 TEST(LeaseBuyScheduleTest, TruckCase) {
