@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "../shell/tempdir.h"
 #include "leasing/carlimittable.h"
 
 namespace kaltor {
@@ -47,8 +48,7 @@ TEST(CarLimitDataTest, ShippedFileIsTheGeneratorsOutput) {
 }
 
 TEST(CarLimitDataTest, GeneratorRefusesAMalformedSource) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kaltor-carlimit-test";
-    std::filesystem::create_directories(dir);
+    const TempDir dir;
     const std::string header = "year_ending,limit,source\n";
     const std::pair<const char*, std::string> sources[] = {
         {"another header", "year,limit\n2001,55134\n"},
@@ -58,13 +58,12 @@ TEST(CarLimitDataTest, GeneratorRefusesAMalformedSource) {
     };
     for (const auto& [name, text] : sources) {
         SCOPED_TRACE(name);
-        const std::filesystem::path source = dir / "source.csv";
+        const std::filesystem::path source = dir.Path() / "source.csv";
         std::ofstream(source, std::ios::binary) << text;
         const CommandOutput generated = RunCommand(Generator() + " '" + source.string() + "' 2>/dev/null");
         EXPECT_NE(generated.exitCode, 0);
         EXPECT_EQ(generated.out, "");
     }
-    std::filesystem::remove_all(dir);
 }
 
 class CarLimitLookupTest : public ::testing::Test {
@@ -85,8 +84,8 @@ TEST_F(CarLimitLookupTest, LimitOfTheIncomeYearOfADate) {
         const char* source;
     };
     const Case cases[] = {
-        {{2024, 7, 1}, 69674, "issue 17: a lease starting 01/07/2024"},
-        {{2012, 7, 1}, 57466, "issue 17: a lease starting 01/07/2012"},
+        {{2024, 7, 1}, 69674, "a lease starting 01/07/2024: the 2024-25 limit (ATO table as reproduced by allanhall.com.au)"},
+        {{2012, 7, 1}, 57466, "a lease starting 01/07/2012: the 2012-13 limit, TD 2012/16"},
         {{2003, 7, 2}, 57009, "ATO TD 2003/18: a car bought on 2 July 2003 is limited to $57,009"},
         {{2015, 7, 15}, 57466, "ATO TD 2015/16: Laura's car bought in July 2015, cost reduced to $57,466"},
         {{2023, 7, 1}, 68108, "ATO Tax, super + you course: a car bought in July 2023, limit $68,108"},

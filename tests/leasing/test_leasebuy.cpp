@@ -40,11 +40,11 @@ TEST(LeaseBuyDepreciationTest, ByYear) {
     const auto pc = DepreciationType::PrimeCost;
     const auto dv = DepreciationType::DiminishingValue;
     const Case cases[] = {
-        {"design example: prime cost 22 %, capped at the price", 10000, 0, 22, pc, 5, {2200, 2200, 2200, 2200, 1200}},
-        {"design example: diminishing value 22 %", 10000, 0, 22, dv, 5, {2200, 1716, 1338, 1044, 814}},
-        {"examples-more E6: $400,000 straight line over 5 years", 400000, 0, 20, pc, 5,
+        {"worked example: prime cost 22 %, capped at the price", 10000, 0, 22, pc, 5, {2200, 2200, 2200, 2200, 1200}},
+        {"worked example: diminishing value 22 %", 10000, 0, 22, dv, 5, {2200, 1716, 1338, 1044, 814}},
+        {"net advantage to leasing worked answer (wizedu.com): $400,000 straight line over 5 years", 400000, 0, 20, pc, 5,
          {80000, 80000, 80000, 80000, 80000}},
-        {"examples-more E7: 25 % diminishing value of $50,000, first year $12,500", 50000, 0, 25, dv, 1, {12500}},
+        {"broker example (jhbstnorwest.com.au, which finance): 25 % of $50,000, first year $12,500", 50000, 0, 25, dv, 1, {12500}},
         // 57466 x 25 % = 14366.50, half a dollar rounds up; the base stays at the limit.
         {"prime cost on a base held at the limit", 80000, 57466, 25, pc, 2, {14367, 14367}},
         // 25000 x 30 % = 7500; the written-down 22500 is below the limit: 6750; then 15750 x 30 % = 4725.
@@ -73,8 +73,9 @@ double PaymentBySummation(double price, double initial, double residual, double 
 TEST(LeaseBuyPaymentTest, PeriodicPayment) {
     const auto advance = LeaseBuyPaymentType::Advance;
     const auto arrears = LeaseBuyPaymentType::Arrears;
-    // examples-more E7 (broker page): $55,000 at 9.5 % over 36 months in advance with a
-    // $25,000 residual costs $1,150 a month (the page's figure, rounded to the dollar).
+    // Broker example (jhbstnorwest.com.au, "which finance"): $55,000 at 9.5 % over 36
+    // months in advance with a $25,000 residual costs $1,150 a month (the page's figure,
+    // rounded to the dollar).
     const double broker = LeaseBuyPeriodicPayment(55000, 0, 25000, 9.5, 12, 3, advance);
     EXPECT_DOUBLE_EQ(broker, 1149.80);
     EXPECT_EQ(std::round(broker), 1150);
@@ -299,7 +300,7 @@ TEST(LeaseBuyScheduleTest, HirePurchaseInterest) {
     EXPECT_EQ(HirePurchaseInterestByYear(12000, 0, 0, 0, 0, 12, 2, arrears, false), (std::vector<double>{0, 0}));
 }
 
-TEST(LeaseBuyScheduleTest, DesignExamples) {
+TEST(LeaseBuyScheduleTest, WorkedExamples) {
     LeaseBuyCase plain;
     plain.purchasePrice = 10000;
     plain.taxRate = 0;
