@@ -41,8 +41,8 @@ CommandOutput RunCommand(const std::string& command) {
 std::string Generator() { return "sh '" + (kSourceDir / "tools/gen-carlimit.sh").string() + "'"; }
 
 TEST(CarLimitDataTest, ShippedFileIsTheGeneratorsOutput) {
-    const CommandOutput generated = RunCommand(Generator() + " '" + (kSourceDir / "tools/refdata/car_limits.csv").string() +
-                                        "' 2>/dev/null");
+    const std::filesystem::path source = kSourceDir / "tools/refdata/car_limits.csv";
+    const CommandOutput generated = RunCommand(Generator() + " '" + source.string() + "' 2>/dev/null");
     ASSERT_EQ(generated.exitCode, 0);
     EXPECT_EQ(generated.out, FileBytes(kSourceDir / "data" / kCarLimitFileName));
 }
@@ -84,7 +84,7 @@ TEST_F(CarLimitLookupTest, LimitOfTheIncomeYearOfADate) {
         const char* source;
     };
     const Case cases[] = {
-        {{2024, 7, 1}, 69674, "a lease starting 01/07/2024: the 2024-25 limit (ATO table as reproduced by allanhall.com.au)"},
+        {{2024, 7, 1}, 69674, "a lease starting 01/07/2024: 2024-25, the ATO table as given by allanhall.com.au"},
         {{2012, 7, 1}, 57466, "a lease starting 01/07/2012: the 2012-13 limit, TD 2012/16"},
         {{2003, 7, 2}, 57009, "ATO TD 2003/18: a car bought on 2 July 2003 is limited to $57,009"},
         {{2015, 7, 15}, 57466, "ATO TD 2015/16: Laura's car bought in July 2015, cost reduced to $57,466"},

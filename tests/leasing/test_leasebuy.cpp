@@ -42,9 +42,11 @@ TEST(LeaseBuyDepreciationTest, ByYear) {
     const Case cases[] = {
         {"worked example: prime cost 22 %, capped at the price", 10000, 0, 22, pc, 5, {2200, 2200, 2200, 2200, 1200}},
         {"worked example: diminishing value 22 %", 10000, 0, 22, dv, 5, {2200, 1716, 1338, 1044, 814}},
-        {"net advantage to leasing worked answer (wizedu.com): $400,000 straight line over 5 years", 400000, 0, 20, pc, 5,
+        {"net advantage to leasing, worked answer (wizedu.com): $400,000 straight line over 5 years", 400000, 0, 20,
+         pc, 5,
          {80000, 80000, 80000, 80000, 80000}},
-        {"broker example (jhbstnorwest.com.au, which finance): 25 % of $50,000, first year $12,500", 50000, 0, 25, dv, 1, {12500}},
+        {"broker example (jhbstnorwest.com.au, which finance): 25 % of $50,000, first year $12,500", 50000, 0, 25,
+         dv, 1, {12500}},
         // 57466 x 25 % = 14366.50, half a dollar rounds up; the base stays at the limit.
         {"prime cost on a base held at the limit", 80000, 57466, 25, pc, 2, {14367, 14367}},
         // 25000 x 30 % = 7500; the written-down 22500 is below the limit: 6750; then 15750 x 30 % = 4725.
