@@ -222,7 +222,9 @@ TEST(PeriodTaxTest, RoundWithheld) {
         {12.44, 2000, true, 12.45},    // truncation starts with the whole dollars of 2001
         {49.5, 2001, false, 50},       {49.4999, 2001, false, 49},    {49.99, 2001, true, 49},
         {0.595, 2017, false, 1},       {-0.0019, 2017, false, 0},     {-0.0019, 2017, true, 0},
-        {0.5 * 100.99 - 0.995, 2020, false, 50},  // 49.5 reached through binary noise
+        {0.5 * 100.99 - 0.995, 2020, false, 50},
+        // 2024-25 scale 6 at weekly 2067: exactly 464.50, which binary arithmetic makes 464.4999...
+        {0.31 * 2067.99 - 176.5769, 2025, false, 465},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " " + std::to_string(c.year));
