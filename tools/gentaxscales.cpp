@@ -74,8 +74,11 @@ const std::vector<int> kScales1To7 = {1, 2, 3, 4, 5, 6, 7};
 const std::vector<int> kLoanScales = {1, 2, 3, 5, 6};
 const std::vector<int> kLoanScalesWith7 = {1, 2, 3, 5, 6, 7};
 
-// 2011-12 (2012) is left out of every file: its published tables carry the flood levy
-// as extra bands and need more rows than the layout of that year holds.
+// A year whose table changed during it takes the one in force on 30 June (2020-21 from
+// 13 October 2020, 2025-26 study loans from 24 September 2025), except 2016-17, which
+// takes the table to 30 September 2016: the one the Medicare parameters of that year
+// go with. 2011-12 (2012) is left out of every file: its published tables carry the
+// flood levy as extra bands and need more rows than the layout of that year holds.
 // 2010-11 scale 5 of Schedule 1 and scale 2 of the HELP table have recorded typos.
 FilePlan PlainPlan() {
     FilePlan plan{"PPTAX.DAT", Plain, 1993, {}};

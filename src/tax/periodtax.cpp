@@ -168,6 +168,7 @@ TaxResult CalculatePeriodTax(const TaxCase& taxCase, const TaxScaleTables& table
     const auto rounded = [&](double value) { return RoundWithheld(value, year, truncate); };
 
     result.scale = SelectTaxScale(taxCase);
+    if (!std::isfinite(taxCase.periodIncome)) return result;
     TaxScale scale = tables.Scale(result.scale);
     const std::optional<MedicareParameters> standard = MedicareAdjustmentParameters(year, 2);
     if (result.scale == 4 && !taxCase.residentTaxpayer) {
@@ -245,7 +246,11 @@ double FloodLevyForPeriod(double periodIncome, PayFrequency frequency, bool gene
 std::optional<TaxProblem> CheckTaxCase(const TaxCase& taxCase, const TaxScaleCoverage& coverage) {
     if (!std::isfinite(taxCase.periodIncome))
         return TaxProblem{"Taxable Income for Period must be a number", "periodIncome"};
+    if (!(std::fabs(taxCase.periodIncome) < kLargestTaxAmount))
+        return TaxProblem{"Taxable Income for Period is too large", "periodIncome"};
     if (!std::isfinite(taxCase.annualRebates)) return TaxProblem{"Total Rebates must be a number", "annualRebates"};
+    if (!(std::fabs(taxCase.annualRebates) < kLargestTaxAmount))
+        return TaxProblem{"Total Rebates is too large", "annualRebates"};
     if (taxCase.dependants < 0 || taxCase.dependants > 99)
         return TaxProblem{"Dependants must be between 0 and 99", "dependants"};
 

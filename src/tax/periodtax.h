@@ -47,7 +47,11 @@ TaxResult CalculatePeriodTax(const TaxCase& taxCase, const TaxScaleTables& table
 // The flood levy of a period's income (used for the tax year 2012 only), to the cent.
 double FloodLevyForPeriod(double periodIncome, PayFrequency frequency, bool generalExemption);
 
-// The checks before a calculation: amounts that are numbers, dependants 0 to 99, a tax
+// Amounts from this size on are refused: the amount boxes take 12 characters.
+constexpr double kLargestTaxAmount = 1e12;
+
+// The checks before a calculation: amounts that are numbers below kLargestTaxAmount
+// either way, dependants 0 to 99, a tax
 // year whose file holds real figures for the scale the case needs (the message lists
 // the years that do), and tax scale 7 only up to 2012.
 std::optional<TaxProblem> CheckTaxCase(const TaxCase& taxCase, const TaxScaleCoverage& coverage);

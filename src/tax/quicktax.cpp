@@ -10,6 +10,12 @@ std::vector<int> QuickTaxYears(const TaxScaleCoverage& coverage, TaxFileKind kin
     return CoveredTaxYears(coverage, kind, kEveryTaxScale);
 }
 
+std::vector<int> VariationTaxScalesOffered(int taxYear) {
+    std::vector<int> scales(kVariationTaxScales.begin(), kVariationTaxScales.end());
+    if (taxYear > kLastScale7Year) scales.pop_back();
+    return scales;
+}
+
 TaxCalculation CalculateTaxCase(const TaxCase& taxCase, const TaxScaleCoverage& coverage,
                                 const std::string& directory) {
     TaxCalculation calculation;

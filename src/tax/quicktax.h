@@ -20,6 +20,8 @@ constexpr std::array<PayFrequency, 7> kQuickTaxFrequencies = {
     PayFrequency::Monthly, PayFrequency::Quarterly,   PayFrequency::Annual};
 // The tax scales a Medicare variation can name, in the list's order.
 constexpr std::array<int, 4> kVariationTaxScales = {2, 5, 6, 7};
+// Those offered for a tax year: scale 7 only up to 2012.
+std::vector<int> VariationTaxScalesOffered(int taxYear);
 
 // The year list: the covered years of the case's file for every scale the window can
 // choose (scale 7 only up to 2012), ascending; the window selects the last.

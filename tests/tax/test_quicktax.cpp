@@ -124,6 +124,8 @@ TEST(QuickTaxTest, WindowFigures) {
         EXPECT_EQ(FrequencyOfLetter(FrequencyLetter(frequency)), frequency);
     EXPECT_FALSE(FrequencyOfLetter('X').has_value());
     for (int scale : kVariationTaxScales) EXPECT_EQ(VariationTaxScale(VariationForTaxScale(scale)), scale);
+    EXPECT_EQ(VariationTaxScalesOffered(2012), (std::vector<int>{2, 5, 6, 7}));
+    EXPECT_EQ(VariationTaxScalesOffered(2013), (std::vector<int>{2, 5, 6}));
 }
 
 TEST(QuickTaxTest, CalculateChecksThenLoads) {

@@ -149,6 +149,14 @@ TEST(TaxScalesTest, CaseChecksNameTheCoveredYears) {
     EXPECT_EQ(CheckTaxCase(income, coverage)->message, "Taxable Income for Period must be a number");
     TaxCase negative = testing::WeeklyCase(2027, -1000);
     EXPECT_FALSE(CheckTaxCase(negative, coverage).has_value());
+    TaxCase largest = testing::WeeklyCase(2027, 999999999999.99);
+    largest.annualRebates = -999999999999.99;
+    EXPECT_FALSE(CheckTaxCase(largest, coverage).has_value());
+    largest.periodIncome = 1e12;
+    EXPECT_EQ(CheckTaxCase(largest, coverage)->message, "Taxable Income for Period is too large");
+    largest.periodIncome = 0;
+    largest.annualRebates = -1e12;
+    EXPECT_EQ(CheckTaxCase(largest, coverage)->field, "annualRebates");
 }
 
 TEST(TaxScalesTest, FieldsSplitByCommasOrLineEnds) {
