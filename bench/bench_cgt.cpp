@@ -56,19 +56,18 @@ void BM_ScheduleToTextFile(benchmark::State& state) {
     const double peakBefore = PeakResidentKiB();
     CgtRegister reg = LargeRegister(parcels);
     PrepareScheduleRows(reg);  // as the window does before it asks for the report
-    ReportModeTable table;
-    table.Register(kCgtReportMode, {CgtReportWidth, [&reg] { return MakeCapitalProfitsSchedule(reg); }});
     SessionState session;
     session.dates = DateSettingsFor('d');
     session.sessionDate = "01/07/2024";
     session.resultsValid = true;
-    session.report.reportMode = kCgtReportMode;
-    ReportDimensions(session, table);
+    const PreparedReport report{kCgtReportMode, CgtReportWidth(session),
+                                [&reg] { return MakeCapitalProfitsSchedule(reg); }};
+    ReportDimensions(session, report);
     QuietPlatform platform;
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "kaltor-bench-cgt.txt";
 
     for (auto _ : state) {
-        ReportEngine engine(session, platform, table);
+        ReportEngine engine(session, platform, report);
         std::string error;
         if (!WriteReportTextFile(engine, file, &error)) state.SkipWithError(error.c_str());
     }

@@ -40,16 +40,13 @@ void BM_ColumnAdderImport500(benchmark::State& state) {
 
 template <typename Generator, typename Case>
 long WriteAndReadReport(int mode, int width, const Case& reportCase) {
-    ReportModeTable table;
-    table.Register(mode, {[width](const SessionState&) { return width; },
-                          [reportCase] { return std::make_unique<Generator>(reportCase); }});
+    const PreparedReport report{mode, width, [reportCase] { return std::make_unique<Generator>(reportCase); }};
     SessionState session;
     session.sessionDate = "15/03/2024";
     session.dates = DateSettingsFor('d');
-    session.report.reportMode = mode;
-    ReportDimensions(session, table);
+    ReportDimensions(session, report);
     QuietPlatform platform;
-    ReportEngine engine(session, platform, table);
+    ReportEngine engine(session, platform, report);
     engine.OpenReport();
     std::string text;
     long lines = 0;

@@ -53,16 +53,14 @@ BENCHMARK(BM_CalculateLeaseBuy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_LeaseBuyReportToTextFile(benchmark::State& state) {
     SessionState session;
     QuietPlatform platform;
-    ReportModeTable table;
     const LeaseBuyCase c = LongestCase(true);
-    table.Register(kLeaseBuyReportMode, {[](const SessionState&) { return kLeaseBuyReportWidth; },
-                                         [c] { return std::make_unique<LeaseBuyReport>(c); }});
+    const PreparedReport report{kLeaseBuyReportMode, kLeaseBuyReportWidth,
+                                [c] { return std::make_unique<LeaseBuyReport>(c); }};
     session.sessionDate = "01/07/2024";
-    session.report.reportMode = kLeaseBuyReportMode;
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "kaltor_bench_leasing.txt";
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
-        ReportEngine engine(session, platform, table);
+        ReportEngine engine(session, platform, report);
         std::string error;
         if (!WriteReportTextFile(engine, path, &error)) {
             state.SkipWithError(error.c_str());

@@ -9,7 +9,7 @@
 # message and no output.
 set -eu
 
-source_file=${1:-"$(dirname "$0")/refdata/car_limits.csv"}
+source_file=${1:-"$(dirname "$0")/reference/refdata/car_limits.csv"}
 
 # 2026-27 (year ending 2027) is left out: its only sources are two unnamed third-party
 # code repositories, with no published ATO figure seen. Add it back here once one is.

@@ -10,8 +10,8 @@
 # quarter, so every later quarter holds that quarter's figure.
 #
 # Usage: tools/make-vucon.sh [--csv FILE] [--stdout | --out FILE]
-# Without --csv the reference folder is $KALTOR_REFERENCE_DIR, else shared/reference beside
-# the repository or one level further up. Exit status 3: the reference table was not found.
+# Without --csv the table is read from tools/reference (or $KALTOR_REFERENCE_DIR).
+# Exit status 3: the reference table was not found.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 csv=""
@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 if [ -z "$csv" ]; then
-  for folder in "${KALTOR_REFERENCE_DIR:-}" "$repo/../shared/reference" "$repo/../../shared/reference"; do
+  for folder in "${KALTOR_REFERENCE_DIR:-}" "$repo/tools/reference"; do
     if [ -n "$folder" ] && [ -f "$folder/refdata/cgt_cpi_ato.csv" ]; then
       csv="$folder/refdata/cgt_cpi_ato.csv"
       break

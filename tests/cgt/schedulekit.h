@@ -19,18 +19,16 @@ struct ScheduleRun {
     std::vector<std::string> body;
 };
 
-inline void InstallSchedule(ReportModeTable& table, const CgtRegister& reg) {
-    table.Register(kCgtReportMode, {CgtReportWidth, [reg] { return MakeCapitalProfitsSchedule(reg); }});
+inline PreparedReport ScheduleReport(const CgtRegister& reg, const SessionState& session) {
+    return {kCgtReportMode, CgtReportWidth(session), [reg] { return MakeCapitalProfitsSchedule(reg); }};
 }
 
 inline ScheduleRun RunSchedule(const CgtRegister& reg, SessionState& session, RecordingPlatform& platform) {
-    ReportModeTable table;
-    InstallSchedule(table, reg);
-    session.report.reportMode = kCgtReportMode;
-    ReportDimensions(session, table);
+    const PreparedReport report = ScheduleReport(reg, session);
+    ReportDimensions(session, report);
     ScheduleRun run;
     run.width = session.report.reportWidth;
-    ReportEngine engine(session, platform, table);
+    ReportEngine engine(session, platform, report);
     EXPECT_TRUE(engine.OpenReport());
     std::string text;
     while (!engine.AtEnd() && engine.ReadNextLine(text)) run.body.push_back(text);
@@ -50,11 +48,9 @@ struct FirstCall {
 };
 
 inline FirstCall RunFirstCall(const CgtRegister& reg, SessionState& session, RecordingPlatform& platform) {
-    ReportModeTable table;
-    InstallSchedule(table, reg);
-    session.report.reportMode = kCgtReportMode;
-    ReportDimensions(session, table);
-    ReportEngine engine(session, platform, table);
+    const PreparedReport report = ScheduleReport(reg, session);
+    ReportDimensions(session, report);
+    ReportEngine engine(session, platform, report);
     EXPECT_TRUE(engine.OpenReport());
     engine.GenerateMore();
     FirstCall call{engine.LineCounter(), engine.GenerationDone()};

@@ -182,7 +182,6 @@ TEST(ShippedCpiTable, EqualsTheGeneratorsOutput) {
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) generated.append(buffer, n);
     const int status = ::pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "the reference folder (shared/reference) is not on this machine";
     ASSERT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(generated, CgtTempDir::Read(kShipped));
 }

@@ -28,14 +28,11 @@ GeneralReportRun RunGeneralReport(int mode, int width, const Case& reportCase) {
     session.sessionDate = kReportSessionDate;
     session.dates = DateSettingsFor('d');
     RecordingPlatform platform;
-    ReportModeTable table;
-    table.Register(mode, {[width](const SessionState&) { return width; },
-                          [reportCase] { return std::make_unique<Generator>(reportCase); }});
-    session.report.reportMode = mode;
-    ReportDimensions(session, table);
+    const PreparedReport report{mode, width, [reportCase] { return std::make_unique<Generator>(reportCase); }};
+    ReportDimensions(session, report);
     GeneralReportRun run;
     run.width = session.report.reportWidth;
-    ReportEngine engine(session, platform, table);
+    ReportEngine engine(session, platform, report);
     EXPECT_TRUE(engine.OpenReport());
     std::string text;
     while (!engine.AtEnd() && engine.ReadNextLine(text)) run.body.push_back(text);

@@ -30,14 +30,12 @@ inline ReportRun RenderReport(int mode, int width, std::function<std::unique_ptr
     session.sessionDate = sessionDate;
     session.dates = DateSettingsFor('d');
     RecordingPlatform platform;
-    ReportModeTable table;
-    table.Register(mode, {[width](const SessionState&) { return width; }, std::move(make)});
-    session.report.reportMode = mode;
-    ReportDimensions(session, table);
+    const PreparedReport report{mode, width, std::move(make)};
+    ReportDimensions(session, report);
 
     ReportRun run;
     run.width = session.report.reportWidth;
-    ReportEngine engine(session, platform, table);
+    ReportEngine engine(session, platform, report);
     EXPECT_TRUE(engine.OpenReport());
     std::string line;
     while (!engine.AtEnd() && engine.ReadNextLine(line)) run.body.push_back(line);

@@ -41,7 +41,7 @@ CommandOutput RunCommand(const std::string& command) {
 std::string Generator() { return "sh '" + (kSourceDir / "tools/gen-carlimit.sh").string() + "'"; }
 
 TEST(CarLimitDataTest, ShippedFileIsTheGeneratorsOutput) {
-    const std::filesystem::path source = kSourceDir / "tools/refdata/car_limits.csv";
+    const std::filesystem::path source = kSourceDir / "tools/reference/refdata/car_limits.csv";
     const CommandOutput generated = RunCommand(Generator() + " '" + source.string() + "' 2>/dev/null");
     ASSERT_EQ(generated.exitCode, 0);
     EXPECT_EQ(generated.out, FileBytes(kSourceDir / "data" / kCarLimitFileName));
