@@ -31,6 +31,11 @@ public:
 
     const BenchmarkRate* Find(int yearEnd) const;
     const BenchmarkRate* FindIndex(int yearIndex) const;
+    // Whether the year's rate is marked as an estimate ("Estimated" beside it).
+    bool IsEstimated(int yearEnd) const {
+        const BenchmarkRate* rate = Find(yearEnd);
+        return rate && rate->estimated;
+    }
     // The years with a rate, ascending: what the year lists offer.
     std::vector<int> OfferedYearEnds() const;
     bool Empty() const { return rates_.empty(); }
