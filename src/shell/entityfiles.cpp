@@ -172,6 +172,12 @@ EntityPath ResolveEntityFile(const std::filesystem::path& folder, const std::str
     return path;
 }
 
+std::string EntityCodeOf(const std::string& fileName) {
+    const std::size_t dot = fileName.find('.');
+    if (dot == std::string::npos) return {};
+    return fileName.substr(0, dot);
+}
+
 std::vector<EntityFileName> ListEntityFiles(const std::filesystem::path& folder, const std::string& extension,
                                             std::error_code& error) {
     error.clear();
@@ -184,7 +190,9 @@ std::vector<EntityFileName> ListEntityFiles(const std::filesystem::path& folder,
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         const std::string upper = ToUpper(name);
-        files.push_back({name, upper, upper.substr(0, upper.find('.'))});
+        const std::string code = EntityCodeOf(upper);
+        if (code.empty()) continue;
+        files.push_back({name, upper, code});
     }
     if (error) return {};
     std::sort(files.begin(), files.end(),

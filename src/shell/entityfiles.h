@@ -46,14 +46,18 @@ std::optional<std::filesystem::path> FindEntityFile(const std::filesystem::path&
 EntityPath ResolveEntityFile(const std::filesystem::path& folder, const std::string& code,
                              const std::string& extension);
 
+// The entity code of a file name: its part before the first "."; empty when the name has
+// no "." or starts with one.
+std::string EntityCodeOf(const std::string& fileName);
+
 struct EntityFileName {
     std::string fileName;   // as the folder holds it
     std::string upperName;  // upper-cased: the sort key
     std::string code;       // the upper-cased name up to its first "."
 };
 
-// The regular files of a folder whose extension is `extension` in any letter case,
-// sorted by upper-cased name. A folder that cannot be read gives an empty list and error.
+// The regular files of a folder whose extension is `extension` in any letter case, sorted
+// by upper-cased name; a name with no code in front of its first "." is left out. A folder that cannot be read gives an empty list and error.
 std::vector<EntityFileName> ListEntityFiles(const std::filesystem::path& folder, const std::string& extension,
                                             std::error_code& error);
 

@@ -94,7 +94,7 @@ TEST(EntityCode, ListedUpperCaseCodesFindTheirFilesInAnyCase) {
 
 TEST(EntityCode, ListsTheFilesOfAnExtensionInAnyCaseSortedByUpperName) {
     TempDir dir;
-    for (const char* name : {"b.D7M", "a.d7m", "C.DCM", "notes.txt", ".hidden.D7M.tmp", "x.y.D7M"})
+    for (const char* name : {"b.D7M", "a.d7m", "C.DCM", "notes.txt", ".hidden.D7M.tmp", "x.y.D7M", ".D7M"})
         TempDir::Write(dir.Path() / name, "");
     std::filesystem::create_directory(dir.Path() / "folder.D7M");
     std::error_code ec;
@@ -110,6 +110,14 @@ TEST(EntityCode, ListsTheFilesOfAnExtensionInAnyCaseSortedByUpperName) {
 
     ListEntityFiles(dir.Path() / "missing", "D7M", ec);
     EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+}
+
+TEST(EntityCode, OfAFileNameIsItsPartBeforeTheFirstDot) {
+    EXPECT_EQ(EntityCodeOf("SMITH.D7M"), "SMITH");
+    EXPECT_EQ(EntityCodeOf("a.b.D7M"), "a");
+    EXPECT_EQ(EntityCodeOf("SMITH"), "");
+    EXPECT_EQ(EntityCodeOf(".D7M"), "");
+    EXPECT_EQ(EntityCodeOf(""), "");
 }
 
 TEST(SafeWrite, WritesAndReplacesKeepingTheFilesMode) {
