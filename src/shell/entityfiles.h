@@ -1,0 +1,79 @@
+#pragma once
+// Entity data files: one file per entity in a work folder, named by the entity code the
+// user types (code + "." + extension, such as "SMITH.D7M" or "SMITH.DCM"). Codes and
+// paths are in the system's own encoding, as the system gives them.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace kaltor {
+
+// A failed file operation as the user is told it: the classic file error number (0 when
+// the trouble is the file's content or the name asked for) and the message text.
+struct FileProblem {
+    int errorNumber = 0;
+    std::string message;
+
+    friend bool operator==(const FileProblem&, const FileProblem&) = default;
+};
+
+// Why a typed entity code cannot name a file inside the work folder (a message for the
+// user); nothing when it can. Refused: an empty code, "..", "/", "\", control characters
+// and a name too long for the file system.
+std::optional<std::string> EntityCodeProblem(const std::string& code, const std::string& extension);
+
+struct EntityPath {
+    std::filesystem::path path;  // empty when the code was refused
+    std::string problem;         // the message for the user when it was refused
+    bool Ok() const { return problem.empty(); }
+};
+
+// folder / (code + "." + extension), or the problem with the code. Touches no file.
+EntityPath EntityFilePath(const std::filesystem::path& folder, const std::string& code, const std::string& extension);
+
+// The existing file of a code: the exact name when it exists, else a file of the folder
+// whose name differs from it only in letter case (lists show codes upper-cased); nothing
+// when there is neither, or when the code is refused.
+std::optional<std::filesystem::path> FindEntityFile(const std::filesystem::path& folder, const std::string& code,
+                                                    const std::string& extension);
+
+// The path to use for a code: its existing file (see FindEntityFile) or the exact name.
+EntityPath ResolveEntityFile(const std::filesystem::path& folder, const std::string& code,
+                             const std::string& extension);
+
+// The entity code of a file name: its part before the first "."; empty when the name has
+// no "." or starts with one.
+std::string EntityCodeOf(const std::string& fileName);
+
+struct EntityFileName {
+    std::string fileName;   // as the folder holds it
+    std::string upperName;  // upper-cased: the sort key
+    std::string code;       // the upper-cased name up to its first "."
+};
+
+// The regular files of a folder whose extension is `extension` in any letter case, sorted
+// by upper-cased name; a name with no code in front of its first "." is left out. A folder that cannot be read gives an empty list and error.
+std::vector<EntityFileName> ListEntityFiles(const std::filesystem::path& folder, const std::string& extension,
+                                            std::error_code& error);
+
+// The writer of the safe writes: writes at most size bytes and returns the number
+// written, or -1 with errno set. Tests put a failing one in its place.
+using FileWriteFunction = std::function<std::ptrdiff_t(int fd, const char* data, std::size_t size)>;
+
+// Replaces path with bytes: they go to a temporary file in the same folder, which is
+// flushed to the disk and then renamed over path. On any failure the earlier file is
+// left as it was and the temporary file is removed.
+std::error_code WriteFileSafely(const std::filesystem::path& path, std::string_view bytes,
+                                const FileWriteFunction& write = {});
+
+// Copies `from` to `to` in the same way: an earlier `to` is replaced only by a complete,
+// flushed copy, and `from` is never changed.
+std::error_code CopyFileSafely(const std::filesystem::path& from, const std::filesystem::path& to,
+                               const FileWriteFunction& write = {});
+
+}  // namespace kaltor
