@@ -9,7 +9,6 @@ namespace kaltor {
 namespace {
 
 double WholeDollars(double value) { return RoundedToStep(value, 1, 0); }
-double Cents(double value) { return RoundedToStep(value, 0.01, 0); }
 
 bool RateOutOfRange(double rate) { return !(rate >= 0 && rate <= 100); }
 

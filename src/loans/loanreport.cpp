@@ -25,15 +25,8 @@ namespace {
 
 std::string Spaces(std::size_t count) { return std::string(count, ' '); }
 
-// Amounts in cents; one that has left the range of doubles shows as a full column of '#',
-// like any other amount too wide for its column.
-std::string FF(double value, int width) {
-    if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(std::abs(width)), '#');
-    return FormatFixed(value, width, 0.01);
-}
 
 double Int(double value) { return std::floor(value); }
-double Cents(double value) { return RoundedToStep(value, 0.01, 0); }
 
 bool IsReportFrequency(short perYear) {
     for (int m : {1, 2, 4, 12, 24, 26, 52, 365})
@@ -169,16 +162,16 @@ std::vector<std::string> LoanReportRun::HeadingLines() const {
         engine_.Centred("Calculated on " + session_.sessionDate),
         Spaces(static_cast<std::size_t>(std::max(width, 0))),
         "Client Name          - " + loan_.clientName,
-        "Principal Amount     - " + FF(loan_.principal, 12) + "    Annual Interest Rate  - " +
+        "Principal Amount     - " + FormatCents(loan_.principal, 12) + "    Annual Interest Rate  - " +
             FormatFixed(loan_.annualRate, 7, 0.001) + "%",
-        "Number of Payments   - " + FF(loan_.paymentCount, -6) + "          Each of  - " +
-            FF(loan_.instalment, 10) + "   Paid " + FrequencyWord(m_),
+        "Number of Payments   - " + FormatCents(loan_.paymentCount, -6) + "          Each of  - " +
+            FormatCents(loan_.instalment, 10) + "   Paid " + FrequencyWord(m_),
         "Interest Allocation  - " + std::string(loan_.ruleOf78 == "Y" ? "Rule of 78s" : "Actuarial Method") +
-            (gstColumns_ ? "    GST Free Component" + FF(loan_.gstFreeAmount, 10) : ""),
+            (gstColumns_ ? "    GST Free Component" + FormatCents(loan_.gstFreeAmount, 10) : ""),
     };
     if (loan_.motorVehicle == "Y")
-        lines.push_back("Motor Vehicle Luxury Limit : " + FF(loan_.luxuryLimit, -10) + "    Private Use  : " +
-                        FF(loan_.privateUsePercent, 5) + "%");
+        lines.push_back("Motor Vehicle Luxury Limit : " + FormatCents(loan_.luxuryLimit, -10) + "    Private Use  : " +
+                        FormatCents(loan_.privateUsePercent, 5) + "%");
     if (!loan_.assetAcquired.empty()) lines.push_back("Asset Acquired : " + loan_.assetAcquired);
     if (!loan_.lender.empty()) lines.push_back("Finance Company: " + loan_.lender);
     if (!loan_.dateOfAcquisition.empty() || !loan_.contractNumber.empty())
@@ -313,8 +306,8 @@ std::string LoanReportRun::Rule(char c) const {
 
 std::string LoanReportRun::GstColumns(double gst, double interestExGst) const {
     std::string text;
-    if (gstColumns_) text += FF(gst, 12);
-    if (exclColumn_) text += FF(interestExGst, 12);
+    if (gstColumns_) text += FormatCents(gst, 12);
+    if (exclColumn_) text += FormatCents(interestExGst, 12);
     return text;
 }
 
@@ -325,8 +318,8 @@ std::string LoanReportRun::GstTail(double gst, double interestExGst) const {
 
 // Cumulative interest, interest still owing, balance and what is still to be paid after row e.
 std::string LoanReportRun::LeftColumns(int e) const {
-    return FF(cumulative_, 12) + FF(totalInterest_ - cumulative_, 12) + FF(balance_, 12) +
-           FF((n_ - e) * a_ + r_, 12);
+    return FormatCents(cumulative_, 12) + FormatCents(totalInterest_ - cumulative_, 12) + FormatCents(balance_, 12) +
+           FormatCents((n_ - e) * a_ + r_, 12);
 }
 
 void LoanReportRun::WriteRow(int e, const Amounts& row) {
@@ -335,17 +328,17 @@ void LoanReportRun::WriteRow(int e, const Amounts& row) {
         runningDate_ = AddMonths(*runningDate_, dateStepMonths_);
         number += FormatDate(*runningDate_, "mm/yy");
     } else {
-        number += " " + FF(e, -4);
+        number += " " + FormatCents(e, -4);
     }
-    engine_.AppendReportLine(number + "    " + FF(row.principal, 12) + FF(row.interest, 12) +
+    engine_.AppendReportLine(number + "    " + FormatCents(row.principal, 12) + FormatCents(row.interest, 12) +
                              LeftColumns(e) + GstColumns(row.gst, row.interestExGst));
 }
 
 void LoanReportRun::CloseYear(int e) {
     PageBreak();
     ++year_;
-    const std::string totals = " Year " + FF(year_, -3) + " " + FF(yearTotals_.principal, 12) +
-                               FF(yearTotals_.interest, 12);
+    const std::string totals = " Year " + FormatCents(year_, -3) + " " + FormatCents(yearTotals_.principal, 12) +
+                               FormatCents(yearTotals_.interest, 12);
     if (loan_.reportByYear == 0) {
         engine_.AppendReportLine(Rule('-'));
         engine_.AppendReportLine(totals + GstTail(yearTotals_.gst, yearTotals_.interestExGst));
@@ -368,7 +361,7 @@ void LoanReportRun::WriteClosing() {
         shown = r_ - closing.interest;
     }
     closing.principal = shown;
-    std::string line = " Resid/Adj " + FF(shown, 11) + FF(closing.interest, 12);
+    std::string line = " Resid/Adj " + FormatCents(shown, 11) + FormatCents(closing.interest, 12);
     if (gstColumns_) {
         const short method = loan_.gstMethod;
         const double taxed = method == 3 ? closing.interest : shown;
@@ -381,7 +374,7 @@ void LoanReportRun::WriteClosing() {
 
     PageBreak();
     engine_.AppendReportLine(Rule('-'));
-    engine_.AppendReportLine("    TOTAL " + FF(grand_.principal, 12) + FF(grand_.interest, 12) +
+    engine_.AppendReportLine("    TOTAL " + FormatCents(grand_.principal, 12) + FormatCents(grand_.interest, 12) +
                              GstTail(grand_.gst, grand_.interestExGst));
     engine_.AppendReportLine(Rule('='));
 

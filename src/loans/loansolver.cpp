@@ -124,7 +124,6 @@ bool AllFinite(const LoanCase& loan) {
     return true;
 }
 
-double Cents(double value) { return RoundedToStep(value, 0.01, 0); }
 
 void ClearUnknown(LoanCase& loan, short unknown) {
     switch (unknown) {

@@ -32,10 +32,9 @@ namespace {
 const char* const kDashes = "                ----------              -------------";
 const char* const kDoubles = "                ==========              =============";
 
-std::string FF(double value, int width) { return FormatFixed(value, width, 0.01); }
 
 std::string Line(const std::string& label, double percent, double interest) {
-    return label + std::string(15, ' ') + FF(percent, 7) + std::string(15, ' ') + FF(interest, 12);
+    return label + std::string(15, ' ') + FormatCents(percent, 7) + std::string(15, ' ') + FormatCents(interest, 12);
 }
 
 class RuleOf78Report : public ReportGenerator {
@@ -154,8 +153,8 @@ void RuleOf78Report::Generate(ReportEngine& engine) {
         }
     }
     engine.AppendReportLine(kDashes);
-    engine.AppendReportLine("Total" + std::string(14, ' ') + FF(totalPercent_, 7) + std::string(15, ' ') +
-                            FF(totalInterest_, 12));
+    engine.AppendReportLine("Total" + std::string(14, ' ') + FormatCents(totalPercent_, 7) + std::string(15, ' ') +
+                            FormatCents(totalInterest_, 12));
     engine.AppendReportLine(kDoubles);
     engine.SetGenerationDone();
 }

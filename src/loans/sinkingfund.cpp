@@ -26,9 +26,10 @@ bool SinkingFundRateOutOfRange(float annualRate) { return annualRate < 0 || annu
 
 namespace {
 
-double Cents(double value) {
-    RoundToStep(value, 0.01, 0);
-    return std::isfinite(value) && value != 0 ? value : 0;
+// A result beyond the range of numbers is nothing rather than NaN or infinity.
+double FiniteCents(double value) {
+    const double rounded = Cents(value);
+    return std::isfinite(rounded) ? rounded : 0;
 }
 
 }  // namespace
@@ -40,11 +41,11 @@ void CalculateSinkingFund(SinkingFundCase& fund) {
     const auto accumulation = [i](int n) { return i != 0 ? (std::pow(1 + i, n) - 1) / i : n; };
 
     const double s = accumulation(payments);
-    fund.payment = payments > 0 && s != 0 ? Cents(fund.amount / s) : 0;
+    fund.payment = payments > 0 && s != 0 ? FiniteCents(fund.amount / s) : 0;
     if (payments <= 0) fund.fundAfterPayments = 0;
-    else if (fund.paymentsCounted == payments) fund.fundAfterPayments = Cents(fund.amount);
-    else fund.fundAfterPayments = Cents(accumulation(fund.paymentsCounted) * fund.payment);
-    fund.presentValue = Cents(fund.amount / std::pow(1 + i, payments));
+    else if (fund.paymentsCounted == payments) fund.fundAfterPayments = FiniteCents(fund.amount);
+    else fund.fundAfterPayments = FiniteCents(accumulation(fund.paymentsCounted) * fund.payment);
+    fund.presentValue = FiniteCents(fund.amount / std::pow(1 + i, payments));
 }
 
 std::string SinkingFundMoney(double value) { return FormatMasked(value, "$########.#0"); }

@@ -8,15 +8,6 @@
 
 namespace kaltor {
 
-namespace {
-
-std::string FF(double value, int width) {
-    if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(std::abs(width)), '#');
-    return FormatFixed(value, width, 0.01);
-}
-
-}  // namespace
-
 bool CalculateSplitLoan(GridTable& table, int& rowCount, InterestMethod method, VariableLoanTotals& totals,
                         const SessionState& session, Platform& platform) {
     const LoanTableLayout layout{kSplitBalanceAColumn, kSplitInterestAColumn, kSplitBalanceBColumn,
@@ -64,16 +55,16 @@ void SplitLoanReport::Generate(ReportEngine& engine) {
         const double interestA = table.At(row, kSplitInterestAColumn).Value();
         const double interestB = table.At(row, kSplitInterestBColumn).Value();
         engine.AppendReportLine(ReportDate(table.At(row, kVarDateColumn).Display()) + std::string(4, ' ') +
-                                FF(balanceA, 10) + std::string(2, ' ') + FF(balanceB, 10) + std::string(2, ' ') +
-                                FF(balanceA + balanceB, 10) + FF(table.At(row, kVarRateColumn).Value(), 10) +
-                                FF(interestA, 10) + FF(interestB, 10) + FF(interestA + interestB, 10) +
-                                FF(total + interestA + interestB, 10));
+                                FormatCents(balanceA, 10) + std::string(2, ' ') + FormatCents(balanceB, 10) + std::string(2, ' ') +
+                                FormatCents(balanceA + balanceB, 10) + FormatCents(table.At(row, kVarRateColumn).Value(), 10) +
+                                FormatCents(interestA, 10) + FormatCents(interestB, 10) + FormatCents(interestA + interestB, 10) +
+                                FormatCents(total + interestA + interestB, 10));
         totalA += interestA;
         totalB += interestB;
         total += interestA + interestB;
     }
     engine.AppendReportLine(std::string(60, ' ') + "--------  --------  --------");
-    engine.AppendReportLine(std::string(49, ' ') + " Totals" + FF(totalA, 12) + FF(totalB, 10) + FF(total, 10));
+    engine.AppendReportLine(std::string(49, ' ') + " Totals" + FormatCents(totalA, 12) + FormatCents(totalB, 10) + FormatCents(total, 10));
     engine.AppendReportLine(std::string(60, ' ') + "========  ========  ========");
     engine.SetGenerationDone();
 }

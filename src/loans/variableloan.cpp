@@ -21,12 +21,7 @@ std::optional<long> DayOf(const GridCell& cell, const DateSettings& dates) {
     return CivilToDays(*date);
 }
 
-double Cents(double value) { return RoundedToStep(value, 0.01, 0); }
 
-std::string FF(double value, int width) {
-    if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(std::abs(width)), '#');
-    return FormatFixed(value, width, 0.01);
-}
 
 // Steps 1 to 5 of the calculation; the caller fixes the row count afterwards.
 bool RunCalculation(GridTable& table, int& rowCount, InterestMethod method, const LoanTableLayout& layout,
@@ -203,9 +198,9 @@ void VariableLoanReport::Generate(ReportEngine& engine) {
         const double interest = table.At(row, kVarInterestColumn).Value();
         running += interest;
         engine.AppendReportLine(ReportDate(table.At(row, kVarDateColumn).Display()) + std::string(7, ' ') +
-                                FF(table.At(row, kVarBalanceColumn).Value(), 10) + std::string(4, ' ') +
-                                FF(table.At(row, kVarRateColumn).Value(), 7) + std::string(2, ' ') +
-                                FF(interest, 10) + std::string(4, ' ') + FF(running, 10));
+                                FormatCents(table.At(row, kVarBalanceColumn).Value(), 10) + std::string(4, ' ') +
+                                FormatCents(table.At(row, kVarRateColumn).Value(), 7) + std::string(2, ' ') +
+                                FormatCents(interest, 10) + std::string(4, ' ') + FormatCents(running, 10));
     }
     engine.SetGenerationDone();
 }

@@ -156,6 +156,16 @@ double RoundedToStep(double value, double step, int mode) {
     return value;
 }
 
+double Cents(double value) {
+    const double rounded = RoundedToStep(value, 0.01, 0);
+    return rounded == 0 ? 0 : rounded;
+}
+
+std::string FormatCents(double value, int width) {
+    if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(std::abs(width)), '#');
+    return FormatFixed(value, width, 0.01);
+}
+
 std::string FormatFixed(double value, int width, double step) {
     const long long absWidth = std::min<long long>(std::llabs(static_cast<long long>(width)), kMaxFieldWidth);
     // A step of 1 or more, or none at all, has no decimals to show.

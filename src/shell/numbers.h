@@ -8,8 +8,14 @@ namespace kaltor {
 void RoundToStep(double& value, double step, int mode);
 double RoundedToStep(double value, double step, int mode = 0);
 
+// Rounded to the cent, halves up, with no "-0".
+double Cents(double value);
+
 // Fixed-width number text, exactly |width| characters (see the house rules for money).
 std::string FormatFixed(double value, int width, double step);
+// An amount to the cent in a column of |width| characters; one beyond the range of
+// numbers fills its column with "#", as any amount too wide for it does.
+std::string FormatCents(double value, int width);
 // Picture-mask formatting: "#", "0", ",", "." and literal characters.
 std::string FormatMasked(double value, const std::string& mask);
 // The usual picture rules without FormatMasked's zero and negative handling.
