@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QDir>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -63,12 +65,28 @@ MessageAnswer EscapeAnswer(MessageButtons buttons) {
 
 }  // namespace
 
+int MessageBoxMinimumWidth(const QString& title) {
+    // Window managers draw the title in a bold face beside an icon and three buttons;
+    // a box only as wide as its text would leave the title cut to "K… ge".
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    return metrics.horizontalAdvance(title) + 12 * metrics.height();
+}
+
 MessageAnswer QtPlatform::ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& title,
                                       const std::string& text, MessageAnswer defaultButton) {
     QMessageBox box(IconFor(kind), title.empty() ? QApplication::applicationName() : ToQt(title), ToQt(text),
                     ButtonsFor(buttons), QApplication::activeWindow());
     if (QAbstractButton* b = box.button(ButtonOf(defaultButton)))
         box.setDefaultButton(qobject_cast<QPushButton*>(b));
+    // The box sizes itself to its contents each time it is shown, so the width is held
+    // by a spacer in its own layout rather than by a minimum size.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(MessageBoxMinimumWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     // A busy pointer must not hide the arrow the user needs to answer.
     bool busy = busyDepth_ > 0;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -117,6 +135,9 @@ std::string QtPlatform::ActiveWindowCaption() {
 std::vector<std::string> QtPlatform::InstalledPrinters() {
     std::vector<std::string> names;
     for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(FromQt(name));
+    // Without it a PDF file chosen as the application's printer would be taken for a
+    // missing printer at the next start.
+    names.emplace_back(kPdfPrinterName);
     return names;
 }
 

@@ -1,10 +1,19 @@
 #pragma once
+#include <QString>
+
 #include "shell/platform.h"
 
 namespace kaltor {
 
+// The narrowest a message box is shown, so that its title is not cut.
+int MessageBoxMinimumWidth(const QString& title);
+
+// The printer Qt always offers besides the print queues: it prints to a PDF file.
+// Its name is the one Qt's printer dialog shows.
+inline constexpr char kPdfPrinterName[] = "Print to File (PDF)";
+
 // The desktop's side of Platform: message boxes, beep, pointer, clipboard,
-// opening documents and the CUPS printers Qt lists.
+// opening documents, and the printers: the CUPS queues Qt lists and its PDF printer.
 class QtPlatform : public Platform {
 public:
     MessageAnswer ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& title,

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "base/opendocument.h"
+#include "base/qtplatform.h"
 #include "qtprintdevice.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -26,11 +27,22 @@ namespace {
 std::optional<std::string> AskForPrinter(const std::string& current, QWidget* parent) {
     QPrinterInfo info = QPrinterInfo::printerInfo(ToQt(current));
     QPrinter printer = info.isNull() ? QPrinter() : QPrinter(info);
+    if (current == kPdfPrinterName && !PdfPrinterFile().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PdfPrinterFile());
+    }
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (dialog.exec() != QDialog::Accepted || printer.printerName().isEmpty()) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    // "Print to File (PDF)" has no queue name: it is the PDF printer, writing to the
+    // file chosen in the dialog. It is the only choice on a machine without queues.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        SetPdfPrinterFile(printer.outputFileName());
+        return std::string(kPdfPrinterName);
+    }
+    if (printer.printerName().isEmpty()) return std::nullopt;
     return FromQt(printer.printerName());
 }
 
@@ -140,7 +152,9 @@ frmrbpmode::frmrbpmode(AppContext& context, QWidget* parent) : KaltorDialog(cont
 void frmrbpmode::LoadPrinters() {
     const std::string defaultName = GetPlatform().DefaultPrinterName();
     lstPrinters_->clear();
-    for (const std::string& name : GetPlatform().InstalledPrinters()) lstPrinters_->addItem(ToQt(name));
+    // The PDF printer cannot be made the system's default: only the queues are listed.
+    for (const std::string& name : GetPlatform().InstalledPrinters())
+        if (name != kPdfPrinterName) lstPrinters_->addItem(ToQt(name));
     lblDefPrinter_->setText(ToQt(defaultName));
     if (lstPrinters_->count() == 0) return;
     QList<QListWidgetItem*> found = lstPrinters_->findItems(ToQt(defaultName), Qt::MatchExactly);

@@ -1,5 +1,7 @@
 #include "qtprintdevice.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -9,6 +11,7 @@
 #include <QPrinterInfo>
 
 #include "base/appcontext.h"
+#include "base/qtplatform.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -26,10 +29,35 @@ QFont FixedFont(const QString& family) {
     return font;
 }
 
+QString& PdfFileOfTheRun() {
+    static QString path;
+    return path;
+}
+
+QString AskForPdfFile(QWidget* parent) {
+    const QString proposal = QDir::home().filePath(QStringLiteral("KALTOR.pdf"));
+    return QFileDialog::getSaveFileName(parent, QString::fromLatin1(kPdfPrinterName), proposal,
+                                        QStringLiteral("PDF files (*.pdf)"));
+}
+
 }  // namespace
+
+void SetPdfPrinterFile(const QString& path) { PdfFileOfTheRun() = path; }
+
+QString PdfPrinterFile() { return PdfFileOfTheRun(); }
 
 QtPrintDevice::QtPrintDevice(const QString& printerName, const QString& documentName, QWidget* dialogParent)
     : dialogParent_(dialogParent) {
+    if (printerName == QLatin1String(kPdfPrinterName)) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setDocName(documentName);
+        if (PdfPrinterFile().isEmpty()) SetPdfPrinterFile(AskForPdfFile(dialogParent));
+        // No file chosen is no printer: the printout stops with the printer message.
+        printer_->setOutputFileName(PdfPrinterFile());
+        valid_ = !PdfPrinterFile().isEmpty();
+        return;
+    }
     QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(printerName);
     printer_ = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
                              : std::make_unique<QPrinter>(info, QPrinter::HighResolution);

@@ -16,6 +16,7 @@ namespace kaltor {
 class QtPrintDevice : public PrintDevice {
 public:
     // The installed printer of that name; an empty or unknown name is no printer.
+    // The PDF printer writes to PdfPrinterFile(), asked for first when there is none.
     QtPrintDevice(const QString& printerName, const QString& documentName, QWidget* dialogParent = nullptr);
     // A PDF file on A4 paper, with no unprintable margins.
     static std::unique_ptr<QtPrintDevice> ForPdf(const QString& path, const QString& documentName);
@@ -54,5 +55,10 @@ private:
 // The printer reports go to: the application printer when it is installed,
 // else the system default printer (empty when there is none).
 std::string PrinterForReports(const SessionState& session, Platform& platform);
+
+// The file the PDF printer (kPdfPrinterName) writes to for the rest of the run:
+// the one chosen in the printer dialog, or asked for at the first printout.
+void SetPdfPrinterFile(const QString& path);
+QString PdfPrinterFile();
 
 }  // namespace kaltor

@@ -4,11 +4,14 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -57,9 +60,12 @@ class frmDisplay::EngineCall {
 public:
     explicit EngineCall(frmDisplay& window) : window_(window) { ++window_.engineDepth_; }
     ~EngineCall() {
-        if (--window_.engineDepth_ == 0 && window_.pendingResult_ >= 0) {
+        if (--window_.engineDepth_ != 0) return;
+        if (window_.pendingResult_ >= 0) {
             const int result = window_.pendingResult_;
             QTimer::singleShot(0, &window_, [w = &window_, result] { w->done(result); });
+        } else if (window_.layOutPending_) {
+            QTimer::singleShot(0, &window_, [w = &window_] { w->LayOutIfResized(); });
         }
     }
     EngineCall(const EngineCall&) = delete;
@@ -100,6 +106,7 @@ frmDisplay::frmDisplay(AppContext& context, QWidget* parent, PreparedReport repo
         bar->setFocusPolicy(Qt::NoFocus);
     }
     cmdGoto_[4]->setEnabled(PrintingAvailable());
+    BuildLayout();
 
     connect(cmdGoto_[0], &QPushButton::clicked, this, &frmDisplay::GotoStart);
     connect(cmdGoto_[1], &QPushButton::clicked, this, &frmDisplay::PreviousPage);
@@ -110,12 +117,60 @@ frmDisplay::frmDisplay(AppContext& context, QWidget* parent, PreparedReport repo
     connect(cmdCopy, &QPushButton::clicked, this, &frmDisplay::CopyReport);
     connect(cmdClose, &QPushButton::clicked, this, &frmDisplay::reject);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmDisplay::VerticalChanged);
+    connect(VScroll1, &QScrollBar::actionTriggered, this, &frmDisplay::VerticalAction);
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] {
         if (!suspended_ && engineDepth_ == 0) DrawPage();
     });
 
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     resize(800, 600);
+}
+
+void frmDisplay::BuildLayout() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // The window is fitted to its size, never the other way round: it may be made
+    // smaller than the page it shows, which is then fitted again.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
+
+    // Nine equal slots across the window, the eighth left empty.
+    auto* buttons = new QGridLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    QPushButton* const row[9] = {cmdGoto_[0], cmdGoto_[1], cmdGoto_[2], cmdGoto_[3], cmdGoto_[4],
+                                 cmdGoto_[5], cmdCopy,     nullptr,     cmdClose};
+    for (int i = 0; i < 9; ++i) {
+        buttons->setColumnStretch(i, 1);
+        if (row[i]) {
+            row[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            buttons->addWidget(row[i], 0, i);
+        } else {
+            buttons->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, i);
+        }
+    }
+    column->addLayout(buttons);
+
+    // The page: room on the left, the picture, its vertical bar with room on the
+    // right, and the horizontal bar under the picture. Equal stretch on both sides
+    // centres the picture itself; when the room on the right is less than the bar,
+    // the picture and its bar end at the window's right edge.
+    page_ = new QGridLayout;
+    page_->setContentsMargins(0, 0, 0, 0);
+    page_->setSpacing(0);
+    leftRoom_ = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    rightRoom_ = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    auto* right = new QHBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    right->addWidget(VScroll1);
+    right->addItem(rightRoom_);
+    page_->addItem(leftRoom_, 0, 0);
+    page_->addWidget(Picture1, 0, 1);
+    page_->addLayout(right, 0, 2);
+    page_->addWidget(HScroll1, 1, 1);
+    page_->setRowStretch(0, 1);
+    column->addLayout(page_, 1);
 }
 
 frmDisplay::~frmDisplay() { CloseSpool(); }
@@ -158,10 +213,22 @@ void frmDisplay::showEvent(QShowEvent* event) {
 
 void frmDisplay::resizeEvent(QResizeEvent* event) {
     KaltorDialog::resizeEvent(event);
-    if (!laidOut_ || !engine_ || !engine_->IsOpen()) return;
-    QTimer::singleShot(0, this, [this] {
-        if (engine_ && engine_->IsOpen() && engineDepth_ == 0 && !layingOut_) LayOut();
-    });
+    RequestLayOut();
+}
+
+void frmDisplay::RequestLayOut() {
+    // Before the first layout there is nothing to redo: it takes the size it finds.
+    if (!laidOut_ || loadFailed_ || layOutPending_) return;
+    layOutPending_ = true;
+    QTimer::singleShot(0, this, &frmDisplay::LayOutIfResized);
+}
+
+void frmDisplay::LayOutIfResized() {
+    // A read in progress (which may let this size change through) posts this again
+    // when it ends, so no size is ever dropped.
+    if (engineDepth_ > 0 || layingOut_) return;
+    layOutPending_ = false;
+    if (engine_ && engine_->IsOpen() && size() != laidOutSize_) LayOut();
 }
 
 void frmDisplay::FinishFirstPage() {
@@ -172,9 +239,15 @@ void frmDisplay::FinishFirstPage() {
     }
 }
 
+int frmDisplay::BodyRoom(int headingLines) const {
+    // Always at least one body line, so paging moves even when the headings fill the page.
+    return std::max(1, Picture1->RowsVisible() - headingLines);
+}
+
 void frmDisplay::LayOut() {
     if (layingOut_) return;
     layingOut_ = true;
+    laidOutSize_ = size();
     minFont_ = std::clamp(Settings(Session()).ReadInt(Session().productName, "iMinFont", 7), 5, kLargestFont);
     index_.Clear();
     suspended_ = true;
@@ -182,7 +255,7 @@ void frmDisplay::LayOut() {
     auto& report = Session().report;
     report.screenTarget = true;
     ReportDimensions(Session(), report_);
-    PlaceControls(report.reportWidth);
+    FitToWindow(report.reportWidth);
 
     if (report.reportWidth > 0) {
         if (!engine_) {
@@ -203,11 +276,11 @@ void frmDisplay::LayOut() {
         const QSignalBlocker blockH(HScroll1);
         VScroll1->setMinimum(1);
         VScroll1->setValue(1);
+        VScroll1->setSingleStep(1);
         HScroll1->setMinimum(1);
         HScroll1->setValue(1);
-        VScroll1->setSingleStep(1);
-        const int large = Picture1->RowsVisible() - 10;
-        VScroll1->setPageStep(large > 1 ? large : 1);
+        // The last screen page holds as many lines as the page now has room for.
+        if (endKnown_ && engine_->IsOpen()) FindLastPage();
     }
     suspended_ = false;
     layingOut_ = false;
@@ -217,24 +290,14 @@ void frmDisplay::LayOut() {
         return;
     }
     DrawPage();
+    if (layOutPending_) QTimer::singleShot(0, this, &frmDisplay::LayOutIfResized);
 }
 
-void frmDisplay::PlaceControls(int reportWidth) {
-    const int w = width();
-    const int h = height();
-    const int buttonHeight = cmdGoto_[0]->sizeHint().height();
-    QPushButton* const row[9] = {cmdGoto_[0], cmdGoto_[1], cmdGoto_[2], cmdGoto_[3], cmdGoto_[4],
-                                 cmdGoto_[5], cmdCopy,     nullptr,     cmdClose};
-    for (int i = 0; i < 9; ++i) {
-        if (!row[i]) continue;
-        const int left = w * i / 9;
-        row[i]->setGeometry(left, 0, w * (i + 1) / 9 - left, buttonHeight);
-    }
+void frmDisplay::FitToWindow(int reportWidth) {
     if (reportWidth <= 0) return;
-
     const int barExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int border = 2 * Picture1->frameWidth();
-    const double available = w - barExtent - border;
+    const double available = contentsRect().width() - barExtent - border;
 
     // The smallest size the device offers that is not below the minimum. Screens
     // round sizes to whole pixels (10 points may come out as 9.75), which is not
@@ -260,31 +323,42 @@ void frmDisplay::PlaceControls(int reportWidth) {
     Picture1->SetPageFont(font);
 
     const double lineWidth = reportWidth * Picture1->CharWidth();
-    const int below = h - buttonHeight;
-    if (lineWidth > available) {
-        const int barHeight = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        Picture1->setGeometry(0, buttonHeight, std::max(1, w - barExtent), std::max(1, below - barHeight));
-        HScroll1->setGeometry(0, buttonHeight + Picture1->height(), Picture1->width(), barHeight);
+    const bool sideways = lineWidth > available;
+    if (sideways) {
+        Picture1->setMinimumWidth(0);
+        Picture1->setMaximumWidth(QWIDGETSIZE_MAX);
+        page_->setColumnStretch(0, 0);
+        page_->setColumnStretch(1, 1);
+        page_->setColumnStretch(2, 0);
         HScroll1->show();
+    } else {
+        HScroll1->hide();
+        Picture1->setFixedWidth(static_cast<int>(std::ceil(lineWidth)) + border);
+        page_->setColumnStretch(0, 1);
+        page_->setColumnStretch(1, 0);
+        page_->setColumnStretch(2, 1);
+    }
+    // The page's size is needed now, to count the rows and characters it shows.
+    page_->invalidate();
+    layout()->activate();
+
+    if (sideways) {
+        // The largest value brings the report's last column to the right edge and
+        // no further. Scrolled, a line shows its frozen columns and "|", then the
+        // characters from FixedColumns + h on; without frozen columns, from h on.
         const int fixed = Session().report.fixedColumns;
         const int visible = Picture1->CharsVisible();
         const QSignalBlocker block(HScroll1);
-        HScroll1->setMaximum(std::max(1, reportWidth - (visible - fixed) + 5));
+        HScroll1->setMaximum(std::max(2, reportWidth - visible + (fixed > 0 ? 2 : 1)));
         HScroll1->setSingleStep(1);
         const int large = std::min(12, visible - fixed - 5);
         HScroll1->setPageStep(large > 0 ? large : 1);
-    } else {
-        HScroll1->hide();
-        const int pictureWidth = static_cast<int>(std::ceil(lineWidth)) + border;
-        int left = (w - pictureWidth) / 2;
-        if (left < barExtent) left = std::max(0, w - pictureWidth - barExtent);
-        Picture1->setGeometry(left, buttonHeight, pictureWidth, std::max(1, below));
     }
-    VScroll1->setGeometry(Picture1->x() + Picture1->width(), buttonHeight, barExtent, Picture1->height());
 }
 
 void frmDisplay::DrawPage() {
     QStringList rows;
+    nextPosition_ = 0;
     if (!engine_ || !engine_->IsOpen() || !engine_->HasLines()) {
         Picture1->SetRows(rows);
         return;
@@ -299,8 +373,7 @@ void frmDisplay::DrawPage() {
     for (const auto& heading : engine_->HeadingLines(code)) {
         rows << ToQt(ComposeViewLine(heading, h, fixed));
     }
-    // Always at least one body line, so paging moves even when the headings fill the page.
-    const int room = std::max(1, Picture1->RowsVisible() - static_cast<int>(rows.size()));
+    const int room = BodyRoom(static_cast<int>(rows.size()));
     engine_->SeekTo(topPosition_);
     int drawn = 0;
     while (engine_->ReadNextLine(text)) {
@@ -311,23 +384,51 @@ void frmDisplay::DrawPage() {
         }
         if (engine_->AtEnd() || engine_->NextCodeDiffers() || drawn >= room) break;
     }
-    if (engine_->AtEnd()) ReachedEnd(engine_->LastLineNumber());
+    const bool atEnd = engine_->AtEnd();
+    if (!atEnd) nextPosition_ = engine_->ReadPosition();
+    {
+        // A click in the bar's trough pages as Page Down does; the step also sizes the thumb.
+        const QSignalBlocker block(VScroll1);
+        VScroll1->setPageStep(room);
+    }
+    if (atEnd && !endKnown_) FindLastPage();
     Picture1->SetRows(rows);
 }
 
-void frmDisplay::ReachedEnd(std::int32_t lastLine) {
+void frmDisplay::FindLastPage() {
+    // Back from the end by one screen page of the last heading code: that page's
+    // top is the bar's maximum, so Goto End leaves the thumb at the bottom.
+    EngineCall call(*this);
+    std::string text;
+    engine_->SeekTo(engine_->WrittenEnd() + 1);
+    int code = -1;
+    int room = 1;
+    int counted = 0;
+    while (engine_->ReadPreviousLine(text)) {
+        if (!IsPageBreakRecord(text)) {
+            if (code < 0) {
+                code = engine_->LastCode();
+                room = BodyRoom(engine_->Heading().LineCount(code));
+            } else if (engine_->LastCode() != code) {
+                break;
+            }
+            ++counted;
+            lastPageTop_ = engine_->LastLineNumber();
+            lastPagePosition_ = engine_->LastStart();
+            if (counted >= room) break;
+        }
+        if (engine_->AtStart()) break;
+    }
+    if (counted == 0) return;
     endKnown_ = true;
-    SetVerticalMaximum(std::max<std::int32_t>(1, lastLine));
-}
-
-void frmDisplay::SetVerticalMaximum(int value) {
     const QSignalBlocker block(VScroll1);
-    VScroll1->setMaximum(value);
+    VScroll1->setMaximum(std::max<std::int32_t>(1, lastPageTop_));
 }
 
 void frmDisplay::SetVerticalValue(int value) {
     const QSignalBlocker block(VScroll1);
     if (!endKnown_ && value > VScroll1->maximum()) VScroll1->setMaximum(value);
+    // Past the last full page (a short page reached by paging) the thumb stays at the bottom.
     VScroll1->setValue(value);
 }
 
@@ -335,6 +436,16 @@ void frmDisplay::VerticalChanged(int value) {
     if (suspended_ || engineDepth_ > 0) return;
     GotoLine(value, true);
     DrawPage();
+}
+
+void frmDisplay::VerticalAction(int action) {
+    if (action != QAbstractSlider::SliderPageStepAdd && action != QAbstractSlider::SliderPageStepSub) return;
+    // Undo the bar's own step: the pages decide where the next one starts.
+    VScroll1->setSliderPosition(VScroll1->value());
+    if (action == QAbstractSlider::SliderPageStepAdd)
+        NextPage();
+    else
+        PreviousPage();
 }
 
 void frmDisplay::GotoLine(int v, bool fromScrollBar) {
@@ -346,6 +457,9 @@ void frmDisplay::GotoLine(int v, bool fromScrollBar) {
     if (fromScrollBar && v == 1) {
         topLine_ = 1;
         topPosition_ = 1;
+    } else if (endKnown_ && v >= lastPageTop_ && lastPagePosition_ > 0) {
+        topLine_ = lastPageTop_;
+        topPosition_ = lastPagePosition_;
     } else {
         if (const auto entry = index_.Find(v);
             entry && std::abs(std::int64_t{v} - entry->line) < std::abs(std::int64_t{v} - topLine_)) {
@@ -402,19 +516,60 @@ void frmDisplay::GotoStart() {
 
 void frmDisplay::PreviousPage() {
     if (engineDepth_ > 0) return;
-    const int value = VScroll1->value();
-    const int large = VScroll1->pageStep();
-    GotoLine(value > large ? value - large : 1, false);
-    DrawPage();
     Picture1->setFocus();
+    if (!engine_ || !engine_->IsOpen() || !engine_->HasLines()) return;
+    {
+        // The screen page that ends just above this one: the lines before the top of
+        // the same heading code, as many as a page of that code shows.
+        const BusyPointer busy(GetPlatform());
+        EngineCall call(*this);
+        std::string text;
+        engine_->SeekTo(topPosition_);
+        int code = -1;
+        int room = 1;
+        int counted = 0;
+        while (engine_->ReadPreviousLine(text)) {
+            if (!IsPageBreakRecord(text)) {
+                if (code < 0) {
+                    code = engine_->LastCode();
+                    room = BodyRoom(engine_->Heading().LineCount(code));
+                } else if (engine_->LastCode() != code) {
+                    break;
+                }
+                ++counted;
+                topLine_ = engine_->LastLineNumber();
+                topPosition_ = engine_->LastStart();
+                if (counted >= room) break;
+            }
+            if (engine_->AtStart()) break;
+        }
+        SetVerticalValue(topLine_);
+    }
+    DrawPage();
 }
 
 void frmDisplay::NextPage() {
     if (engineDepth_ > 0) return;
-    const std::int64_t target = std::int64_t{VScroll1->value()} + VScroll1->pageStep();
-    GotoLine(static_cast<int>(std::min<std::int64_t>(target, VScroll1->maximum())), false);
-    DrawPage();
     Picture1->setFocus();
+    if (!engine_ || !engine_->IsOpen() || !engine_->HasLines()) return;
+    // The next screen page starts with the line after the last one shown; the page
+    // that reaches the report's end stays.
+    if (nextPosition_ > 0) {
+        EngineCall call(*this);
+        std::string text;
+        engine_->SeekTo(nextPosition_);
+        while (engine_->ReadNextLine(text)) {
+            if (!IsPageBreakRecord(text)) {
+                index_.Add(engine_->LastLineNumber(), engine_->LastStart());
+                topLine_ = engine_->LastLineNumber();
+                topPosition_ = engine_->LastStart();
+                break;
+            }
+            if (engine_->AtEnd()) break;
+        }
+        SetVerticalValue(topLine_);
+    }
+    DrawPage();
 }
 
 void frmDisplay::GotoEnd() {
@@ -430,22 +585,11 @@ void frmDisplay::GotoEnd() {
             if (!IsPageBreakRecord(text)) index_.Add(engine_->LastLineNumber(), engine_->LastStart());
             if (engine_->AtEnd()) break;
         }
-        const std::int32_t lastLine = engine_->LastLineNumber();
-        const int lastCode = engine_->LastCode();
-        ReachedEnd(lastLine);
-
-        // Back from the end by one screen page of the last heading code.
-        const int headings = engine_->Heading().LineCount(lastCode);
-        const int room = std::max(1, Picture1->RowsVisible() - headings);
-        int counted = 0;
-        while (counted < room && engine_->ReadPreviousLine(text)) {
-            if (!IsPageBreakRecord(text)) {
-                if (engine_->LastCode() != lastCode) break;
-                ++counted;
-                topLine_ = engine_->LastLineNumber();
-                topPosition_ = engine_->LastStart();
-            }
-            if (engine_->AtStart()) break;
+        if (!engine_->AtEnd()) return;  // the report could not be read to its end
+        FindLastPage();
+        if (endKnown_) {
+            topLine_ = lastPageTop_;
+            topPosition_ = lastPagePosition_;
         }
         SetVerticalValue(topLine_);
     }
@@ -471,7 +615,7 @@ void frmDisplay::CopyReport() {
     std::string text;
     {
         EngineCall call(*this);
-        text = ClipboardText(*engine_, HorizontalValue(), kClipboardLimit, truncated);
+        text = ClipboardText(*engine_, kClipboardLimit, truncated);
     }
     if (truncated) ShowWarning(GetPlatform(), Session(), "Report too large to fit in Clipboard...Truncated");
     GetPlatform().SetClipboardText(text);

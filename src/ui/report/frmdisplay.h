@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -8,8 +9,10 @@
 #include "positionindex.h"
 #include "report/reportengine.h"
 
+class QGridLayout;
 class QPushButton;
 class QScrollBar;
+class QSpacerItem;
 
 namespace kaltor {
 
@@ -20,6 +23,11 @@ class ReportPicture;
 // bar, sideways scrolling with the first FixedColumns characters kept in place,
 // copying to the clipboard, and hand-over to printing or a text file.
 // The buttons are cmdGoto0 ("Goto &Start") to cmdGoto5 ("&File").
+//
+// The window is laid out by layouts: a row of nine equal button slots, under it
+// the page. The font and the page's width are fitted to the window again whenever
+// its size changes. A page steps by the body lines it shows, so paging shows each
+// line once whatever the heading's height.
 class frmDisplay : public KaltorDialog {
     Q_OBJECT
 public:
@@ -68,14 +76,18 @@ private:
     class EngineCall;
 
     bool HandleKey(int key);
+    void BuildLayout();
     void LayOut();
-    void PlaceControls(int reportWidth);
+    void RequestLayOut();
+    void LayOutIfResized();
+    void FitToWindow(int reportWidth);
+    int BodyRoom(int headingLines) const;
     void DrawPage();
     void GotoLine(int v, bool fromScrollBar);
     void VerticalChanged(int value);
+    void VerticalAction(int action);
     void SetVerticalValue(int value);
-    void SetVerticalMaximum(int value);
-    void ReachedEnd(std::int32_t lastLine);
+    void FindLastPage();
     void CloseSpool();
     void FinishFirstPage();
 
@@ -91,14 +103,24 @@ private:
     ReportPicture* Picture1 = nullptr;
     QScrollBar* VScroll1 = nullptr;
     QScrollBar* HScroll1 = nullptr;
+    QGridLayout* page_ = nullptr;
+    QSpacerItem* leftRoom_ = nullptr;
+    QSpacerItem* rightRoom_ = nullptr;
 
     int minFont_ = 7;
     int topLine_ = 0;
     std::int64_t topPosition_ = 0;
+    // Where the record after the screen page starts; 0 when the page reaches the end.
+    std::int64_t nextPosition_ = 0;
+    // The top of the last full screen page, once the end has been seen.
     bool endKnown_ = false;
+    std::int32_t lastPageTop_ = 0;
+    std::int64_t lastPagePosition_ = 0;
     bool suspended_ = false;
     bool laidOut_ = false;
     bool layingOut_ = false;
+    bool layOutPending_ = false;
+    QSize laidOutSize_;
     bool loadFailed_ = false;
     int engineDepth_ = 0;
     int pendingResult_ = -1;

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,7 +65,9 @@ frmToFileSel::frmToFileSel(AppContext& context, QWidget* parent) : KaltorDialog(
     lblOutFile->setBuddy(txtOutFile);
     File1 = new QListWidget(this);
     File1->setObjectName("File1");
-    lblFiles = new QLabel("Files:", this);
+    lblFiles = new QLabel("&Files:", this);
+    lblFiles->setObjectName("lblFiles");
+    lblFiles->setBuddy(File1);
     Dir1 = new QListWidget(this);
     Dir1->setObjectName("Dir1");
     lblDirs = new QLabel("&Directories:", this);
@@ -83,23 +84,29 @@ frmToFileSel::frmToFileSel(AppContext& context, QWidget* parent) : KaltorDialog(
     cmdCancel->setObjectName("cmdCancel");
     cmdCancel->setAutoDefault(false);
 
-    auto* grid = new QGridLayout;
-    grid->addWidget(lblOutFile, 0, 0);
-    grid->addWidget(txtOutFile, 1, 0);
-    grid->addWidget(lblFiles, 2, 0);
-    grid->addWidget(File1, 3, 0, 3, 1);
-    grid->addWidget(lblDirs, 0, 1);
-    grid->addWidget(lblCurDir, 1, 1);
-    grid->addWidget(Dir1, 2, 1, 2, 1);
-    grid->addWidget(lblDrives, 4, 1);
-    grid->addWidget(Drive1, 5, 1);
+    // Each label sits on the list or box it names: two columns of their own, so a
+    // taller neighbour never pulls a label away from its list.
+    auto* files = new QVBoxLayout;
+    files->addWidget(lblOutFile);
+    files->addWidget(txtOutFile);
+    files->addWidget(lblFiles);
+    files->addWidget(File1, 1);
+    auto* folders = new QVBoxLayout;
+    folders->addWidget(lblDirs);
+    folders->addWidget(lblCurDir);
+    folders->addWidget(Dir1, 1);
+    folders->addWidget(lblDrives);
+    folders->addWidget(Drive1);
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(files, 1);
+    lists->addLayout(folders, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
     auto* column = new QVBoxLayout(this);
     column->addWidget(lblNote);
-    column->addLayout(grid);
+    column->addLayout(lists, 1);
     column->addLayout(buttons);
 
     connect(txtOutFile, &QLineEdit::textEdited, this, &frmToFileSel::NameEdited);

@@ -24,10 +24,9 @@ std::string ComposeViewLine(const std::string& text, int h, int fixedColumns) {
     return line;
 }
 
-std::string ClipboardText(ReportEngine& engine, int h, std::size_t limit, bool& truncated) {
+std::string ClipboardText(ReportEngine& engine, std::size_t limit, bool& truncated) {
     truncated = false;
     std::string out;
-    const std::size_t skip = h > 1 ? static_cast<std::size_t>(h - 1) : 0;
     auto add = [&](const std::string& piece) {
         if (out.size() + 1 + piece.size() > limit) {
             truncated = true;
@@ -47,7 +46,7 @@ std::string ClipboardText(ReportEngine& engine, int h, std::size_t limit, bool& 
         if (first || engine.CodeChanged()) {
             first = false;
             for (const auto& heading : engine.HeadingLines(engine.LastCode())) {
-                if (!add(From(heading, skip))) return out;
+                if (!add(heading)) return out;
             }
         }
         if (!IsPageBreakRecord(text) && !add(text)) return out;

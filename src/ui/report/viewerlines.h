@@ -15,9 +15,10 @@ std::string ComposeViewLine(const std::string& text, int h, int fixedColumns);
 constexpr std::size_t kClipboardLimit = std::size_t{64} * 1024 * 1024;
 
 // The whole report as clipboard text: each line after a line feed, the heading
-// block (from character h on) before the first line and wherever the heading code
-// changes, page-break records left out. Reads the engine from its first record.
-// `truncated` tells that the text stopped at `limit` bytes.
-std::string ClipboardText(ReportEngine& engine, int h, std::size_t limit, bool& truncated);
+// block before the first line and wherever the heading code changes, page-break
+// records left out. Lines and headings are always whole, however the viewer is
+// scrolled sideways. Reads the engine from its first record. `truncated` tells
+// that the text stopped at `limit` bytes.
+std::string ClipboardText(ReportEngine& engine, std::size_t limit, bool& truncated);
 
 }  // namespace kaltor

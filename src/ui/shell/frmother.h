@@ -1,6 +1,8 @@
 #pragma once
 #include "base/kaltordialog.h"
 
+class QListWidget;
+
 namespace kaltor {
 
 // The maker's other products, one line of "product.txt" per entry.
@@ -8,6 +10,9 @@ class frmother : public KaltorDialog {
     Q_OBJECT
 public:
     explicit frmother(AppContext& context, QWidget* parent = nullptr);
+
+private:
+    void FitListToLines(QListWidget* list);
 };
 
 }  // namespace kaltor

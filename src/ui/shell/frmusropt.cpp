@@ -24,11 +24,9 @@ constexpr int kLowestFont = 5;
 constexpr int kHighestFont = 12;
 
 const char* const kHelpNote =
-    "The default HELP system, which is an HTML system (CHM File) is sometimes treated by Microsoft as a "
-    "potential Network security risk and may be inaccessible, giving an error like 'Navigation to Web "
-    "Page Cancelled'. If this happens, either have your network manager enable access to chm help file or "
-    "use the older alternate Winhelp system by selecting above. Both Help systems contain the same "
-    "information.";
+    "The default HELP system shows the help pages in your desktop's web browser. The alternate HELP "
+    "system shows them in KALTOR's own help window, which needs no browser: choose it if your browser "
+    "cannot open the pages. Both Help systems contain the same information.";
 
 bool IsFontSize(const std::string& text) {
     if (!IsNumeric(text)) return false;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    int width = 0;
 };
 
 // Waits for the modal box to appear, records it and presses `press`.
@@ -42,6 +44,7 @@ void AnswerNextBox(SeenBox& seen, QMessageBox::StandardButton press) {
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
         seen.defaultButton = box->standardButton(box->defaultButton());
+        seen.width = box->width();
         if (press == QMessageBox::NoButton)
             box->reject();
         else
@@ -57,6 +60,8 @@ class TestQtPlatform : public QObject {
 private slots:
     void messageBox_data();
     void messageBox();
+    void boxIsWideEnoughForItsTitle_data();
+    void boxIsWideEnoughForItsTitle();
     void busyPointerCountsDepth();
     void clipboardTakesSingleByteText();
     void openDocumentReportsMissingFiles();
@@ -118,6 +123,30 @@ void TestQtPlatform::messageBox() {
     QCOMPARE(int(seen.buttons), shownButtons);
     QCOMPARE(int(seen.defaultButton), shownDefault);
     QVERIFY(got == answer);
+}
+
+void TestQtPlatform::boxIsWideEnoughForItsTitle_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short text under the program's title") << "KALTOR Message" << "Invalid Date";
+    QTest::newRow("one-word text") << "KALTOR Message" << "Y";
+    QTest::newRow("longer title") << "Printer Mode Report Settings" << "OK";
+}
+
+void TestQtPlatform::boxIsWideEnoughForItsTitle() {
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QtPlatform platform;
+    SeenBox seen;
+    AnswerNextBox(seen, QMessageBox::Ok);
+    platform.ShowMessage(MessageKind::Warning, MessageButtons::Ok, FromQt(title), FromQt(text), MessageAnswer::Ok);
+    // A title bar holds the title in bold, the window's icon and three buttons of
+    // about two text lines each.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int needed = metrics.horizontalAdvance(title) + 8 * metrics.height();
+    QVERIFY2(seen.width >= needed, qPrintable(QString("%1 < %2").arg(seen.width).arg(needed)));
 }
 
 void TestQtPlatform::busyPointerCountsDepth() {

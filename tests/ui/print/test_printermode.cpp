@@ -9,7 +9,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QTimer>
+
+#include "base/qtplatform.h"
+#include "print/frmprint.h"
 #include "print/frmrbpmode.h"
+#include "print/qtprintdevice.h"
+#include "printtestreport.h"
 #include "recordingplatform.h"
 #include "shell/startup.h"
 
@@ -160,6 +169,57 @@ private slots:
         QVERIFY(platform_.messages.empty());
         QVERIFY(session_.applicationPrinter.empty());
         QCOMPARE(Setting("wrkprint"), std::string("<missing>"));
+    }
+
+    // With no print queue Qt's printer dialog offers only "Print to File (PDF)".
+    // Choosing it is a printer choice like any other: the question is asked, the
+    // answer is kept, and reports are then printed to the chosen file.
+    void pdf_printer_chosen_without_queues_asks_and_then_prints_to_its_file() {
+        platform_.printers = {kPdfPrinterName};  // what the desktop lists without queues
+        platform_.defaultPrinter.clear();
+        SetPdfPrinterFile(QString());
+        const QString pdf = dir_->filePath("chosen.pdf");
+        bool dialogSeen = false;
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, pdf, &dialogSeen] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            dialogSeen = true;
+            if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
+                const int pdfEntry = printers->findText(kPdfPrinterName, Qt::MatchContains);
+                if (pdfEntry >= 0) printers->setCurrentIndex(pdfEntry);
+            }
+            if (auto* file = dialog->findChild<QLineEdit*>("filename")) file->setText(pdf);
+            dialog->accept();
+        });
+        poll->start(10);
+
+        platform_.answers.push_back(MessageAnswer::Yes);
+        AppContext context{session_, platform_};
+        frmrbpmode window(context);
+        QCOMPARE(window.findChild<QListWidget*>("lstPrinters")->count(), 0);  // no queue to make the default
+        window.findChild<QPushButton*>("cmdalt")->click();
+        QVERIFY(dialogSeen);
+        QCOMPARE(platform_.messages.size(), std::size_t(1));
+        QCOMPARE(int(platform_.messages[0].buttons), int(MessageButtons::YesNoCancel));
+        QVERIFY(platform_.messages[0].text.find("Do You want to make this Printer the default") == 0);
+        QCOMPARE(session_.applicationPrinter, std::string(kPdfPrinterName));
+        QCOMPARE(Setting("wrkprint"), std::string(kPdfPrinterName));
+        QCOMPARE(session_.applicationPrinterCaption, std::string(kPdfPrinterName));
+        QCOMPARE(PdfPrinterFile(), pdf);
+        QCOMPARE(PrinterDisplayName(session_, platform_), std::string(kPdfPrinterName));
+
+        // A report printed now goes to that file.
+        frmPrint print(context, nullptr, nullptr, NumberedReportOf(9, 40));
+        QCOMPARE(print.exec(), int(QDialog::Accepted));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        const QStringList pages = PdfPages(pdf);
+        if (!pages.isEmpty()) QVERIFY(pages.join("").contains(QString::fromStdString(NumberedReport::BodyLine(40))));
+        SetPdfPrinterFile(QString());
     }
 
     void clear_application_printer_data() {

@@ -1,4 +1,5 @@
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -35,6 +36,45 @@ struct Viewer {
 };
 
 QString Q(const std::string& text) { return QString::fromLatin1(text.c_str()); }
+
+// The viewer laid out for its window's size: the buttons in one row across the
+// top, the page under them down to the bottom edge, the vertical bar beside it,
+// and a page as wide as the window allows (one line wide and centred, or the whole
+// width less the bar with the horizontal bar under it).
+void CheckFillsTheWindow(QWidget& window) {
+    auto button = [&](const char* name) { return window.findChild<QPushButton*>(name); };
+    const char* names[] = {"cmdGoto0", "cmdGoto1", "cmdGoto2", "cmdGoto3",
+                           "cmdGoto4", "cmdGoto5", "cmdCopy",  "cmdClose"};
+    const int top = button("cmdGoto0")->y();
+    const int slot = window.width() / 9;
+    for (const char* name : names) {
+        QCOMPARE(button(name)->y(), top);
+        QVERIFY2(qAbs(button(name)->width() - slot) <= 1, name);
+    }
+    QVERIFY(qAbs(button("cmdClose")->geometry().right() + 1 - window.width()) <= 1);
+    const int buttonsBottom = button("cmdGoto0")->geometry().bottom() + 1;
+
+    auto* picture = window.findChild<ReportPicture*>("Picture1");
+    auto* v = window.findChild<QScrollBar*>("VScroll1");
+    auto* h = window.findChild<QScrollBar*>("HScroll1");
+    QCOMPARE(picture->y(), buttonsBottom);
+    QCOMPARE(v->geometry().left(), picture->geometry().right() + 1);
+    QCOMPARE(v->y(), picture->y());
+    QCOMPARE(v->height(), picture->height());
+    QVERIFY(v->geometry().right() < window.width());
+    if (h->isVisible()) {
+        QCOMPARE(picture->x(), 0);
+        QCOMPARE(v->geometry().right() + 1, window.width());
+        QCOMPARE(h->y(), picture->geometry().bottom() + 1);
+        QCOMPARE(h->width(), picture->width());
+        QCOMPARE(h->geometry().bottom() + 1, window.height());
+    } else {
+        QCOMPARE(picture->geometry().bottom() + 1, window.height());
+        const int left = picture->x();
+        const int right = window.width() - left - picture->width();
+        QVERIFY(qAbs(left - right) <= 1);
+    }
+}
 
 }  // namespace
 
@@ -95,7 +135,8 @@ private slots:
         QCOMPARE(rows[2], Q(Report().lines[0]));
         QCOMPARE(rows.last(), Q(Report().lines[visible - 3]));
         QCOMPARE(viewer.window.TopLine(), 1);
-        QCOMPARE(viewer.VScroll()->pageStep(), visible - 10);
+        // A page steps by the body lines it shows.
+        QCOMPARE(viewer.VScroll()->pageStep(), visible - 2);
         // The end has not been seen yet, so the bar keeps its default maximum.
         QCOMPARE(viewer.VScroll()->maximum(), 32767);
     }
@@ -128,6 +169,8 @@ private slots:
         QTest::newRow("End then Home") << QStringList{"End", "Home"} << "1";
         QTest::newRow("End then Goto Start button") << QStringList{"End", "cmdGoto0"} << "1";
         QTest::newRow("End then Page Up") << QStringList{"End", "PgUp"} << "last-P";
+        QTest::newRow("End then Page Down stays") << QStringList{"End", "PgDown", "PgDown"} << "last";
+        QTest::newRow("End then Next stays") << QStringList{"cmdGoto3", "cmdGoto2"} << "last";
     }
     void pagingByKeysAndButtons() {
         QFETCH(QStringList, steps);
@@ -162,21 +205,35 @@ private slots:
         QCOMPARE(viewer.VScroll()->value(), want);
         QCOMPARE(viewer.Rows()[2], Q(Report().lines[static_cast<std::size_t>(want - 1)]));
         if (expected == "last") {
-            // The last screen page is full and ends with the report's last line.
+            // The last screen page is full and ends with the report's last line, and
+            // the thumb is at the bottom of the bar.
             QCOMPARE(viewer.Rows().size(), room + 2);
             QCOMPARE(viewer.Rows().last(), Q(Report().lines.back()));
-            QCOMPARE(viewer.VScroll()->maximum(), count);
+            QCOMPARE(viewer.VScroll()->maximum(), last);
+            QCOMPARE(viewer.VScroll()->value(), viewer.VScroll()->maximum());
         }
     }
 
-    void nextNearTheEndStopsBeforeTheLastLine() {
+    void pagingToTheEndLeavesTheThumbAtTheBottom() {
         Scratch scratch;
         Report().lines = NumberedLines(120);
         Viewer viewer(scratch);
         QVERIFY(viewer.WaitReady());
+        const int room = viewer.Picture()->RowsVisible() - 2;
+        // Paged to the end the first time: the last page holds what is left, once.
+        for (int i = 0; i < 20; ++i) QTest::keyClick(viewer.Picture(), Qt::Key_PageDown);
+        QCOMPARE(viewer.window.TopLine(), (120 - 1) / room * room + 1);
+        QCOMPARE(viewer.Rows().last(), Q(Report().lines.back()));
+        QCOMPARE(viewer.VScroll()->value(), viewer.VScroll()->maximum());
+        // Goto End shows a full last page, the thumb still at the bottom.
         QTest::keyClick(viewer.Picture(), Qt::Key_End);
-        for (int i = 0; i < 5; ++i) QTest::keyClick(viewer.Picture(), Qt::Key_PageDown);
-        QCOMPARE(viewer.window.TopLine(), 119);
+        QCOMPARE(viewer.window.TopLine(), 121 - room);
+        QCOMPARE(viewer.VScroll()->maximum(), 121 - room);
+        QCOMPARE(viewer.VScroll()->value(), viewer.VScroll()->maximum());
+        // Dragging the thumb to the bottom shows that page too.
+        QTest::keyClick(viewer.Picture(), Qt::Key_Home);
+        viewer.VScroll()->setValue(viewer.VScroll()->maximum());
+        QCOMPARE(viewer.window.TopLine(), 121 - room);
         QCOMPARE(viewer.Rows().last(), Q(Report().lines.back()));
     }
 
@@ -185,7 +242,8 @@ private slots:
         Report().lines = NumberedLines(5);
         Viewer viewer(scratch);
         QVERIFY(viewer.WaitReady());
-        QCOMPARE(viewer.VScroll()->maximum(), 5);
+        // One page holds it all: the thumb fills the bar.
+        QCOMPARE(viewer.VScroll()->maximum(), 1);
         QCOMPARE(viewer.Rows().size(), 7);
     }
 
@@ -220,7 +278,6 @@ private slots:
         QCOMPARE(viewer.window.HorizontalValue(), 5);
 
         const int visible = viewer.Picture()->CharsVisible();
-        QCOMPARE(viewer.HScroll()->maximum(), 300 - (visible - 42) + 5);
         const int step = viewer.HScroll()->pageStep();
         QCOMPARE(step, std::min(12, visible - 47));
         QTest::keyClick(viewer.Picture(), Qt::Key_Right);
@@ -228,6 +285,191 @@ private slots:
         QTest::keyClick(viewer.Picture(), Qt::Key_Left);
         QTest::keyClick(viewer.Picture(), Qt::Key_Left);
         QCOMPARE(viewer.HScroll()->value(), 1);
+    }
+
+    void sidewaysScrollingStopsAtTheReportsLastColumn() {
+        Scratch scratch;
+        Report().width = 142;
+        Report().heading = {std::string(141, 'H') + "E"};
+        Report().lines = NumberedLines(30, 141);
+        for (auto& line : Report().lines) line += "Z";  // the report's last column
+        Viewer viewer(scratch, QSize(700, 500));
+        QVERIFY(viewer.WaitReady());
+        QVERIFY(!viewer.HScroll()->isHidden());
+        const int visible = viewer.Picture()->CharsVisible();
+        QVERIFY(visible < 142);
+        // Right arrow all the way: the last column comes to the right edge and no further.
+        for (int i = 0; i < 40; ++i) QTest::keyClick(viewer.Picture(), Qt::Key_Right);
+        const int h = viewer.HScroll()->value();
+        QCOMPARE(h, viewer.HScroll()->maximum());
+        const std::string& line = Report().lines[0];
+        QCOMPARE(viewer.Rows()[1], Q(line.substr(0, 42) + "|" + line.substr(static_cast<std::size_t>(42 + h - 1))));
+        QVERIFY(viewer.Rows()[1].endsWith('Z'));
+        QCOMPARE(viewer.Rows()[0].right(1), QString("E"));
+        QCOMPARE(viewer.Rows()[1].size(), visible);  // no blank band after the last column
+        // One step less and the last column is out of sight.
+        viewer.HScroll()->setValue(h - 1);
+        QVERIFY(viewer.Rows()[1].size() > visible);
+    }
+
+    void pagingShowsEveryLineOnceWhateverTheHeadingHeight_data() {
+        QTest::addColumn<int>("headingLines");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("breaksAndParts");
+        for (int heading : {15, 2, 1}) {
+            for (const char* how : {"PgDown", "Down", "cmdGoto2", "trough"}) {
+                QTest::addRow("%d-line heading, %s", heading, how) << heading << QString(how) << false;
+            }
+            QTest::addRow("%d-line heading, page breaks and a second part", heading)
+                << heading << QString("PgDown") << true;
+        }
+    }
+    void pagingShowsEveryLineOnceWhateverTheHeadingHeight() {
+        QFETCH(int, headingLines);
+        QFETCH(QString, how);
+        QFETCH(bool, breaksAndParts);
+        Scratch scratch;
+        Report().heading.clear();
+        for (int i = 1; i <= headingLines; ++i) Report().heading.push_back("HEADING ROW " + std::to_string(i));
+        Report().lines = NumberedLines(203);
+        if (breaksAndParts) {
+            Report().lines[40] = PageBreakRecord(0);
+            Report().lines[41] = PageBreakRecord(3);
+            Report().codeTwoFrom = 120;
+            Report().headingTwo = {"SECOND PART", "-----------", "More"};
+        }
+        std::vector<std::string> body;
+        for (const auto& line : Report().lines)
+            if (!IsPageBreakRecord(line)) body.push_back(line);
+        Viewer viewer(scratch, QSize(800, 600));
+        QVERIFY(viewer.WaitReady());
+        QVERIFY(viewer.Picture()->RowsVisible() > headingLines + 3);
+
+        auto bodyRows = [&] {
+            QStringList rows;
+            for (const QString& row : viewer.Rows())
+                if (row.startsWith("Line ")) rows << row;
+            return rows;
+        };
+        auto step = [&](bool forward) {
+            if (how == "trough") {
+                viewer.VScroll()->triggerAction(forward ? QAbstractSlider::SliderPageStepAdd
+                                                        : QAbstractSlider::SliderPageStepSub);
+            } else if (how == "cmdGoto2") {
+                QTest::mouseClick(viewer.Button(forward ? "cmdGoto2" : "cmdGoto1"), Qt::LeftButton);
+            } else {
+                const bool arrow = how == "Down";
+                QTest::keyClick(viewer.Picture(), forward ? (arrow ? Qt::Key_Down : Qt::Key_PageDown)
+                                                          : (arrow ? Qt::Key_Up : Qt::Key_PageUp));
+            }
+        };
+
+        // Forwards: each page takes up where the last one stopped.
+        QStringList seen = bodyRows();
+        QList<int> tops{viewer.window.TopLine()};
+        for (int pages = 0; !seen.isEmpty() && seen.last() != Q(body.back()) && pages < 300; ++pages) {
+            step(true);
+            QCOMPARE(viewer.VScroll()->value(), std::min(viewer.window.TopLine(), viewer.VScroll()->maximum()));
+            seen += bodyRows();
+            tops << viewer.window.TopLine();
+        }
+        QStringList want;
+        for (const auto& line : body) want << Q(line);
+        QCOMPARE(seen, want);
+        // The thumb ends at the bottom of the bar.
+        QCOMPARE(viewer.VScroll()->value(), viewer.VScroll()->maximum());
+
+        // Backwards: each page ends just above the one after it, back to the first
+        // page, which starts at line 1 and so may show again some lines of the next.
+        QList<QStringList> pagesBack{bodyRows()};
+        for (int pages = 0; viewer.window.TopLine() > 1 && pages < 300; ++pages) {
+            step(false);
+            pagesBack.prepend(bodyRows());
+        }
+        QCOMPARE(pagesBack.first().first(), want.first());
+        for (int i = 0; i + 1 < pagesBack.size(); ++i) {
+            const qsizetype end = want.indexOf(pagesBack[i].last());
+            const qsizetype next = want.indexOf(pagesBack[i + 1].first());
+            if (i == 0)
+                QVERIFY(end + 1 >= next);
+            else
+                QCOMPARE(end + 1, next);
+        }
+    }
+
+    void layoutFitsTheWindowWheneverItsSizeChanges_data() {
+        QTest::addColumn<QSize>("first");
+        QTest::addColumn<QSize>("then");
+        QTest::addColumn<int>("width");
+        QTest::newRow("800x600 grown to 1920x1080") << QSize(800, 600) << QSize(1920, 1080) << 85;
+        QTest::newRow("1920x1080 shrunk to 1024x768") << QSize(1920, 1080) << QSize(1024, 768) << 85;
+        QTest::newRow("wide report grown") << QSize(800, 600) << QSize(1920, 1080) << 142;
+        QTest::newRow("wide report shrunk") << QSize(1920, 1080) << QSize(1024, 768) << 300;
+    }
+    void layoutFitsTheWindowWheneverItsSizeChanges() {
+        QFETCH(QSize, first);
+        QFETCH(QSize, then);
+        QFETCH(int, width);
+        Scratch scratch;
+        Report().width = width;
+        Report().lines = NumberedLines(400, width);
+        Viewer viewer(scratch, first);
+        QVERIFY(viewer.WaitReady());
+        viewer.window.resize(then);
+        QTRY_COMPARE(viewer.Rows().size(), viewer.Picture()->RowsVisible());
+        CheckFillsTheWindow(viewer.window);
+    }
+
+    void resizeBeforeTheFirstLayoutIsKept() {
+        Scratch scratch;
+        Report().lines = NumberedLines(400);
+        Viewer viewer(scratch, QSize(800, 600));
+        // Before the first layout has run (as a maximise does while the window opens).
+        viewer.window.resize(1600, 1000);
+        QVERIFY(viewer.WaitReady());
+        QTRY_COMPARE(viewer.window.size(), QSize(1600, 1000));
+        QTRY_COMPARE(viewer.Rows().size(), viewer.Picture()->RowsVisible());
+        CheckFillsTheWindow(viewer.window);
+    }
+
+    void resizeWhileTheReportIsBeingMadeIsKept() {
+        Scratch scratch;
+        Report().lines = NumberedLines(400);
+        Report().chunk = 5;
+        bool resized = false;
+        Viewer* shown = nullptr;
+        scratch.platform.onPendingEvents = [&] {
+            if (resized || !shown) return;
+            resized = true;
+            shown->window.resize(1500, 950);
+            QCoreApplication::processEvents();
+        };
+        Viewer viewer(scratch, QSize(800, 600));
+        shown = &viewer;
+        QVERIFY(viewer.WaitReady());
+        QTest::keyClick(viewer.Picture(), Qt::Key_End);  // more of the report is made
+        QVERIFY(resized);
+        QTRY_COMPARE(viewer.window.size(), QSize(1500, 950));
+        QTRY_COMPARE(viewer.Rows().size(), viewer.Picture()->RowsVisible());
+        CheckFillsTheWindow(viewer.window);
+    }
+
+    void maximisedViewerFillsTheScreen() {
+        Scratch scratch;
+        Report().lines = NumberedLines(400);
+        frmDisplay window(scratch.context, nullptr, TestPrepared());
+        bool ready = false;
+        window.SetOnFirstPage([&] { ready = true; });
+        QVERIFY(window.Load());
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        window.show();
+        QVERIFY(QTest::qWaitFor([&] { return ready; }, 5000));
+        const QSize screen = window.screen()->availableGeometry().size();
+        QTRY_VERIFY(window.frameGeometry().width() >= screen.width() - 1);
+        QTRY_VERIFY(window.frameGeometry().height() >= screen.height() - 1);
+        auto* picture = window.findChild<ReportPicture*>("Picture1");
+        QTRY_COMPARE(picture->Rows().size(), picture->RowsVisible());
+        CheckFillsTheWindow(window);
     }
 
     void fontSizeFollowsTheMinimumSetting_data() {
@@ -290,16 +532,18 @@ private slots:
         QCOMPARE(viewer.window.TopLine(), 1);
     }
 
-    void copyWhenScrolledSidewaysCutsOnlyTheHeadings() {
+    void copyWhenScrolledSidewaysCopiesWholeLines() {
         Scratch scratch;
         Report().width = 300;
-        Report().heading = {"ABCDEFGHIJ"};
-        Report().lines = {"0123456789"};
+        Report().heading = {"ABCDEFGHIJ" + std::string(290, 'h'), "-----"};
+        Report().lines = NumberedLines(3, 300);
         Viewer viewer(scratch);
         QVERIFY(viewer.WaitReady());
-        viewer.HScroll()->setValue(4);
+        viewer.HScroll()->setValue(40);
         QTest::mouseClick(viewer.Button("cmdCopy"), Qt::LeftButton);
-        QCOMPARE(Q(scratch.platform.clipboard), QString("\nDEFGHIJ\n0123456789"));
+        std::string expected = "\n" + Report().heading[0] + "\n-----";
+        for (const auto& line : Report().lines) expected += "\n" + line;
+        QCOMPARE(Q(scratch.platform.clipboard), Q(expected));
     }
 
     void zeroLineReportShowsAnEmptyPage() {
@@ -367,7 +611,7 @@ private slots:
         QVERIFY(viewer.WaitReady());
         QTest::keyClick(viewer.Picture(), Qt::Key_End);
         QCOMPARE(viewer.Rows().last(), Q(Report().lines.back()));
-        QCOMPARE(viewer.VScroll()->maximum(), 300);
+        QCOMPARE(viewer.VScroll()->maximum(), 300 - (viewer.Picture()->RowsVisible() - 2) + 1);
         QTest::keyClick(viewer.Picture(), Qt::Key_Home);
         QCOMPARE(viewer.Rows()[2], Q(Report().lines[0]));
     }
@@ -378,9 +622,11 @@ private slots:
         Viewer viewer(scratch);
         QVERIFY(viewer.WaitReady());
         QTest::keyClick(viewer.Picture(), Qt::Key_End);
+        const int lastTop = viewer.VScroll()->maximum();
+        QCOMPARE(lastTop, 3000 - (viewer.Picture()->RowsVisible() - 2) + 1);
         for (int target : {2500, 17, 1234, 2999, 1, 600}) {
             viewer.VScroll()->setValue(target);
-            const int want = std::min(target, 2999);
+            const int want = std::min(target, lastTop);
             QCOMPARE(viewer.window.TopLine(), want);
             QCOMPARE(viewer.Rows()[2], Q(Report().lines[static_cast<std::size_t>(want - 1)]));
         }

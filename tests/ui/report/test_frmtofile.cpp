@@ -84,6 +84,38 @@ private slots:
         QVERIFY(scratch.platform.messages.empty());
     }
 
+    void chooserLabelsStayOnTheirLists_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("as opened") << QSize();
+        QTest::newRow("tall") << QSize(600, 900);
+        QTest::newRow("maximised on a large screen") << QSize(1920, 1040);
+    }
+    void chooserLabelsStayOnTheirLists() {
+        QFETCH(QSize, size);
+        Scratch scratch;
+        frmToFileSel chooser(scratch.context);
+        if (size.isValid()) chooser.resize(size);
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        const struct {
+            const char* label;
+            const char* control;
+        } pairs[] = {{"lblFiles", "File1"}, {"lblCurDir", "Dir1"}};
+        for (const auto& pair : pairs) {
+            auto* label = chooser.findChild<QLabel*>(pair.label);
+            auto* control = chooser.findChild<QWidget*>(pair.control);
+            QVERIFY2(label && control, pair.label);
+            const QRect l = label->geometry();
+            const QRect c = control->geometry();
+            // Directly above, with no more than a layout gap between them, and in its column.
+            QVERIFY2(c.top() - l.bottom() >= 0 && c.top() - l.bottom() <= 12, pair.label);
+            QVERIFY2(qAbs(l.left() - c.left()) <= 4, pair.label);
+        }
+        auto* files = chooser.findChild<QLabel*>("lblFiles");
+        QCOMPARE(files->buddy(), chooser.findChild<QWidget*>("File1"));
+        QCOMPARE(files->text(), QString("&Files:"));
+    }
+
     void chooserFallsBackToTheProgramDirectory_data() {
         QTest::addColumn<QString>("wrkpath");
         QTest::addColumn<QString>("warning");

@@ -86,10 +86,10 @@ private slots:
         ReportEngine engine(scratch.session, scratch.platform, TestPrepared());
         QVERIFY(engine.OpenReport());
         bool truncated = true;
-        QCOMPARE(ClipboardText(engine, 1, 1000, truncated), std::string("\nHEAD\none\ntwo\nthree"));
+        QCOMPARE(ClipboardText(engine, 1000, truncated), std::string("\nHEAD\none\ntwo\nthree"));
         QVERIFY(!truncated);
         // Room for the heading and the first line only: what was collected is kept.
-        QCOMPARE(ClipboardText(engine, 1, 12, truncated), std::string("\nHEAD\none"));
+        QCOMPARE(ClipboardText(engine, 12, truncated), std::string("\nHEAD\none"));
         QVERIFY(truncated);
         engine.CloseReport();
     }

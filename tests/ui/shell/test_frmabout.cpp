@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "base/windowcatalog.h"
@@ -25,6 +26,7 @@ private slots:
     void missingSupplierFileKeepsBuiltInDetails();
     void otherProductsListsTheFile();
     void otherProductsWithoutAFileIsEmpty();
+    void otherProductsLinesAreNotCut();
     void webPageAccessYesClosesAboutAndStart();
 };
 
@@ -112,6 +114,22 @@ void TestAbout::otherProductsWithoutAFileIsEmpty() {
     frmother w(f.context);
     QCOMPARE(w.findChild<QListWidget*>(QStringLiteral("lstProducts"))->count(), 0);
     QVERIFY(f.platform.messages.empty());
+}
+
+void TestAbout::otherProductsLinesAreNotCut() {
+    ShellFixture f;
+    const QByteArray longest =
+        "QUOREL ASSET REGISTER - Fixed asset register with tax and accounting depreciation schedules, "
+        "site licences";
+    f.WriteProgramFile("product.txt", "Short\r\n" + longest + "\r\nAnother\r\n");
+    frmother w(f.context);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* list = w.findChild<QListWidget*>(QStringLiteral("lstProducts"));
+    const int textWidth = list->fontMetrics().horizontalAdvance(QString::fromLatin1(longest));
+    QVERIFY2(list->viewport()->width() >= textWidth,
+             qPrintable(QString("%1 < %2").arg(list->viewport()->width()).arg(textWidth)));
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
 }
 
 void TestAbout::webPageAccessYesClosesAboutAndStart() {

@@ -21,7 +21,19 @@ private slots:
     void okStoresBoldAndHelpChoice_data();
     void okStoresBoldAndHelpChoice();
     void cancelStoresNothing();
+    void helpNoteDescribesThisSystemsHelp();
 };
+
+void TestUserOptions::helpNoteDescribesThisSystemsHelp() {
+    ShellFixture f;
+    frmUsrOpt w(f.context);
+    const QString note = w.findChild<QLabel*>(QStringLiteral("lblhelpnote"))->text();
+    // What the two choices do here: the desktop's browser, or the program's own window.
+    QVERIFY2(note.contains(QStringLiteral("browser")), qPrintable(note));
+    QVERIFY2(note.contains(QStringLiteral("own help window")), qPrintable(note));
+    for (const char* foreign : {"Microsoft", "Winhelp", "CHM", "chm", "Navigation to Web Page"})
+        QVERIFY2(!note.contains(QLatin1String(foreign)), foreign);
+}
 
 void TestUserOptions::loadShowsTheStoredChoices() {
     ShellFixture f;
