@@ -17,7 +17,9 @@ constexpr int kRowSpacing = 4;
 QGridLayout* RowGrid(QWidget* owner, int rows) {
     auto* grid = new QGridLayout(owner);
     grid->setContentsMargins(kInnerMargin, kInnerMargin, kInnerMargin, kInnerMargin);
-    grid->setVerticalSpacing(kRowSpacing);
+    // Rows are spaced by their own height: a grid drops the spacing of an empty row, and
+    // a frame with no control in some row would fall out of line.
+    grid->setVerticalSpacing(0);
     // Spare height goes below the last row, never between rows.
     grid->setRowStretch(rows, 1);
     return grid;
@@ -27,6 +29,8 @@ QGridLayout* RowGrid(QWidget* owner, int rows) {
 
 FrameRows::FrameRows(QWidget* parent, const std::vector<Frame>& frames, const std::vector<Row>& rows)
     : QWidget(parent), rowCount_(static_cast<int>(rows.size())) {
+    // As high as the rows need: a taller window gives the room to its other parts.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
 
@@ -52,7 +56,7 @@ FrameRows::FrameRows(QWidget* parent, const std::vector<Frame>& frames, const st
 }
 
 void FrameRows::Put(int column, int row, QWidget* control) {
-    grids_[static_cast<std::size_t>(column)]->addWidget(control, row, 0);
+    grids_[static_cast<std::size_t>(column)]->addWidget(control, row, 0, Qt::AlignVCenter);
 }
 
 void FrameRows::Align() {
@@ -65,8 +69,8 @@ void FrameRows::Align() {
         for (QGridLayout* grid : grids_) {
             if (QLayoutItem* item = grid->itemAtPosition(r, 0)) height = std::max(height, item->sizeHint().height());
         }
-        captionGrid_->setRowMinimumHeight(r, height);
-        for (QGridLayout* grid : grids_) grid->setRowMinimumHeight(r, height);
+        captionGrid_->setRowMinimumHeight(r, height + kRowSpacing);
+        for (QGridLayout* grid : grids_) grid->setRowMinimumHeight(r, height + kRowSpacing);
     }
 }
 

@@ -38,6 +38,8 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text, QWidget*
 QLabel* ResultLabel(QWidget* parent, const char* name) {
     QLabel* label = MakeResultLabel(parent, name);
     label->setMinimumWidth(100);
+    // As high while empty as with a figure in it.
+    label->setMinimumHeight(label->fontMetrics().height() + 2 * label->frameWidth() + 2);
     return label;
 }
 
@@ -78,6 +80,7 @@ void frmlb::BuildControls() {
     auto* root = new QVBoxLayout(this);
     BuildInputs(root);
     BuildResults(root);
+    root->addStretch(1);
 
     const ReportButtonRow reportRow = AddReportButtonRow(root, this, true);
     cmdmode = reportRow.mode;

@@ -10,8 +10,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "calc/calcform.h"
 #include "shell/numbers.h"
@@ -89,10 +91,17 @@ void frmsllmv::BuildControls() {
                                 rules_.FieldOf(input.key));
         if (auto* label = qobject_cast<QLabel*>(inputs->itemAtPosition(row - 1, 0)->widget()))
             label->setObjectName(QString::fromLatin1(input.labelName));
+        // About as wide as the characters the box takes; a wider window widens nothing.
+        const int characters = std::max(input.box->maxLength(), 10) + 3;
+        input.box->setMaximumWidth(input.box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters);
         boxes_.insert(QString::fromLatin1(input.key), input.box);
         connect(input.box, &QLineEdit::textChanged, this,
                 [this, key = input.key](const QString& text) { Typed(key, text); });
     }
+    // The heading is read as it is typed, not scrolled through.
+    txtrpthead->setMinimumWidth(txtrpthead->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 32);
+    inputs->setRowStretch(row, 1);
+    inputs->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
     connect(txtluxlim, &QLineEdit::textEdited, this, [this] { luxuryLimitTyped_ = true; });
     txtlsd->installEventFilter(this);
 
