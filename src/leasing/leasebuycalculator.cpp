@@ -137,8 +137,8 @@ Outcome LeaseBuyCalculator::Calculate(Case& leaseBuy, const SessionState& sessio
     Typed(leaseBuy, "paymentsPerYear", session);
     // The earlier results stay as they were when a check fails.
     if (const auto problem = CheckLeaseBuy(leaseBuy)) return Refusal(*problem);
+    // The checks leave a term and payments a year the schedules can be worked out for.
     Recalculate(leaseBuy);
-    if (!leaseBuy.result) return Problem::Refusal(kLeaseBuyTermTooShortText, "termYears");  // the checks rule it out
     return std::nullopt;
 }
 
