@@ -10,6 +10,8 @@
 #include "calculators/investmentcasefile.h"
 #include "calculators/loancasefile.h"
 #include "calculators/variableloancasefile.h"
+#include "leasing/leasebuycalculator.h"
+#include "leasing/leasedcarsalecalculator.h"
 #include "loans/sinkingfund.h"
 #include "report/reportengine.h"
 #include "report/textreport.h"
@@ -254,6 +256,8 @@ const std::vector<CaseKind>& CaseKinds() {
         LoanCaseKind(),       VariableLoanCaseKind(),  SplitLoanCaseKind(),
         RuleOf78CaseKind(),   CompoundAccrualCaseKind(), EffectiveRateCaseKind(),
         MakeCaseKind(SinkingFundRules()), CumulativeInvestmentCaseKind(),
+        MakeCaseKind(LeaseBuyRules()),
+        MakeCaseKind(LeasedCarSaleRules()),
     };
     return kinds;
 }

@@ -14,53 +14,6 @@ namespace kaltor {
 enum class LeaseBuyPaymentType : short { Arrears = 0, Advance = 1 };
 enum class DepreciationType : short { DiminishingValue = 0, PrimeCost = 1 };
 
-// One comparison. Rates are percent; the single-precision fields are those the window
-// keeps in single precision.
-struct LeaseBuyCase {
-    std::string title;                // at most 80 characters
-    double purchasePrice = 0;         // P
-    double pvRate = 0;                // d, the discount rate of the present values
-    double depreciationLimit = 0;     // the largest depreciable base; 0 = no limit
-    float taxRate = 47;               // t
-    double opportunityCost = 0;       // return forgone on cash, a year
-    short termYears = 5;              // T, 1 to 50
-    short paymentsPerYear = 12;       // m, 1 to 52
-    LeaseBuyPaymentType paymentType = LeaseBuyPaymentType::Advance;
-    bool hpRuleOf78 = false;          // hire purchase interest by the Rule of 78, else actuarially
-    float cashDepRate = 0;
-    DepreciationType cashDepType = DepreciationType::DiminishingValue;
-    double leaseInitial = 0;          // balloon / initial payment
-    float leaseRate = 0;
-    double leaseResidual = 0;
-    double hpInitial = 0;
-    float hpRate = 0;
-    float hpDepRate = 0;
-    double hpResidual = 0;
-    DepreciationType hpDepType = DepreciationType::DiminishingValue;
-};
-
-constexpr short kLeaseBuyMaxTerm = 50;
-constexpr short kLeaseBuyMaxPaymentsPerYear = 52;
-constexpr std::size_t kLeaseBuyTitleLength = 80;
-
-inline constexpr char kLeaseBuyTermTooLongText[] = "Term must not be more than 50 years";
-inline constexpr char kLeaseBuyTermTooShortText[] = "Term must be at least one year";
-inline constexpr char kLeaseBuyPaymentsPerYearText[] = "There must be at least one payment per year";
-inline constexpr char kLeaseBuyRateRangeText[] = "Rate must be not be less than 0% or greater then 100%";
-
-// The values as the window holds them: the title without leading and trailing blanks
-// (and cut to 80 characters), and 0 payments a year taken as 1.
-void NormaliseLeaseBuy(LeaseBuyCase& leaseBuy);
-
-// The check made while the term is typed: above 50 years.
-std::optional<LeasingProblem> CheckLeaseBuyTermTyped(short termYears);
-// The check made on leaving the box of a field (termYears, paymentsPerYear, taxRate,
-// cashDepRate, hpDepRate, pvRate, opportunityCost); nothing for any other field.
-std::optional<LeasingProblem> CheckLeaseBuyField(const LeaseBuyCase& leaseBuy, std::string_view field);
-// Every range check, in the order of the boxes: the first problem of a case taken
-// whole. A term above 50 gives the message typing it would give.
-std::optional<LeasingProblem> CheckLeaseBuy(const LeaseBuyCase& leaseBuy);
-
 // One year of a schedule. Columns as in the report: payment, interest (forgone on cash,
 // the interest part of hire purchase, 0 on the lease), depreciation, tax deduction, tax
 // benefit (a year late), net cash effect and present value.
@@ -103,6 +56,57 @@ struct LeaseBuyResult {
     const std::optional<double>& leaseRateOfReturn() const { return lease.rateOfReturn; }
     const std::optional<double>& hpRateOfReturn() const { return hirePurchase.rateOfReturn; }
 };
+
+// One comparison. Rates are percent; the single-precision fields are those the window
+// keeps in single precision.
+struct LeaseBuyCase {
+    std::string title;                // at most 80 characters
+    double purchasePrice = 0;         // P
+    double pvRate = 0;                // d, the discount rate of the present values
+    double depreciationLimit = 0;     // the largest depreciable base; 0 = no limit
+    float taxRate = 47;               // t
+    double opportunityCost = 0;       // return forgone on cash, a year
+    short termYears = 5;              // T, 1 to 50
+    short paymentsPerYear = 12;       // m, 1 to 52
+    LeaseBuyPaymentType paymentType = LeaseBuyPaymentType::Advance;
+    bool hpRuleOf78 = false;          // hire purchase interest by the Rule of 78, else actuarially
+    float cashDepRate = 0;
+    DepreciationType cashDepType = DepreciationType::DiminishingValue;
+    double leaseInitial = 0;          // balloon / initial payment
+    float leaseRate = 0;
+    double leaseResidual = 0;
+    double hpInitial = 0;
+    float hpRate = 0;
+    float hpDepRate = 0;
+    double hpResidual = 0;
+    DepreciationType hpDepType = DepreciationType::DiminishingValue;
+
+    // The results of the last calculation; none while the term or the payments a year
+    // lie outside their range.
+    std::optional<LeaseBuyResult> result;
+};
+
+constexpr short kLeaseBuyMaxTerm = 50;
+constexpr short kLeaseBuyMaxPaymentsPerYear = 52;
+constexpr std::size_t kLeaseBuyTitleLength = 80;
+
+inline constexpr char kLeaseBuyTermTooLongText[] = "Term must not be more than 50 years";
+inline constexpr char kLeaseBuyTermTooShortText[] = "Term must be at least one year";
+inline constexpr char kLeaseBuyPaymentsPerYearText[] = "There must be at least one payment per year";
+inline constexpr char kLeaseBuyRateRangeText[] = "Rate must be not be less than 0% or greater then 100%";
+
+// The values as the window holds them: the title without leading and trailing blanks
+// (and cut to 80 characters), and 0 payments a year taken as 1.
+void NormaliseLeaseBuy(LeaseBuyCase& leaseBuy);
+
+// The check made while the term is typed: above 50 years.
+std::optional<LeasingProblem> CheckLeaseBuyTermTyped(short termYears);
+// The check made on leaving the box of a field (termYears, paymentsPerYear, taxRate,
+// cashDepRate, hpDepRate, pvRate, opportunityCost); nothing for any other field.
+std::optional<LeasingProblem> CheckLeaseBuyField(const LeaseBuyCase& leaseBuy, std::string_view field);
+// Every range check, in the order of the boxes: the first problem of a case taken
+// whole. A term above 50 gives the message typing it would give.
+std::optional<LeasingProblem> CheckLeaseBuy(const LeaseBuyCase& leaseBuy);
 
 // The three schedules, payments, rates of return and the best option. Nothing when the
 // term lies outside 1 to 50 years or the payments a year outside 1 to 52 (0 counts as 1);

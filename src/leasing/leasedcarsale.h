@@ -11,6 +11,20 @@
 
 namespace kaltor {
 
+struct LeasedCarSaleResult {
+    double totalLeasePayments = 0;       // number of payments x each payment
+    double actualProfit = 0;             // [B] sales price - cost from lessor - capital expenditure
+    double deductibleLeaseCharges = 0;   // [C] total payments x business use, whole dollars
+    double deemedCost = 0;               // the lesser of the original cost and the luxury limit
+    double terminationValue = 0;         // cost from lessor x deemed cost / original cost, unrounded
+    long leaseDays = 0;                  // lease start to lease end, both days counted
+    long lessorDays = 0;                 // lessor's acquisition to lease end, both days counted
+    double notionalDepreciation = 0;     // [A] to the cent
+    double leastAmount = 0;              // the least of [A], [B] and [C]
+    // The least amount when it is 0 or more; nothing ("N/A") when it is negative.
+    std::optional<double> assessableProfit;
+};
+
 // Dates are kept as typed (the checks report a date that is not one); the checks'
 // NormaliseLeasedCarSaleDates rewrites them in the long form.
 struct LeasedCarSaleCase {
@@ -27,6 +41,9 @@ struct LeasedCarSaleCase {
     double capitalExpenditure = 0;
     double luxuryLimit = 0;          // the car limit that applies
     std::string transferDate;        // transfer to the lessee
+
+    // The results of the last calculation; none before one, or after its checks failed.
+    std::optional<LeasedCarSaleResult> result;
 };
 
 inline constexpr char kInvalidLeaseStartText[] = "Invalid Lease Start Date";
@@ -44,20 +61,6 @@ void NormaliseLeasedCarSaleDates(LeasedCarSaleCase& sale, const DateSettings& se
 // The checks of Calculate and of the report, in their order: the four dates (lease
 // start, lessor acquisition, lease end, transfer), then their order. Equal dates pass.
 std::optional<LeasingProblem> CheckLeasedCarSale(const LeasedCarSaleCase& sale, const DateSettings& settings);
-
-struct LeasedCarSaleResult {
-    double totalLeasePayments = 0;       // number of payments x each payment
-    double actualProfit = 0;             // [B] sales price - cost from lessor - capital expenditure
-    double deductibleLeaseCharges = 0;   // [C] total payments x business use, whole dollars
-    double deemedCost = 0;               // the lesser of the original cost and the luxury limit
-    double terminationValue = 0;         // cost from lessor x deemed cost / original cost, unrounded
-    long leaseDays = 0;                  // lease start to lease end, both days counted
-    long lessorDays = 0;                 // lessor's acquisition to lease end, both days counted
-    double notionalDepreciation = 0;     // [A] to the cent
-    double leastAmount = 0;              // the least of [A], [B] and [C]
-    // The least amount when it is 0 or more; nothing ("N/A") when it is negative.
-    std::optional<double> assessableProfit;
-};
 
 // Nothing when the case fails CheckLeasedCarSale.
 std::optional<LeasedCarSaleResult> CalculateLeasedCarSale(const LeasedCarSaleCase& sale,

@@ -141,6 +141,14 @@ for family in "rowN (N = 0..200)" "interestN (N = 1..200)" "interestAN (N = 1..2
 done
 ! grep -qE '^  (row|interest[AB]?)[0-9]+ ' "$scratch/out" || fail "--help lists numbered keys one by one"
 run 0 "" help solve && grep -q "kaltor-cli solve CASE.ini" "$scratch/out" || fail "help solve"
+run 0 "" help solve && for key in title purchasePrice pvRate depreciationLimit taxRate opportunityCost termYears \
+    paymentsPerYear paymentType hpRuleOf78 cashDepRate cashDepType leaseInitial leaseRate leaseResidual hpInitial \
+    hpRate hpDepRate hpResidual hpDepType cashPresentValue leasePresentValue hpPresentValue cashRateOfReturn \
+    leaseRateOfReturn hpRateOfReturn best heading originalCost lessorAcquired costFromLessor salesPrice \
+    paymentCount payment leaseStart leaseEnd businessUse capitalExpenditure luxuryLimit transferDate actualProfit \
+    notionalDepreciation deductibleLeaseCharges assessableProfit; do
+    grep -qE "^  $key " "$scratch/out" || fail "help solve does not list $key"
+done
 run 0 "" help report && grep -q -- "--pdf FILE" "$scratch/out" || fail "help report"
 
 printf '[LoanCases]\nprincipal=1\n' > "$scratch/section.ini"
@@ -166,6 +174,13 @@ run 3 "line 3: key \"row201\" in [VariableLoan] is out of range (rowN takes N = 
 run 3 "a second section [LoanCase]" report "$scratch/two.ini"
 run 3 "too large to be a case file" solve /dev/zero
 run 4 "No Solution Possible - Check Input Data" solve "$scratch/nosolution.ini"
+printf '[LeaseBuy]\ntermYears=51\n' > "$scratch/term51.ini"
+run 4 "Term must not be more than 50 years" solve "$scratch/term51.ini"
+run 4 "Term must not be more than 50 years" report "$scratch/term51.ini"
+printf '[LeasedCarSale]\nlessorAcquired=1/7/99\nleaseStart=1/7/99\nleaseEnd=30/6/02\ntransferDate=30/6/02\n' > "$scratch/car1999.ini"
+run 3 "no car limit is known for the income year of the lease start" solve "$scratch/car1999.ini"
+printf '[LeasedCarSale]\nluxuryLimit=57466\n' > "$scratch/nostart.ini"
+run 4 "Invalid Lease Start Date" solve "$scratch/nostart.ini"
 run 5 "cannot read $scratch/none.ini" solve "$scratch/none.ini"
 run 5 "it is a directory" solve "$scratch/folder.ini"
 

@@ -10,6 +10,8 @@
 #include "grid/frmvarloan.h"
 #include "grid/frmvarloan1.h"
 #include "installwindows.h"
+#include "leasing/frmlb.h"
+#include "leasing/frmsllmv.h"
 #include "loans/frmklcint.h"
 #include "loans/frmkllint.h"
 #include "loans/frmklsint.h"
@@ -54,6 +56,8 @@ void InstallWindows(WindowCatalog& catalog) {
     catalog.Add(QStringLiteral("mnvps"), [](AppContext& c, QWidget* parent) { frmvarloan1(c, parent).exec(); });
 
     // ---- small calculators: mnlb, mnupropsh, mnudbd, mnulmv, mnulsl, mnulslcalc, mnuqtax, mnucadd, mnuap ----
+    catalog.Add(QStringLiteral("mnlb"), [](AppContext& c, QWidget* parent) { frmlb(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnulmv"), [](AppContext& c, QWidget* parent) { frmsllmv(c, parent).exec(); });
 
     // ---- supplier and data files: mncv, mnuer, mnurl ----
 }

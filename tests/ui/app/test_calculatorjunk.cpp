@@ -65,7 +65,8 @@ private slots:
     void randomTypingNeverBreaksACalculator_data() {
         QTest::addColumn<QString>("entry");
         for (const char* entry : {"mnulease", "mnucint", "mnusint", "menuvarp", "mnvps", "mnur78", "mnusink",
-                                  "mnucum", "mnuca", "mnueffi", "mnusetdate", "mnusysut", "mnupageset"})
+                                  "mnucum", "mnuca", "mnueffi", "mnlb", "mnulmv", "mnusetdate", "mnusysut",
+                                  "mnupageset"})
             QTest::newRow(entry) << QString::fromLatin1(entry);
     }
 

@@ -34,7 +34,7 @@ private slots:
             {"mnusink", "frmsink"},       {"mnucum", "frmcumi"},      {"mnuca", "frmklca"},
             {"mnueffi", "frmrateoninv"},  {"mnupselect", "frmrbpmode"}, {"mnupageset", "frmPageSetup"},
             {"mnusetdate", "frmsettoday"}, {"mnusysut", "frmUsrOpt"}, {"mnudispm", "frmDisplay"},
-            {"mnutxt", "frmToFileSel"},
+            {"mnutxt", "frmToFileSel"},   {"mnlb", "frmlb"},          {"mnulmv", "frmsllmv"},
         };
         for (const auto& [entry, window] : rows)
             QTest::newRow(entry) << QString::fromLatin1(entry) << QString::fromLatin1(window);
