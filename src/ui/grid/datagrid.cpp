@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QLineEdit>
 #include <QTimer>
@@ -85,6 +86,9 @@ void DataGrid::FitColumns() {
         least << std::max(forText, forCaption);
         total += least.back();
     }
+    // Every column shows whole: the grid is never narrower than its columns.
+    setMinimumWidth(total + verticalHeader()->sizeHint().width() + verticalScrollBar()->sizeHint().width() +
+                    2 * frameWidth());
     const int room = viewport()->width();
     int used = 0;
     for (int c = 0; c < least.size(); ++c) {

@@ -14,8 +14,9 @@ class GridModel;
 class Platform;
 
 // The data grid of every table window: a table view over an unbound model that asks
-// the window for each row, with the window in charge of every key, of what an edit
-// stores and of where Enter moves. Rows and columns count from 0.
+// the window for each cell it shows, with the window in charge of every key, of what an
+// edit stores and of where Enter moves. Rows and columns count from 0. Windows describe
+// their columns to a GridAdapter (gridadapter.h), which sets all of this up.
 //
 // Editing starts when a cell becomes current or when a key is typed on it, with the
 // cell's whole text selected, so that a table can be filled from the keyboard alone.

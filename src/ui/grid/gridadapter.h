@@ -6,9 +6,10 @@
 // how a row's cell reads, and how a typed text is committed: through the calculator's cell
 // rule, which returns a CellOutcome (a Problem carrying its field when the text is
 // refused, and where Enter moves). The adapter does the rest: it fills the DataGrid's
-// unbound model on demand (only the cells on the screen are ever asked for, so 30,000
-// parcels cost no more than 30), filters keys, shows problems, moves the cursor after
-// Enter and keeps the grid's row count equal to the vector's size.
+// unbound model on demand (only the cells on the screen are ever asked for, so a register
+// of 30,000 parcels opens and scrolls as quickly as a table of ten), filters keys, shows
+// problems, moves the cursor after Enter and keeps the grid's row count equal to the
+// vector's size.
 //
 //     // The balance column of the variable loan: caption, key, width and key kind from
 //     // the calculator's cell; the text from its row; a commit through its cell rule.
