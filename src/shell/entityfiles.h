@@ -13,6 +13,15 @@
 
 namespace kaltor {
 
+// The data file the Division 7A and capital gains windows last stored or retrieved:
+// one for both modules, so a file handled in either is the current file of both. The
+// run holds one in its record of cases.
+struct CurrentEntityFile {
+    std::string fileName;    // file name without the folder, e.g. "SMITH.D7M"; empty for none
+    std::string entityCode;  // its part before the "."
+    std::string clientName;  // the client of the case last stored or retrieved
+};
+
 // A failed file operation as the user is told it: the classic file error number (0 when
 // the trouble is the file's content or the name asked for) and the message text.
 struct FileProblem {
