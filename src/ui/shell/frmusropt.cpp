@@ -72,7 +72,7 @@ frmUsrOpt::frmUsrOpt(AppContext& context, QWidget* parent) : KaltorDialog(contex
     helpLayout->addWidget(note);
 
     auto* dirLabel = new QLabel(QStringLiteral("Default Data Directory :"), this);
-    workDirectory_ = new QLabel(ToQt(ReadWorkDirectory(Session(), 128)), this);
+    workDirectory_ = new QLabel(PathToQt(ReadWorkDirectory(Session())), this);
     workDirectory_->setObjectName(QStringLiteral("lblDefWrk"));
     workDirectory_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto* change = new QPushButton(QStringLiteral("&Change"), this);
@@ -123,7 +123,7 @@ void frmUsrOpt::ValidateFont() {
 void frmUsrOpt::ChangeDirectory() {
     frmDefWrk window(Context(), this);
     window.exec();
-    workDirectory_->setText(ToQt(ReadWorkDirectory(Session(), 128)));
+    workDirectory_->setText(PathToQt(ReadWorkDirectory(Session())));
 }
 
 void frmUsrOpt::Ok() {
