@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "base/mountedfilesystems.h"
+#include "base/pathlabel.h"
 #include "shell/codepage.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -45,10 +46,9 @@ frmDefWrk::frmDefWrk(AppContext& context, QWidget* parent) : KaltorDialog(contex
     directories_ = new QListWidget(this);
     directories_->setObjectName(QStringLiteral("Dir1"));
     directories_->setMinimumSize(360, 240);
-    current_ = new QLabel(this);
+    current_ = new PathLabel(this);
     current_->setObjectName(QStringLiteral("lblCurDir"));
     current_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    current_->setWordWrap(true);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
@@ -102,7 +102,7 @@ bool frmDefWrk::SetDirectory(const QString& path, QString* reason) {
     directories_->addItems(
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
     if (directories_->count() > 0) directories_->setCurrentRow(0);
-    current_->setText(directory_);
+    current_->SetPath(directory_);
     SelectDriveOf(directory_);
     return true;
 }
