@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test: the core and window
-# tests, the printing integration test, and the sanitizer build of the core tests.
+# Installs what is needed, checks the format of the changed lines, builds, and runs
+# every test: the core and window tests, the printing integration test, and the
+# sanitizer build of the core tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
+
+# The lines this change touches are in the house style (.clang-format).
+tools/check-format.sh
+
 tools/build.sh -DKALTOR_WERROR=ON
 ctest --test-dir build --output-on-failure -j2
 

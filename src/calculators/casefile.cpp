@@ -287,7 +287,7 @@ CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
     }
     // Valid UTF-8 with any non-ASCII byte is taken as UTF-8; anything else is Windows-1252.
     const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
-    if (!ascii && IsValidUtf8(text)) text = Utf8ToCp1252(text);
+    const bool utf8 = !ascii && IsValidUtf8(text);
 
     std::vector<std::string> sections;
     std::istringstream in(text);
@@ -296,6 +296,13 @@ CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
     bool inSection = false;
     while (std::getline(in, raw)) {
         ++lineNumber;
+        // A character the case's text cannot keep is refused once its key is known, rather
+        // than becoming "?" in the reports.
+        char32_t outside = 0;
+        if (utf8) {
+            outside = FirstCharacterOutsideCp1252(raw);
+            raw = Utf8ToCp1252(raw);
+        }
         const std::string line = TrimBlanks(WithoutLineEnd(raw));
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
@@ -332,6 +339,11 @@ CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         const CaseKeyMatch key = caseFile.kind->FindKey(name);
         if (!key) return CaseOutcome::Fail(CaseStatus::BadCase, where + key.error);
+        if (outside != 0) {
+            return CaseOutcome::Fail(CaseStatus::BadCase, where + key.name + ": holds the character " +
+                                                              CodePointName(outside) +
+                                                              ", which Windows-1252 text cannot hold");
+        }
         for (const auto& [given, unused] : caseFile.values) {
             if (given == key.name) {
                 return CaseOutcome::Fail(CaseStatus::BadCase, where + "key " + key.name + " is given twice");

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cgt/cgtregister.h"
+#include "shell/datafiles.h"
 #include "shell/messages.h"
 
 namespace kaltor {
@@ -85,12 +86,7 @@ int CpiOpeningRow(int sessionYear) {
 
 std::filesystem::path CpiFileToRead(const std::filesystem::path& programDirectory,
                                     const std::filesystem::path& userDataDirectory) {
-    if (!userDataDirectory.empty()) {
-        const std::filesystem::path own = CpiFileToWrite(userDataDirectory);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(own, ec)) return own;
-    }
-    return programDirectory / kCpiFileName;
+    return DataFileToRead({programDirectory, userDataDirectory}, kCpiFileName);
 }
 
 std::filesystem::path CpiFileToWrite(const std::filesystem::path& userDataDirectory) {

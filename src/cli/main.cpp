@@ -13,6 +13,7 @@
 
 #include "calculators/casefile.h"
 #include "calculators/reportcatalog.h"
+#include "desktop/programfolders.h"
 #include "headlessplatform.h"
 #include "pdfoutput.h"
 #include "report/manualreport.h"
@@ -93,28 +94,6 @@ int Help(const std::string& topic) {
     return 0;
 }
 
-// The installed data directory, found from the executable as the program finds it:
-// <exe dir>/data/ in a build tree, <exe dir>/../share/kaltor/ when installed.
-std::string ProgramDirectory(const char* argv0) {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = fs::absolute(argv0, ec);
-    const fs::path dir = exe.parent_path();
-    for (const fs::path& candidate : {dir / "data", dir / ".." / "share" / "kaltor"}) {
-        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string() + "/";
-    }
-    return (dir / "data").string() + "/";
-}
-
-fs::path SettingsPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    fs::path base = (config != nullptr && *config != '\0') ? fs::path(config)
-                    : (home != nullptr && *home != '\0')   ? fs::path(home) / ".config"
-                                                           : fs::path(".config");
-    return base / "kaltor" / "QUOREL.INI";
-}
-
 CaseOutcome ReadFileBytes(const std::string& path, std::string& bytes) {
     std::istream* in = &std::cin;
     std::ifstream file;
@@ -185,14 +164,15 @@ int ParseOptions(const std::vector<std::string>& args, Options& options) {
     return -1;
 }
 
+// The folders are found as the program finds them, so the settings file and a user's
+// own copy of a data file count here too.
 SessionState NewSession(const char* argv0) {
     SessionState session;
     session.dates = DateSettingsFor('d');
     session.sessionDate = TodayLongDate(session.dates);
-    session.programDirectory = ProgramDirectory(argv0);
-    session.userDataDirectory = session.programDirectory;
-    session.workDirectory = fs::current_path().string();
-    session.settingsPath = SettingsPath();
+    SetProgramFolders(session, FindProgramFolders(CurrentExecutable(argv0)));
+    std::error_code ec;
+    session.workDirectory = fs::current_path(ec).string();
     return session;
 }
 

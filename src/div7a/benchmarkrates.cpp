@@ -9,6 +9,7 @@
 
 #include "div7a/div7acase.h"
 #include "shell/codepage.h"
+#include "shell/datafiles.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -173,12 +174,7 @@ BenchmarkRatesLoad LoadBenchmarkRates(const std::filesystem::path& path) {
 
 std::filesystem::path BenchmarkRatesPath(const std::filesystem::path& userDataDirectory,
                                          const std::filesystem::path& programDirectory) {
-    if (!userDataDirectory.empty()) {
-        const std::filesystem::path user = userDataDirectory / kBenchmarkRatesFileName;
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(user, ec)) return user;
-    }
-    return programDirectory / kBenchmarkRatesFileName;
+    return DataFileToRead({programDirectory, userDataDirectory}, kBenchmarkRatesFileName);
 }
 
 }  // namespace kaltor

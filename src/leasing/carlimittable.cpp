@@ -110,8 +110,8 @@ std::optional<CarLimitLookup> CarLimitTable::LimitForDateText(const std::string&
     return LimitForDate(*date);
 }
 
-std::filesystem::path CarLimitFilePath(const std::string& programDirectory) {
-    return std::filesystem::path(programDirectory) / kCarLimitFileName;
+std::filesystem::path CarLimitFilePath(const DataFolders& folders) {
+    return DataFileToRead(folders, kCarLimitFileName);
 }
 
 double DefaultLuxuryLimit(const CarLimitTable* table, const std::string& sessionDate, const DateSettings& settings) {

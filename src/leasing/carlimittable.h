@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/datafiles.h"
 #include "shell/dates.h"
 
 namespace kaltor {
@@ -57,8 +58,9 @@ private:
     std::map<int, double> limits_;
 };
 
-// Where the program keeps the file: its data directory (ends in "/").
-std::filesystem::path CarLimitFilePath(const std::string& programDirectory);
+// The file to read: the user's copy when there is one, else the one shipped in the
+// program directory.
+std::filesystem::path CarLimitFilePath(const DataFolders& folders);
 
 // The limit the lease calculator offered before the table existed (2010-11 to 2015-16);
 // still the documented default of a case file that names none.

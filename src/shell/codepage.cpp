@@ -1,6 +1,7 @@
 #include "shell/codepage.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace kaltor {
 
@@ -121,5 +122,28 @@ bool IsValidUtf8(const std::string& text) {
     }
     return true;
 }
+
+char32_t FirstCharacterOutsideCp1252(const std::string& utf8) {
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t cp = 0;
+        const std::size_t length = DecodeUtf8(utf8, pos, cp);
+        if (length == 0) {
+            ++pos;
+            continue;
+        }
+        if (ByteOf(cp) < 0) return cp;
+        pos += length;
+    }
+    return 0;
+}
+
+std::string CodePointName(char32_t character) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+    return name;
+}
+
+std::string PathForMessage(const std::string& nativePath) { return Utf8ToCp1252(nativePath); }
 
 }  // namespace kaltor

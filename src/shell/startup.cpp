@@ -66,16 +66,46 @@ std::string OsReleaseValue(const std::string& raw) {
 
 IniFile Settings(const SessionState& session) { return IniFile(session.settingsPath); }
 
-std::string ReadWorkDirectory(const SessionState& session, std::size_t room) {
+void SetProgramFolders(SessionState& session, const ProgramFolders& folders) {
+    session.settingsPath = folders.configDirectory / session.settingsFileName;
+    session.programDirectory = WithFinalSlash(folders.programDirectory);
+    session.userDataDirectory = folders.userDataDirectory.empty() ? std::string()
+                                                                  : WithFinalSlash(folders.userDataDirectory);
+}
+
+DataFolders DataFoldersOf(const SessionState& session) {
+    return DataFolders(session.programDirectory, session.userDataDirectory);
+}
+
+std::string ReadWorkDirectory(const SessionState& session) {
     std::string value = Settings(session).ReadText(session.productName, "wrkpath", {});
     if (Trim(value).empty()) {
-        // The default is never cut: a long program directory must stay usable.
         std::string directory = session.programDirectory;
         if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
         return directory;
     }
-    if (room > 0 && value.size() > room) value.resize(room);
     return value;
+}
+
+bool StoreWorkDirectory(const SessionState& session, const std::string& directory, std::string* error) {
+    // The reader trims a value and takes off one pair of quotes around it.
+    const bool trimmed = Trim(directory) != directory;
+    const bool quoted = directory.size() >= 2 && (directory.front() == '"' || directory.front() == '\'') &&
+                        directory.back() == directory.front();
+    const std::string value = trimmed || quoted ? "\"" + directory + "\"" : directory;
+    return Settings(session).WriteText(session.productName, "wrkpath", value, error);
+}
+
+void ChooseDefaultWorkDirectory(SessionState& session) {
+    if (!Trim(Settings(session).ReadText(session.productName, "wrkpath", {})).empty()) return;
+    if (session.userDataDirectory.empty()) return;
+    const std::filesystem::path work = std::filesystem::path(session.userDataDirectory) / "work";
+    std::error_code ec;
+    std::filesystem::create_directories(work, ec);
+    if (ec || !std::filesystem::is_directory(work, ec)) return;
+    // Kept for this run even when the settings file cannot take it.
+    session.workDirectory = work.string();
+    StoreWorkDirectory(session, session.workDirectory);
 }
 
 void ChooseHelpFile(SessionState& session) {
@@ -123,7 +153,7 @@ std::string PrinterDisplayName(const SessionState& session, Platform& platform) 
 }
 
 StartupResult RunStartup(SessionState& session, Platform& platform, const StartupEnvironment& env) {
-    session.settingsPath = env.configDirectory / session.settingsFileName;
+    session.settingsPath = env.folders.configDirectory / session.settingsFileName;
     IniFile settings(session.settingsPath);
 
     // 1. Date-format check.
@@ -152,7 +182,7 @@ StartupResult RunStartup(SessionState& session, Platform& platform, const Startu
 
     // 3. Fixed values.
     session.version = "16.00";
-    session.lineSeparator = "\n";
+    session.lineSeparator.assign(1, '\n');  // not = "\n": GCC 12 warns falsely (-Wrestrict) on that
     session.messageTitle = "KALTOR Message";
     session.productName = "KALTOR";
     session.settingsFileName = "QUOREL.INI";
@@ -167,9 +197,7 @@ StartupResult RunStartup(SessionState& session, Platform& platform, const Startu
     session.div7aRowLimit = 500;
     session.variableLoanRowLimit = 200;
     session.loadedTaxYear = -1;
-    session.programDirectory = WithFinalSlash(env.programDirectory);
-    session.userDataDirectory =
-        env.userDataDirectory.empty() ? std::string() : WithFinalSlash(env.userDataDirectory);
+    SetProgramFolders(session, env.folders);
     session.orientationChoice = 0;
 
     // 9. Single instance.
@@ -182,7 +210,7 @@ StartupResult RunStartup(SessionState& session, Platform& platform, const Startu
     }
 
     // 10-11.
-    session.workDirectory = ReadWorkDirectory(session, 54);
+    session.workDirectory = ReadWorkDirectory(session);
     ChooseHelpFile(session);
     session.printBold = settings.ReadInt(session.productName, "prtbold", 0);
     return StartupResult::Continue;

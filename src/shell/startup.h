@@ -2,20 +2,32 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/datafiles.h"
 #include "shell/inifile.h"
 #include "shell/platform.h"
 #include "shell/session.h"
 
 namespace kaltor {
 
+// Where the program's files are on this machine. Both programs find them with one
+// routine (desktop/programfolders.h). Paths hold the bytes the system gives them.
+struct ProgramFolders {
+    std::string programDirectory;           // installed data directory, ends in "/"
+    std::filesystem::path configDirectory;  // QUOREL.INI lives here ($XDG_CONFIG_HOME/kaltor)
+    std::string userDataDirectory;          // $XDG_DATA_HOME/kaltor/, ends in "/"
+};
+
 // What the start-up sequence learns from the machine (the desktop layer fills it).
 struct StartupEnvironment {
-    std::filesystem::path configDirectory;  // QUOREL.INI lives here ($XDG_CONFIG_HOME/kaltor)
-    std::string programDirectory;           // installed data directory, ends in "/"
-    std::string userDataDirectory;          // $XDG_DATA_HOME/kaltor/, ends in "/"
+    ProgramFolders folders;
     std::string systemShortDateFormat;      // the locale's short date format, e.g. "dd/MM/yy"
     bool anotherInstanceRunning = false;
 };
+
+// The folders into the session: settings file, program directory, user data folder.
+void SetProgramFolders(SessionState& session, const ProgramFolders& folders);
+// The data files of the session are read from these (the user's copy first).
+DataFolders DataFoldersOf(const SessionState& session);
 
 enum class StartupResult { Continue, Quit };
 
@@ -27,9 +39,21 @@ StartupResult RunStartup(SessionState& session, Platform& platform, const Startu
 // The settings file of the session.
 IniFile Settings(const SessionState& session);
 
-// "wrkpath" with the program directory (without its final "/") as default,
-// cut to `room` characters (54 at start-up, 128 afterwards).
-std::string ReadWorkDirectory(const SessionState& session, std::size_t room);
+// "wrkpath" with the program directory (without its final "/") as default. A path
+// is never cut: a cut path names another folder.
+std::string ReadWorkDirectory(const SessionState& session);
+
+// Stores `directory` as "wrkpath" so that ReadWorkDirectory gives back exactly these
+// bytes. The settings file holds a path in the system's encoding (UTF-8 here), never
+// converted to Windows-1252, so any folder name reads back; a path that begins or ends
+// with a blank, or is wrapped in quotes, is written inside double quotes, which the
+// reader takes off. A path holding a line break cannot be stored (false, with why).
+bool StoreWorkDirectory(const SessionState& session, const std::string& directory, std::string* error = nullptr);
+
+// A first run has no "wrkpath": the program directory is read-only once installed, so
+// the work folder becomes "work" in the user data folder, created and remembered.
+// Leaves a stored "wrkpath" alone.
+void ChooseDefaultWorkDirectory(SessionState& session);
 
 // Help file choice from "finger": 1 selects the older help file, anything else the HTML help.
 void ChooseHelpFile(SessionState& session);

@@ -16,12 +16,11 @@ std::vector<int> VariationTaxScalesOffered(int taxYear) {
     return scales;
 }
 
-TaxCalculation CalculateTaxCase(const TaxCase& taxCase, const TaxScaleCoverage& coverage,
-                                const std::string& directory) {
+TaxCalculation CalculateTaxCase(const TaxCase& taxCase, const TaxScaleCoverage& coverage, const DataFolders& folders) {
     TaxCalculation calculation;
     calculation.problem = CheckTaxCase(taxCase, coverage);
     if (calculation.problem) return calculation;
-    const TaxScaleLoad load = LoadTaxScales(directory, TaxFileKindFor(taxCase), taxCase.taxYear);
+    const TaxScaleLoad load = LoadTaxScales(folders, TaxFileKindFor(taxCase), taxCase.taxYear);
     if (load.status != TaxFileStatus::Good) {
         // The file changed after the coverage was read.
         calculation.problem = TaxProblem{load.problem, "taxYear"};

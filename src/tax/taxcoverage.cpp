@@ -7,13 +7,13 @@
 
 namespace kaltor {
 
-TaxScaleCoverage ReadTaxScaleCoverage(const std::string& directory) {
+TaxScaleCoverage ReadTaxScaleCoverage(const DataFolders& folders) {
     TaxScaleCoverage coverage;
     for (TaxFileKind kind : {TaxFileKind::Plain, TaxFileKind::Hecs, TaxFileKind::Sfss, TaxFileKind::HecsAndSfss}) {
         TaxFileCoverage& file = coverage.files[static_cast<std::size_t>(kind)];
         const std::string name = TaxFileName(kind);
         file.firstYear = TaxFileFirstYear(kind);
-        const std::string path = FindTaxFile(directory, name);
+        const std::string path = FindTaxFile(folders, name);
         if (path.empty()) {
             file.status = TaxFileStatus::Missing;
             file.problem = "The Tax Table file " + name + " is missing.";

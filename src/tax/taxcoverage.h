@@ -33,7 +33,7 @@ struct TaxScaleCoverage {
 
 // Reads the four files through to their last complete year block. A damaged file
 // covers no year at all.
-TaxScaleCoverage ReadTaxScaleCoverage(const std::string& directory);
+TaxScaleCoverage ReadTaxScaleCoverage(const DataFolders& folders);
 
 // The file whose figures a year of that kind uses (EffectiveTaxFileKind).
 const TaxFileCoverage& CoverageOf(const TaxScaleCoverage& coverage, TaxFileKind kind, int taxYear);

@@ -55,33 +55,23 @@ short TaxScaleRowCount(TaxFileKind kind, int taxYear, int scale) {
     return counts[static_cast<int>(kind)][taxYear >= 2009 ? 1 : 0][scale - 1];
 }
 
-std::string FindTaxFile(const std::string& directory, const std::string& name) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path folder = directory.empty() ? fs::path(".") : fs::path(directory);
-    const fs::path exact = folder / name;
-    if (fs::is_regular_file(exact, ec)) return exact.string();
-    const std::string wanted = ToLower(name);
-    fs::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        if (ToLower(it->path().filename().string()) == wanted && it->is_regular_file(ec)) return it->path().string();
-    }
-    return {};
+std::string FindTaxFile(const DataFolders& folders, const std::string& name) {
+    return FindDataFile(folders, name).string();
 }
 
-bool TaxFilesMissing(const std::string& directory) {
+bool TaxFilesMissing(const DataFolders& folders) {
     for (TaxFileKind kind : {TaxFileKind::Plain, TaxFileKind::Hecs, TaxFileKind::HecsAndSfss, TaxFileKind::Sfss}) {
-        if (FindTaxFile(directory, TaxFileName(kind)).empty()) return true;
+        if (FindTaxFile(folders, TaxFileName(kind)).empty()) return true;
     }
     return false;
 }
 
-TaxScaleLoad LoadTaxScales(const std::string& directory, TaxFileKind kind, int taxYear) {
+TaxScaleLoad LoadTaxScales(const DataFolders& folders, TaxFileKind kind, int taxYear) {
     TaxScaleLoad load;
     load.kind = EffectiveTaxFileKind(kind, taxYear);
     const std::string name = TaxFileName(load.kind);
     const int firstYear = TaxFileFirstYear(load.kind);
-    const std::string path = FindTaxFile(directory, name);
+    const std::string path = FindTaxFile(folders, name);
     if (path.empty()) {
         load.status = TaxFileStatus::Missing;
         load.problem = "The Tax Table file " + name + " is missing.";

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "shell/datafiles.h"
 #include "tax/taxcase.h"
 
 namespace kaltor {
@@ -64,17 +65,21 @@ struct TaxScaleLoad {
     std::string problem;                    // what went wrong, for a message; empty when Good
 };
 
-// Reads the scales of taxYear from the file of `kind` in `directory`. It reads the
+// The files are read as the program reads its data files (shell/datafiles.h): the
+// user's copy in the user data folder first, else the shipped one. A single folder
+// given as a string is the only place looked in.
+
+// Reads the scales of taxYear from the file of `kind`. It reads the
 // blocks up to the year's own and stops; a fault in a later block is not seen here
 // (ReadTaxScaleCoverage sees it). Any fault leaves every table zero, so a calculation
 // from them gives no tax rather than figures of another year.
-TaxScaleLoad LoadTaxScales(const std::string& directory, TaxFileKind kind, int taxYear);
+TaxScaleLoad LoadTaxScales(const DataFolders& folders, TaxFileKind kind, int taxYear);
 
-// The file of that name in the folder, found without regard to case; empty when none.
-std::string FindTaxFile(const std::string& directory, const std::string& name);
+// The file of that name, found without regard to case; empty when none.
+std::string FindTaxFile(const DataFolders& folders, const std::string& name);
 
-// Whether any of the four files is missing from the folder.
-bool TaxFilesMissing(const std::string& directory);
+// Whether any of the four files is missing.
+bool TaxFilesMissing(const DataFolders& folders);
 // The warning of the quick tax calculator when TaxFilesMissing (lines end in "\n").
 extern const char* const kMissingTaxFilesText;
 

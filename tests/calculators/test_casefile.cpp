@@ -195,7 +195,6 @@ TEST(CaseFileTest, TakesUtf8AndWindows1252Alike) {
     const Encoding cases[] = {
         {"UTF-8", "Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xE9 \x80"},
         {"Windows-1252", "Caf\xE9 \x80", "Caf\xE9 \x80"},
-        {"UTF-8 outside Windows-1252", "\xE2\x88\x9A", "?"},
     };
     for (const Encoding& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,6 +202,34 @@ TEST(CaseFileTest, TakesUtf8AndWindows1252Alike) {
         ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
         EXPECT_EQ(loaded.session.loan.clientName, c.stored);
     }
+}
+
+TEST(CaseFileTest, RefusesTextThatWindows1252CannotHoldNamingTheKey) {
+    struct Outside {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const Outside cases[] = {
+        {"CJK in a client name", Case("principal=100\nclientName=Wang \xE4\xB8\xAD\n"),
+         "line 3: clientName: holds the character U+4E2D, which Windows-1252 text cannot hold"},
+        {"emoji after a Windows-1252 letter", Case("lender=Caf\xC3\xA9 \xF0\x9F\x98\x80\n"),
+         "line 2: lender: holds the character U+1F600"},
+        {"quoted value", Case("assetAcquired=\"\xE2\x88\x9A 2\"\n"),
+         "line 2: assetAcquired: holds the character U+221A"},
+        {"in a number", Case("principal=1\xE4\xB8\xAD\n"), "line 2: principal: holds the character U+4E2D"},
+        {"another kind", "[SinkingFund]\namount=\xE4\xB8\xAD\n", "line 2: amount: holds the character U+4E2D"},
+    };
+    for (const Outside& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded loaded = Load(c.text);
+        EXPECT_EQ(loaded.outcome.status, CaseStatus::BadCase);
+        EXPECT_NE(loaded.outcome.message.find(c.message), std::string::npos) << loaded.outcome.message;
+    }
+    // A comment may say anything; only what the case keeps must fit.
+    Loaded commented = Load("; \xE4\xB8\xAD \xF0\x9F\x98\x80\n" + Case("clientName=Zo\xC3\xAB \xE2\x82\xAC\n"));
+    ASSERT_TRUE(commented.outcome.Ok()) << commented.outcome.message;
+    EXPECT_EQ(commented.session.loan.clientName, "Zo\xEB \x80");
 }
 
 // ---------------------------------------------------------------- printing

@@ -54,5 +54,29 @@ TEST(Codepage, Utf8Validity) {
         EXPECT_FALSE(IsValidUtf8(bad)) << bad;
 }
 
+TEST(Codepage, FindsTheFirstCharacterWindows1252CannotHold) {
+    struct Case {
+        const char* utf8;
+        char32_t outside;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {"Zo\xC3\xAB \xE2\x82\xAC \xC5\xB8", 0, ""},                 // every one has a form
+        {"Wang \xE4\xB8\xAD", 0x4E2D, "U+4E2D"},                     // a CJK character
+        {"\xF0\x9F\x98\x80 then \xE4\xB8\xAD", 0x1F600, "U+1F600"},  // the first one counts
+        {"\xD0\x94", 0x0414, "U+0414"},                              // Cyrillic
+        {"x\xFF\xE2\x88\x9A", 0x221A, "U+221A"},                     // a malformed byte is skipped
+        {"caf\xE9", 0, ""},                                          // Windows-1252 bytes are no UTF-8 characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(FirstCharacterOutsideCp1252(c.utf8), c.outside);
+        if (c.outside != 0) {
+            EXPECT_EQ(CodePointName(c.outside), c.name);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kaltor

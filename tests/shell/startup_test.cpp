@@ -21,14 +21,14 @@ const std::string kMenuWarning = "Selected Application Printer Does not Exist, S
 class StartupTest : public ::testing::Test {
 protected:
     StartupTest() {
-        env.configDirectory = dir.Path() / "config";
-        env.programDirectory = "/opt/kaltor/share";
-        env.userDataDirectory = (dir.Path() / "data").string();
+        env.folders.configDirectory = dir.Path() / "config";
+        env.folders.programDirectory = "/opt/kaltor/share";
+        env.folders.userDataDirectory = (dir.Path() / "data").string();
         env.systemShortDateFormat = "dd/MM/yy";
     }
-    std::filesystem::path IniPath() const { return env.configDirectory / "QUOREL.INI"; }
+    std::filesystem::path IniPath() const { return env.folders.configDirectory / "QUOREL.INI"; }
     void WriteSettings(const std::string& text) {
-        std::filesystem::create_directories(env.configDirectory);
+        std::filesystem::create_directories(env.folders.configDirectory);
         TempDir::Write(IniPath(), text);
     }
     StartupResult Start() { return RunStartup(session, platform, env); }
@@ -64,12 +64,12 @@ TEST_F(StartupTest, FirstStartWithoutSettingsFile) {
 }
 
 TEST_F(StartupTest, ProgramDirectoryEndingInSlashGetsNoSecondSlash) {
-    env.programDirectory = "/";
+    env.folders.programDirectory = "/";
     Start();
     EXPECT_EQ(session.programDirectory, "/");
     EXPECT_EQ(session.workDirectory, "/");
     EXPECT_EQ(session.helpFile, "/klhelp32.chm");
-    env.programDirectory = "/opt/kaltor/";
+    env.folders.programDirectory = "/opt/kaltor/";
     Start();
     EXPECT_EQ(session.programDirectory, "/opt/kaltor/");
 }
@@ -100,13 +100,71 @@ TEST_F(StartupTest, SettingsFileValuesAreRead) {
     EXPECT_EQ(session.workDirectory, "/opt/kaltor/share") << "an empty value falls back to the program directory";
 }
 
-TEST_F(StartupTest, WorkDirectoryIsCutAtStartButReadWholeLater) {
-    const std::string sixty = "/home/accountant/clients/" + std::string(35, 'd');
-    ASSERT_EQ(sixty.size(), 60u);
-    WriteSettings("[KALTOR]\nwrkpath=" + sixty + "\n");
+TEST_F(StartupTest, WorkDirectoryIsNeverCut) {
+    // A cut path names another folder: 54 characters at start-up and 128 later once did.
+    const std::string longPath = "/home/accountant/clients/" + std::string(200, 'd');
+    WriteSettings("[KALTOR]\nwrkpath=" + longPath + "\n");
     Start();
-    EXPECT_EQ(session.workDirectory, sixty.substr(0, 54));
-    EXPECT_EQ(ReadWorkDirectory(session, 128), sixty);
+    EXPECT_EQ(session.workDirectory, longPath);
+    EXPECT_EQ(ReadWorkDirectory(session), longPath);
+}
+
+TEST_F(StartupTest, StoredWorkDirectoryReadsBackByteForByte) {
+    Start();
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* line;  // how the settings file holds it
+    };
+    const Case cases[] = {
+        // The system's bytes (UTF-8), never Windows-1252: these have no Windows-1252 form.
+        {"Cyrillic", "/home/\xD0\xB1\xD1\x83\xD1\x85/\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5",
+         "wrkpath=/home/\xD0\xB1\xD1\x83\xD1\x85/\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5"},
+        {"Zo\xC3\xAB and the euro", "/data/Zo\xC3\xAB \xE2\x82\xAC", "wrkpath=/data/Zo\xC3\xAB \xE2\x82\xAC"},
+        {"not UTF-8 at all", "/data/caf\xE9", "wrkpath=/data/caf\xE9"},
+        {"trailing blank", "/data/clients ", "wrkpath=\"/data/clients \""},
+        {"leading blank", " clients", "wrkpath=\" clients\""},
+        {"wrapped in quotes", "\"quoted\"", "wrkpath=\"\"quoted\"\""},
+        {"wrapped in apostrophes", "'/x'", "wrkpath=\"'/x'\""},
+        {"one quote", "\"/x", "wrkpath=\"/x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        ASSERT_TRUE(StoreWorkDirectory(session, c.path, &error)) << error;
+        EXPECT_NE(TempDir::Read(IniPath()).find(std::string(c.line) + "\r\n"), std::string::npos)
+            << TempDir::Read(IniPath());
+        EXPECT_EQ(ReadWorkDirectory(session), c.path);
+    }
+    std::string error;
+    EXPECT_FALSE(StoreWorkDirectory(session, "/data/two\nlines", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadWorkDirectory(session), "\"/x") << "a refused path leaves the stored one";
+}
+
+TEST_F(StartupTest, FirstRunWorksInAFolderOfTheUserDataFolder) {
+    Start();
+    ChooseDefaultWorkDirectory(session);
+    const std::filesystem::path work = dir.Path() / "data" / "work";
+    EXPECT_TRUE(std::filesystem::is_directory(work));
+    EXPECT_EQ(session.workDirectory, work.string());
+    EXPECT_EQ(ReadWorkDirectory(session), work.string());
+    // A folder the user chose stays chosen.
+    ASSERT_TRUE(StoreWorkDirectory(session, "/home/me/cases"));
+    ChooseDefaultWorkDirectory(session);
+    EXPECT_EQ(ReadWorkDirectory(session), "/home/me/cases");
+}
+
+TEST_F(StartupTest, DataFilesOfTheSessionComeFromTheUserCopyFirst) {
+    env.folders.programDirectory = (dir.Path() / "program").string();
+    std::filesystem::create_directories(dir.Path() / "program");
+    std::filesystem::create_directories(dir.Path() / "data");
+    TempDir::Write(dir.Path() / "program" / "VUCON.DAT", "shipped");
+    Start();
+    const DataFolders folders = DataFoldersOf(session);
+    EXPECT_EQ(DataFileToRead(folders, "VUCON.DAT"), dir.Path() / "program" / "VUCON.DAT");
+    TempDir::Write(dir.Path() / "data" / "VUCON.DAT", "the user's");
+    EXPECT_EQ(DataFileToRead(folders, "VUCON.DAT"), dir.Path() / "data" / "VUCON.DAT");
 }
 
 TEST_F(StartupTest, MonthFirstFormatAsksAndNoKeepsMonthFirst) {
@@ -150,7 +208,7 @@ TEST_F(StartupTest, YesStoresTheDayFirstFormat) {
 
 TEST_F(StartupTest, YesHoldsForTheRunEvenWhenTheFormatCannotBeSaved) {
     TempDir::Write(dir.Path() / "file", "not a folder");
-    env.configDirectory = dir.Path() / "file" / "kaltor";
+    env.folders.configDirectory = dir.Path() / "file" / "kaltor";
     env.systemShortDateFormat = "M/d/yy";
     platform.answers.push_back(MessageAnswer::Yes);
     ASSERT_EQ(Start(), StartupResult::Continue);

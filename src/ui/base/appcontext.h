@@ -3,6 +3,7 @@
 #include <string>
 
 #include "calculators/caserecords.h"
+#include "desktop/nativepath.h"
 #include "shell/platform.h"
 #include "shell/session.h"
 
@@ -16,7 +17,7 @@ struct AppContext {
     CaseRecords cases{};
 };
 
-// The core keeps Windows-1252 text; Qt keeps Unicode.
+// The core keeps Windows-1252 text; Qt keeps Unicode. Not for paths: PathToQt/PathFromQt.
 QString ToQt(const std::string& cp1252);
 std::string FromQt(const QString& text);
 

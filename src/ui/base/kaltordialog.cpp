@@ -12,25 +12,13 @@
 #include "shell/messages.h"
 #include "shell/numbers.h"
 #include "shell/startup.h"
+#include "typedkey.h"
 
 namespace kaltor {
 
 namespace {
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-// The single-byte code FilterKey sees for a typed key, or -1 when the key types
-// nothing (arrows, function keys) and so is never filtered.
-int TypedCode(const QKeyEvent* key) {
-    if (key->key() == Qt::Key_Backspace) return kKeyBackspace;
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return kKeyTab;
-    const QString text = key->text();
-    if (text.isEmpty()) return -1;
-    const char16_t c = text.at(0).unicode();
-    if (c < 32 || c == 127) return -1;  // control characters always pass
-    const std::string byte = FromQt(text.left(1));
-    return byte.empty() ? -1 : static_cast<unsigned char>(byte[0]);
-}
 
 }  // namespace
 
@@ -66,6 +54,15 @@ void KaltorDialog::SetKeyKind(QLineEdit* box, KeyKind kind) {
         connect(box, &QObject::destroyed, this, [this, box] {
             keyKinds_.remove(box);
             dateBoxes_.remove(box);
+        });
+        // Typed keys are refused in HandleKey; this catches what arrives otherwise
+        // (pasted, dropped, from an input method), which would become "?" in the record.
+        connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
+            if (FitsCp1252(text)) return;
+            int cursor = box->cursorPosition();
+            box->setText(WithoutCharactersOutsideCp1252(text, &cursor));
+            box->setCursorPosition(cursor);
+            context_.platform.Beep();
         });
     }
     keyKinds_.insert(box, kind);
@@ -157,10 +154,12 @@ bool KaltorDialog::HandleKey(QWidget* widget, QKeyEvent* key) {
     if (!box || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
     auto kind = keyKinds_.find(box);
     if (kind == keyKinds_.end()) return false;
-    int code = TypedCode(key);
-    if (code < 0 || code == kKeyBackspace || code == kKeyTab) return false;
-    FilterKey(code, kind.value());
-    if (code != 0) return false;
+    int code = TypedKeyCode(key);
+    if (code == kNothingTyped || code == kKeyBackspace || code == kKeyTab) return false;
+    if (code != kNoCp1252Form) {
+        FilterKey(code, kind.value());
+        if (code != 0) return false;
+    }
     context_.platform.Beep();
     return true;
 }

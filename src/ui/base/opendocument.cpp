@@ -1,5 +1,6 @@
 #include "opendocument.h"
 
+#include "shell/codepage.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -20,7 +21,7 @@ std::string OpenDocumentFailureText(const std::string& path, int result) {
         break;
     default: ending = ". Error " + std::to_string(result); break;
     }
-    return "Failed to open " + path + ending;
+    return "Failed to open " + PathForMessage(path) + ending;
 }
 
 void ShowOpenDocumentResult(Platform& platform, const std::string& path, int result) {

@@ -118,7 +118,7 @@ void QtPlatform::SetClipboardText(const std::string& text) {
 }
 
 int QtPlatform::OpenDocument(const std::string& path) {
-    QFileInfo info(ToQt(path));
+    QFileInfo info(PathToQt(path));
     if (!info.exists()) return info.absoluteDir().exists() ? 2 : 3;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 33 : 31;
 }

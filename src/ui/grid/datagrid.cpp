@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "base/appcontext.h"
+#include "base/typedkey.h"
 #include "griddelegate.h"
 #include "gridmodel.h"
 #include "shell/numbers.h"
@@ -20,24 +21,13 @@ namespace {
 
 bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
-// The single-byte code FilterKey sees for a typed key; -1 for keys that type nothing.
-int TypedCode(const QKeyEvent* key) {
-    if (key->key() == Qt::Key_Backspace) return kKeyBackspace;
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return kKeyTab;
-    const QString text = key->text();
-    if (text.isEmpty()) return -1;
-    const char16_t c = text.at(0).unicode();
-    if (c < 32 || c == 127) return -1;
-    const std::string byte = FromQt(text.left(1));
-    return byte.empty() ? -1 : static_cast<unsigned char>(byte[0]);
-}
-
 }  // namespace
 
 bool RefuseGridKey(const QKeyEvent* key, KeyKind kind, Platform& platform) {
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const int code = TypedCode(key);
-    if (code < 0 || FilterKeyAccepts(code, kind)) return false;
+    // A character that Windows-1252 cannot hold is refused in a column of any kind.
+    const int code = TypedKeyCode(key);
+    if (code == kNothingTyped || (code != kNoCp1252Form && FilterKeyAccepts(code, kind))) return false;
     platform.Beep();
     return true;
 }

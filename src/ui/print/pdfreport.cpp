@@ -7,8 +7,10 @@
 #include <system_error>
 
 #include "base/appcontext.h"
+#include "desktop/nativepath.h"
 #include "qtprintdevice.h"
 #include "report/printlayout.h"
+#include "shell/codepage.h"
 #include "shell/startup.h"
 
 namespace kaltor {
@@ -20,12 +22,12 @@ PdfReportResult PrintReportToPdf(SessionState& session, Platform& platform, cons
         result.error = "No PDF file name was given";
         return result;
     }
-    const QFileInfo target(ToQt(path));
+    const QFileInfo target(PathToQt(path));
     // The pages go to a scratch file beside the target, renamed over it at the end.
     QTemporaryFile scratch(target.absoluteDir().filePath(target.fileName() + ".XXXXXX"));
     scratch.setAutoRemove(true);
     if (!scratch.open()) {
-        result.error = "Cannot write " + path + ": " + FromQt(scratch.errorString());
+        result.error = "Cannot write " + PathForMessage(path) + ": " + FromQt(scratch.errorString());
         return result;
     }
     scratch.close();
@@ -49,17 +51,17 @@ PdfReportResult PrintReportToPdf(SessionState& session, Platform& platform, cons
     engine.CloseReport();
     result.pages = run.pages;
     if (run.failed) {
-        result.error = "Cannot write " + path + ": " + run.error;
+        result.error = "Cannot write " + PathForMessage(path) + ": " + run.error;
         return result;
     }
     // A scratch file is private to its owner; the finished PDF is an ordinary file.
     scratch.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                            QFileDevice::ReadOther);
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(scratch.fileName().toStdString()),
-                            std::filesystem::path(target.absoluteFilePath().toStdString()), ec);
+    std::filesystem::rename(std::filesystem::path(PathFromQt(scratch.fileName())),
+                            std::filesystem::path(PathFromQt(target.absoluteFilePath())), ec);
     if (ec) {
-        result.error = "Cannot write " + path + ": " + ec.message();
+        result.error = "Cannot write " + PathForMessage(path) + ": " + ec.message();
         return result;
     }
     scratch.setAutoRemove(false);

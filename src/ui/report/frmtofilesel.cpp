@@ -131,12 +131,12 @@ frmToFileSel::frmToFileSel(AppContext& context, QWidget* parent) : KaltorDialog(
 }
 
 void frmToFileSel::StartDirectory() {
-    const QString wanted = ToQt(ReadWorkDirectory(Session(), 128));
-    const QString program = ToQt(Session().programDirectory);
+    const QString wanted = PathToQt(ReadWorkDirectory(Session()));
+    const QString program = PathToQt(Session().programDirectory);
     QString reason;
     if (wanted.trimmed().isEmpty() || !QDir::isAbsolutePath(wanted)) {
         ShowWarning(GetPlatform(), Session(),
-                    "Invalid Default Directory -  will use " + Session().programDirectory);
+                    "Invalid Default Directory -  will use " + PathForMessage(Session().programDirectory));
     } else if (ChangeDirectory(wanted, reason)) {
         return;
     } else {

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "base/mountedfilesystems.h"
+#include "base/pathlabel.h"
+#include "shell/codepage.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 #include "shell/startup.h"
@@ -44,10 +46,9 @@ frmDefWrk::frmDefWrk(AppContext& context, QWidget* parent) : KaltorDialog(contex
     directories_ = new QListWidget(this);
     directories_->setObjectName(QStringLiteral("Dir1"));
     directories_->setMinimumSize(360, 240);
-    current_ = new QLabel(this);
+    current_ = new PathLabel(this);
     current_->setObjectName(QStringLiteral("lblCurDir"));
     current_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    current_->setWordWrap(true);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
@@ -72,16 +73,17 @@ frmDefWrk::frmDefWrk(AppContext& context, QWidget* parent) : KaltorDialog(contex
     connect(drives_, &QComboBox::activated, this, &frmDefWrk::DriveChosen);
     directories_->installEventFilter(this);
 
-    const std::string stored = ReadWorkDirectory(Session(), 128);
-    const QString wanted = ToQt(Trim(stored));
+    const std::string stored = ReadWorkDirectory(Session());
+    const QString wanted = PathToQt(stored);
     const QString problem = AccessProblem(wanted);
     if (!problem.isEmpty()) {
         const std::string programDirectory = Session().programDirectory;
         if (problem == QLatin1String("Path not found"))
-            ShowWarning(GetPlatform(), Session(), "Invalid Default Directory -  will use " + programDirectory);
+            ShowWarning(GetPlatform(), Session(),
+                        "Invalid Default Directory -  will use " + PathForMessage(programDirectory));
         else
-            ShowWarning(GetPlatform(), Session(), "Can not access " + stored + "\n" + FromQt(problem));
-        if (!SetDirectory(ToQt(programDirectory))) SetDirectory(QDir::homePath());
+            ShowWarning(GetPlatform(), Session(), "Can not access " + PathForMessage(stored) + "\n" + FromQt(problem));
+        if (!SetDirectory(PathToQt(programDirectory))) SetDirectory(QDir::homePath());
     } else {
         SetDirectory(wanted);
     }
@@ -100,7 +102,7 @@ bool frmDefWrk::SetDirectory(const QString& path, QString* reason) {
     directories_->addItems(
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
     if (directories_->count() > 0) directories_->setCurrentRow(0);
-    current_->setText(directory_);
+    current_->SetPath(directory_);
     SelectDriveOf(directory_);
     return true;
 }
@@ -149,11 +151,12 @@ bool frmDefWrk::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmDefWrk::Ok() {
-    IniFile settings = Settings(Session());
+    // The folder as the system names it: not trimmed, not converted.
     std::string error;
-    if (!settings.WriteText(Session().productName, "wrkpath", Trim(FromQt(current_->text())), &error)) {
+    if (!StoreWorkDirectory(Session(), PathFromQt(directory_), &error)) {
         ShowError(GetPlatform(), Session(),
-                  JoinLines({"The directory could not be saved in " + settings.Path().string(), error}));
+                  JoinLines({"The directory could not be saved in " + PathForMessage(Session().settingsPath.string()),
+                             PathForMessage(error)}));
         return;
     }
     accept();

@@ -2,11 +2,12 @@
 #include "base/kaltordialog.h"
 
 class QComboBox;
-class QLabel;
 class QListWidget;
 class QListWidgetItem;
 
 namespace kaltor {
+
+class PathLabel;
 
 // Default Data Directory: choose the work directory ("wrkpath") from a drive
 // list (the machine's mounted file systems) and a directory list.
@@ -30,7 +31,7 @@ private:
 
     QComboBox* drives_;
     QListWidget* directories_;
-    QLabel* current_;
+    PathLabel* current_;
     QString directory_;
 };
 

@@ -132,7 +132,7 @@ void frmKlmain::OpenEntry(const QString& name) {
     } catch (...) {
         if (!manual) ShowError(GetPlatform(), session, "An Error Has Occurred");
     }
-    if (name == QLatin1String("mnusysut")) session.workDirectory = ReadWorkDirectory(session, 128);
+    if (name == QLatin1String("mnusysut")) session.workDirectory = ReadWorkDirectory(session);
     // The printer may have been changed by the window just closed.
     RefreshPrinterLabel();
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "base/pathlabel.h"
 #include "frmdefwrk.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -70,7 +71,8 @@ frmUsrOpt::frmUsrOpt(AppContext& context, QWidget* parent) : KaltorDialog(contex
     helpLayout->addWidget(note);
 
     auto* dirLabel = new QLabel(QStringLiteral("Default Data Directory :"), this);
-    workDirectory_ = new QLabel(ToQt(ReadWorkDirectory(Session(), 128)), this);
+    workDirectory_ = new PathLabel(this);
+    workDirectory_->SetPath(PathToQt(ReadWorkDirectory(Session())));
     workDirectory_->setObjectName(QStringLiteral("lblDefWrk"));
     workDirectory_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto* change = new QPushButton(QStringLiteral("&Change"), this);
@@ -93,7 +95,8 @@ frmUsrOpt::frmUsrOpt(AppContext& context, QWidget* parent) : KaltorDialog(contex
 
     auto* grid = new QGridLayout;
     grid->addWidget(fontLabel, 0, 0);
-    grid->addWidget(minFont_, 0, 1);
+    minFont_->setMinimumWidth(minFont_->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 10);
+    grid->addWidget(minFont_, 0, 1, Qt::AlignLeft);
     grid->addWidget(bold_, 1, 0, 1, 2);
     grid->addWidget(helpFrame, 2, 0, 1, 3);
     grid->addWidget(dirLabel, 3, 0);
@@ -106,6 +109,7 @@ frmUsrOpt::frmUsrOpt(AppContext& context, QWidget* parent) : KaltorDialog(contex
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addStretch(1);  // a larger window keeps the options together above the buttons
     layout->addLayout(buttons);
 
     connect(minFont_, &QLineEdit::textChanged, this, &frmUsrOpt::ValidateFont);
@@ -121,7 +125,7 @@ void frmUsrOpt::ValidateFont() {
 void frmUsrOpt::ChangeDirectory() {
     frmDefWrk window(Context(), this);
     window.exec();
-    workDirectory_->setText(ToQt(ReadWorkDirectory(Session(), 128)));
+    workDirectory_->SetPath(PathToQt(ReadWorkDirectory(Session())));
 }
 
 void frmUsrOpt::Ok() {

@@ -2,12 +2,13 @@
 #include "base/kaltordialog.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace kaltor {
+
+class PathLabel;
 
 // User Options: viewer font minimum, bold printing, help system, work directory.
 class frmUsrOpt : public KaltorDialog {
@@ -24,7 +25,7 @@ private:
     QCheckBox* bold_;
     QRadioButton* chm_;
     QRadioButton* hlp_;
-    QLabel* workDirectory_;
+    PathLabel* workDirectory_;
     QPushButton* ok_;
 };
 

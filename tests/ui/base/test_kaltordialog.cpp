@@ -1,5 +1,6 @@
 // The behaviour every window shares, checked once on a small window of its own.
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -88,6 +89,7 @@ private slots:
     void widgetsAddedLaterShareTheBehaviour();
     void printerLabel();
     void centredOnFirstShow();
+    void pastedTextKeepsOnlyWhatWindows1252Holds();
     void codePageConversion_data();
     void codePageConversion();
     void openDocumentFailureText_data();
@@ -109,6 +111,13 @@ void TestKaltorDialog::filterKey_data() {
     QTest::newRow("date keeps digits and slash") << "txtDate" << "31/12/99" << "31/12/99" << 0;
     QTest::newRow("date refuses minus, point, letter") << "txtDate" << "3-1.x2" << "312" << 3;
     QTest::newRow("text takes anything") << "txtText" << "a.b/c -9" << "a.b/c -9" << 0;
+    QTest::newRow("text takes Windows-1252 letters") << "txtText" << QString::fromUtf8("Zo\xc3\xab \xe2\x82\xac")
+                                                     << QString::fromUtf8("Zo\xc3\xab \xe2\x82\xac") << 0;
+    QTest::newRow("text refuses what Windows-1252 cannot hold")
+        << "txtText" << QString::fromUtf8("Wang \xe4\xb8\xad") << "Wang " << 1;
+    QTest::newRow("text refuses an emoji, one key for the pair")
+        << "txtText" << QString::fromUtf8("a\xf0\x9f\x98\x80") + QLatin1Char('b') << "ab" << 1;
+    QTest::newRow("whole refuses a CJK digit") << "txtWhole" << QString::fromUtf8("1\xe4\xb8\x83") << "1" << 1;
 }
 
 void TestKaltorDialog::filterKey() {
@@ -121,10 +130,12 @@ void TestKaltorDialog::filterKey() {
     w.show();
     auto* edit = w.findChild<QLineEdit*>(box);
     QVERIFY(edit);
-    // QTest only types ASCII; a key event carries any character.
-    for (QChar c : typed) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    // QTest only types ASCII; a key event carries any character (a surrogate pair in one key).
+    for (qsizetype i = 0; i < typed.size();) {
+        const qsizetype length = typed.at(i).isHighSurrogate() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed.mid(i, length));
         QApplication::sendEvent(edit, &press);
+        i += length;
     }
     QCOMPARE(edit->text(), expected);
     QCOMPARE(h.platform.beeps, beeps);
@@ -273,6 +284,23 @@ void TestKaltorDialog::centredOnFirstShow() {
                             .arg(centre.x()).arg(centre.y()).arg(screenCentre.x()).arg(screenCentre.y())));
 }
 
+void TestKaltorDialog::pastedTextKeepsOnlyWhatWindows1252Holds() {
+    Harness h;
+    Probe w(h.context);
+    w.show();
+    w.text->setText(QStringLiteral("AB"));
+    w.text->setCursorPosition(1);
+    QApplication::clipboard()->setText(QString::fromUtf8("x\xe4\xb8\xad\xf0\x9f\x98\x80y\xc3\xa9"));
+    w.text->paste();
+    QCOMPARE(w.text->text(), QString::fromUtf8("Axy\xc3\xa9") + QLatin1Char('B'));
+    QCOMPARE(w.text->cursorPosition(), 4);
+    QCOMPARE(h.platform.beeps, 1);
+    // What fits goes in without a word.
+    QApplication::clipboard()->setText(QStringLiteral("ok"));
+    w.text->paste();
+    QCOMPARE(h.platform.beeps, 1);
+}
+
 void TestKaltorDialog::codePageConversion_data() {
     QTest::addColumn<QByteArray>("cp1252");
     QTest::addColumn<QString>("unicode");
@@ -304,13 +332,16 @@ void TestKaltorDialog::openDocumentFailureText_data() {
         << "/w/DIV7EX.Pdf" << 31
         << "Failed to open /w/DIV7EX.Pdf. Is Adobe Acrobat Reader installed? If not please install it and try again";
     QTest::newRow("other failure") << h << 32 << "Failed to open " + h + ". Error 32";
+    QTest::newRow("a path is shown as the system names it")
+        << QString::fromUtf8("/home/Zo\xc3\xab \xe2\x82\xac/help.chm") << 2
+        << QString::fromUtf8("Failed to open /home/Zo\xc3\xab \xe2\x82\xac/help.chm. File Not Found");
 }
 
 void TestKaltorDialog::openDocumentFailureText() {
     QFETCH(QString, path);
     QFETCH(int, result);
     QFETCH(QString, text);
-    QCOMPARE(ToQt(OpenDocumentFailureText(FromQt(path), result)), text);
+    QCOMPARE(ToQt(OpenDocumentFailureText(PathFromQt(path), result)), text);
 }
 
 void TestKaltorDialog::openDocumentFailureIsTitledWithActiveWindow() {

@@ -49,6 +49,33 @@ class DataGridTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void keyFilterRefusesWhatWindows1252CannotHold() {
+        struct Case {
+            KeyKind kind;
+            const char* typed;  // UTF-8
+            bool refused;
+        };
+        const Case cases[] = {
+            {KeyKind::Text, "a", false},
+            {KeyKind::Text, "\xc3\xa9", false},         // e acute
+            {KeyKind::Text, "\xe2\x82\xac", false},     // euro sign, 0x80 in Windows-1252
+            {KeyKind::Text, "\xe4\xb8\xad", true},      // a CJK character
+            {KeyKind::Text, "\xf0\x9f\x98\x80", true},  // an emoji: a surrogate pair in one key
+            {KeyKind::Decimal, "\xe4\xb8\x83", true},   // a CJK seven is no digit
+            {KeyKind::Decimal, "7", false},
+            {KeyKind::Date, "/", false},
+            {KeyKind::Whole, "x", true},
+        };
+        RecordingPlatform platform;
+        int beeps = 0;
+        for (const Case& c : cases) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(c.typed));
+            QCOMPARE(RefuseGridKey(&key, c.kind, platform), c.refused);
+            beeps += c.refused ? 1 : 0;
+            QCOMPARE(platform.beeps, beeps);
+        }
+    }
+
     void rowsComeFromTheWindow() {
         GridWindow t;
         QVERIFY(ShowAndActivate(&t.dialog));

@@ -1,13 +1,16 @@
 // Default Data Directory and the drive list it is built on.
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
-#include "shell/frmdefwrk.h"
 #include "base/mountedfilesystems.h"
+#include "shell/frmdefwrk.h"
+#include "shell/startup.h"
 #include "shelltestsupport.h"
 
 using namespace kaltor;
@@ -23,6 +26,9 @@ private slots:
     void walkingTheDirectoryList();
     void okStoresTheShownDirectory();
     void cancelStoresNothing();
+    void folderNamesWindows1252CannotHoldAreStoredExactly_data();
+    void folderNamesWindows1252CannotHoldAreStoredExactly();
+    void longFolderIsNeverCut();
 };
 
 void TestDataDirectory::mountPoints_data() {
@@ -57,7 +63,7 @@ void TestDataDirectory::opensAtTheStoredDirectory() {
     const QString work = QDir(f.scratch.path()).filePath(QStringLiteral("clients"));
     QDir(work).mkpath(QStringLiteral("Beta"));
     QDir(work).mkpath(QStringLiteral("alpha"));
-    f.Settings().WriteText("KALTOR", "wrkpath", FromQt(work));
+    f.Settings().WriteText("KALTOR", "wrkpath", PathFromQt(work));
     frmDefWrk w(f.context);
     QCOMPARE(w.windowTitle(), QStringLiteral("Default Data Directory"));
     QVERIFY(f.platform.messages.empty());
@@ -85,7 +91,7 @@ void TestDataDirectory::walkingTheDirectoryList() {
     ShellFixture f;
     const QString work = QDir(f.scratch.path()).filePath(QStringLiteral("clients"));
     QDir(work).mkpath(QStringLiteral("smith"));
-    f.Settings().WriteText("KALTOR", "wrkpath", FromQt(work));
+    f.Settings().WriteText("KALTOR", "wrkpath", PathFromQt(work));
     frmDefWrk w(f.context);
     w.show();
     auto* list = w.findChild<QListWidget*>(QStringLiteral("Dir1"));
@@ -111,7 +117,7 @@ void TestDataDirectory::okStoresTheShownDirectory() {
     QVERIFY(!w.SetDirectory(work + QStringLiteral("/nobody")));
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
     QVERIFY(!w.isVisible());
-    QCOMPARE(ToQt(f.Settings().ReadText("KALTOR", "wrkpath", "unset")), work + QStringLiteral("/jones"));
+    QCOMPARE(PathToQt(f.Settings().ReadText("KALTOR", "wrkpath", "unset")), work + QStringLiteral("/jones"));
 }
 
 void TestDataDirectory::cancelStoresNothing() {
@@ -122,6 +128,54 @@ void TestDataDirectory::cancelStoresNothing() {
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
     QVERIFY(!w.isVisible());
     QVERIFY(!f.Settings().HasKey("KALTOR", "wrkpath"));
+}
+
+void TestDataDirectory::folderNamesWindows1252CannotHoldAreStoredExactly_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Cyrillic") << QString::fromUtf8(
+        "\xd0\x94\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5 "
+        "\xd0\xba\xd0\xbb\xd0\xb8\xd0\xb5\xd0\xbd\xd1\x82\xd0\xbe\xd0\xb2");
+    QTest::newRow("Zo\xc3\xab and the euro") << QString::fromUtf8("Zo\xc3\xab \xe2\x82\xac");
+    QTest::newRow("CJK with a trailing blank") << QString::fromUtf8("\xe4\xb8\xad ");
+}
+
+void TestDataDirectory::folderNamesWindows1252CannotHoldAreStoredExactly() {
+    QFETCH(QString, name);
+    ShellFixture f;
+    const QString work = QDir(f.scratch.path()).filePath(name);
+    QVERIFY(QDir().mkpath(work));
+    {
+        frmDefWrk w(f.context);
+        w.show();
+        QVERIFY(w.SetDirectory(work));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblCurDir"))->text(), work);
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+    }
+    // The settings file holds the folder's own bytes, so the folder it names exists.
+    const std::string stored = ReadWorkDirectory(f.session);
+    QCOMPARE(QByteArray::fromStdString(stored), QFile::encodeName(work));
+    QVERIFY(QFileInfo(PathToQt(stored)).isDir());
+    QVERIFY(f.platform.messages.empty());
+    // Opened again, the window is there without a warning.
+    frmDefWrk again(f.context);
+    QVERIFY(f.platform.messages.empty());
+    QCOMPARE(again.findChild<QLabel*>(QStringLiteral("lblCurDir"))->text(), work);
+}
+
+void TestDataDirectory::longFolderIsNeverCut() {
+    ShellFixture f;
+    QString work = f.scratch.path();
+    while (work.size() < 300) work += QStringLiteral("/client-folder-with-a-long-name-") + QString::number(work.size());
+    QVERIFY(QDir().mkpath(work));
+    frmDefWrk w(f.context);
+    w.show();
+    QVERIFY(w.SetDirectory(work));
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    QCOMPARE(PathToQt(ReadWorkDirectory(f.session)), work);
+    frmDefWrk again(f.context);
+    QVERIFY(f.platform.messages.empty());
+    QCOMPARE(again.findChild<QLabel*>(QStringLiteral("lblCurDir"))->text(), work);
 }
 
 QTEST_MAIN(TestDataDirectory)

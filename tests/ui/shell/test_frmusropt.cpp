@@ -41,14 +41,16 @@ void TestUserOptions::loadShowsTheStoredChoices() {
     settings.WriteText("KALTOR", "iMinFont", "9");
     settings.WriteText("KALTOR", "prtbold", "1");
     settings.WriteText("KALTOR", "finger", "1");
-    settings.WriteText("KALTOR", "wrkpath", "/srv/clients/kaltor");
+    // Shown whole (no longer cut at 128 characters), as the system names it.
+    const std::string work = "/srv/clients/\xd0\x94\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5/" + std::string(150, 'k');
+    settings.WriteText("KALTOR", "wrkpath", work);
     frmUsrOpt w(f.context);
     QCOMPARE(w.windowTitle(), QStringLiteral("User Options"));
     QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("txtMinFont"))->text(), QStringLiteral("9"));
     QVERIFY(!w.findChild<QCheckBox*>(QStringLiteral("c3dbold"))->isChecked());
     QVERIFY(w.findChild<QRadioButton*>(QStringLiteral("ssohlp"))->isChecked());
     QVERIFY(!w.findChild<QRadioButton*>(QStringLiteral("ssochm"))->isChecked());
-    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblDefWrk"))->text(), QStringLiteral("/srv/clients/kaltor"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblDefWrk"))->text(), QString::fromStdString(work));
     const QString system = w.findChild<QLabel*>(QStringLiteral("lblops"))->text();
     QVERIFY2(system.startsWith(QStringLiteral("Operating System is ")) &&
                  system.contains(QStringLiteral(" running on ")) && system.endsWith(QStringLiteral(" computer")),
