@@ -7,9 +7,12 @@
 #include <sstream>
 
 #include "calculators/calculatorcase.h"
-#include "calculators/investmentcasefile.h"
 #include "calculators/loancasefile.h"
 #include "calculators/variableloancasefile.h"
+#include "loans/compoundaccrual.h"
+#include "loans/cumulativeinvestment.h"
+#include "loans/effectiverate.h"
+#include "loans/ruleof78.h"
 #include "loans/sinkingfund.h"
 #include "report/reportengine.h"
 #include "report/textreport.h"
@@ -252,8 +255,8 @@ CaseKeyMatch CaseKind::FindKey(const std::string& name) const {
 const std::vector<CaseKind>& CaseKinds() {
     static const std::vector<CaseKind> kinds = {
         LoanCaseKind(),       VariableLoanCaseKind(),  SplitLoanCaseKind(),
-        RuleOf78CaseKind(),   CompoundAccrualCaseKind(), EffectiveRateCaseKind(),
-        MakeCaseKind(SinkingFundRules()), CumulativeInvestmentCaseKind(),
+        MakeCaseKind(RuleOf78Rules()), MakeCaseKind(CompoundAccrualRules()), MakeCaseKind(EffectiveRateRules()),
+        MakeCaseKind(SinkingFundRules()), MakeCaseKind(CumulativeInvestmentRules()),
     };
     return kinds;
 }

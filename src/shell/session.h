@@ -2,11 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "loans/compoundaccrual.h"
-#include "loans/cumulativeinvestment.h"
-#include "loans/effectiverate.h"
 #include "loans/loancase.h"
-#include "loans/ruleof78.h"
 #include "shell/reportcontext.h"
 #include "shell/dates.h"
 #include "shell/gridtable.h"
@@ -48,12 +44,6 @@ struct SessionState {
     GridTable grid;
     LoanCase loan;
     std::string loanDescription;             // variable loans: description + method
-
-    // The small loan and investment calculators.
-    RuleOf78Case ruleOf78;
-    CompoundAccrualCase compoundAccrual;
-    EffectiveRateCase effectiveRate;
-    CumulativeInvestmentCase cumulativeInvestment;
 };
 
 }  // namespace kaltor
