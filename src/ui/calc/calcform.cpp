@@ -6,14 +6,57 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QKeyEvent>
+#include <QValidator>
+
 #include "base/kaltordialog.h"
 
 namespace kaltor {
 
+namespace {
+
+// A button that is no default button still answers Enter while it has the focus.
+class EnterButton : public QPushButton {
+public:
+    EnterButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+        setAutoDefault(false);
+        setDefault(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !event->isAutoRepeat()) {
+            event->accept();
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+// Refuses an edit that would take a number box past what its field holds.
+class FieldRangeValidator : public QValidator {
+public:
+    FieldRangeValidator(const FieldSpec& field, Platform& platform, QObject* parent)
+        : QValidator(parent), field_(field), platform_(platform) {}
+
+    State validate(QString& input, int&) const override {
+        if (WithinFieldRange(field_, FromQt(input))) return Acceptable;
+        platform_.Beep();
+        return Invalid;
+    }
+
+private:
+    FieldSpec field_;
+    Platform& platform_;
+};
+
+}  // namespace
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new EnterButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -33,6 +76,7 @@ QLineEdit* AddFieldBox(QGridLayout* grid, int row, KaltorDialog* window, const c
                        const FieldSpec& field) {
     QLineEdit* box = AddBox(grid, row, window, name, caption, field.width);
     window->BindField(box, field);
+    if (field.IsNumber()) box->setValidator(new FieldRangeValidator(field, window->GetPlatform(), box));
     return box;
 }
 

@@ -14,11 +14,14 @@ namespace kaltor {
 class KaltorDialog;
 struct FieldSpec;
 
+// A command button that is never the default one; Enter pressed on it while it has the
+// focus presses it, as Space does (the Enter chains end on such a button).
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
 // A captioned box on a row of a two-column grid.
 QLineEdit* AddBox(QGridLayout* grid, int row, QWidget* parent, const char* name, const QString& caption,
                   int maxLength);
-// A captioned box for a calculator's field: its width and key kind from the field.
+// A captioned box for a calculator's field: its width and key kind from the field, and for
+// a number, only what the field can hold (a key that would take it past its range beeps).
 QLineEdit* AddFieldBox(QGridLayout* grid, int row, KaltorDialog* window, const char* name, const QString& caption,
                        const FieldSpec& field);
 // A label whose text a calculation fills.

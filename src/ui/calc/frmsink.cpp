@@ -36,14 +36,14 @@ void frmsink::BuildControls() {
     root->addLayout(top);
     auto* grid = new QGridLayout;
     top->addLayout(grid, 2);
-    txtamt = AddFieldBox(grid, 0, this, "txtamt", QStringLiteral("Amount to Accumulate"), rules_.FieldOf("amount"));
-    txtint = AddFieldBox(grid, 1, this, "txtint", QStringLiteral("Annual Interest [%]"), rules_.FieldOf("annualRate"));
-    txtterm = AddFieldBox(grid, 2, this, "txtterm", QStringLiteral("Term [Years]"), rules_.FieldOf("termYears"));
-    txttot = AddFieldBox(grid, 3, this, "txttot", QStringLiteral("Total of fund after pmts"),
+    txtamt = AddFieldBox(grid, 0, this, "txtamt", QStringLiteral("&Amount to Accumulate"), rules_.FieldOf("amount"));
+    txtint = AddFieldBox(grid, 1, this, "txtint", QStringLiteral("Annual &Interest [%]"), rules_.FieldOf("annualRate"));
+    txtterm = AddFieldBox(grid, 2, this, "txtterm", QStringLiteral("&Term [Years]"), rules_.FieldOf("termYears"));
+    txttot = AddFieldBox(grid, 3, this, "txttot", QStringLiteral("Total &of fund after pmts"),
                          rules_.FieldOf("paymentsCounted"));
 
     auto* listColumn = new QVBoxLayout;
-    auto* listCaption = new QLabel(QStringLiteral("Payment Terms"), this);
+    auto* listCaption = new QLabel(QStringLiteral("Pa&yment Terms"), this);
     lstpmt = new QListWidget(this);
     lstpmt->setObjectName(QStringLiteral("lstpmt"));
     for (const PaymentFrequency& f : PaymentFrequencies()) lstpmt->addItem(ToQt(f.listText));
