@@ -87,10 +87,12 @@ bool frmr78::eventFilter(QObject* watched, QEvent* event) {
     const bool handled = KaltorDialog::eventFilter(watched, event);
     if (watched == txtdate && event->type() == QEvent::FocusOut && isVisible()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Leaving for another window, or for Exit, is not leaving the box to go on typing.
+        // Leaving for another window, or for Exit, is not leaving the box to go on typing;
+        // Display, Print and File check the date again and say so themselves.
         const Outcome left = rules_.Leave(rule_, "firstPaymentDate", Session());
-        if (left && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            QApplication::focusWidget() != cmdcancel) {
+        QWidget* next = QApplication::focusWidget();
+        if (left && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != cmdcancel &&
+            next != cmddisplay && next != cmdprint && next != cmdtext) {
             ValidationWarning(GetPlatform(), Session(), left->message);
             QTimer::singleShot(0, txtdate, [box = txtdate] { box->setFocus(Qt::OtherFocusReason); });
         }

@@ -152,8 +152,10 @@ bool frmsink::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == txtint || watched == txtterm) && event->type() == QEvent::FocusOut && isVisible()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const Outcome left = rules_.Leave(fund_, watched == txtint ? "annualRate" : "termYears", Session());
-        if (left && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            QApplication::focusWidget() != cmdcancel) {
+        // Exit needs no figures, and Print and File check them again and say so themselves.
+        QWidget* next = QApplication::focusWidget();
+        if (left && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != cmdcancel &&
+            next != cmdprint && next != cmdtext) {
             ValidationWarning(GetPlatform(), Session(), left->message);
             QTimer::singleShot(0, this, [this, key = left->field] {
                 if (QWidget* box = FieldBox(key)) box->setFocus(Qt::OtherFocusReason);
