@@ -4,9 +4,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QValidator>
 
 #include "base/kaltordialog.h"
@@ -60,16 +62,40 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
+QVBoxLayout* CentredFormLayout(QWidget* window) {
+    auto* outer = new QGridLayout(window);
+    auto* form = new QWidget(window);
+    form->setObjectName(QStringLiteral("calcform"));
+    outer->addWidget(form, 1, 1);
+    outer->setRowStretch(0, 1);
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
 QLineEdit* AddBox(QGridLayout* grid, int row, QWidget* parent, const char* name, const QString& caption,
                   int maxLength) {
     auto* label = new QLabel(caption, parent);
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setMaxLength(maxLength);
+    // Room for every character it takes (and a few more for the shortest boxes), the frame and the cursor.
+    const int digit = box->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    box->setFixedWidth(digit * (std::max(maxLength, 5) + 1) + 12);
     label->setBuddy(box);
     grid->addWidget(label, row, 0);
-    grid->addWidget(box, row, 1);
+    grid->addWidget(box, row, 1, Qt::AlignLeft);
+    // Any room to spare goes after the boxes, keeping each next to its caption.
+    grid->setColumnStretch(2, 1);
     return box;
+}
+
+void FitListToItems(QListWidget* list) {
+    const int rows = std::max(list->count(), 1);
+    list->setFixedHeight(list->sizeHintForRow(0) * rows + 2 * list->frameWidth() + 2);
 }
 
 QLineEdit* AddFieldBox(QGridLayout* grid, int row, KaltorDialog* window, const char* name, const QString& caption,

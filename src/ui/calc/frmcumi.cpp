@@ -25,8 +25,9 @@ QListWidget* AddList(QGridLayout* grid, int column, QWidget* parent, const char*
     list->setObjectName(QString::fromLatin1(name));
     list->addItems(items);
     label->setBuddy(list);
+    FitListToItems(list);
     grid->addWidget(label, 0, column);
-    grid->addWidget(list, 1, column);
+    grid->addWidget(list, 1, column, Qt::AlignTop);
     return list;
 }
 
@@ -52,7 +53,7 @@ frmcumi::frmcumi(AppContext& context, QWidget* parent)
 }
 
 void frmcumi::BuildControls() {
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* root = CentredFormLayout(this);
     root->addWidget(MakeNote(this, QStringLiteral(
         "This calculation enables you to ascertain what an investment will be worth over a number of years "
         "allowing for regular Contributions or Reductions at a fixed earning rate.")));
@@ -68,10 +69,9 @@ void frmcumi::BuildControls() {
     txtinflat = box(2, "txtinflat", QStringLiteral("&Inflation (%)"), "inflation");
     txtint = box(3, "txtint", QStringLiteral("Annual &Return [%]"), "annualReturn");
     txtnp = box(4, "txtnp", QStringLiteral("&Number of Payments"), "paymentCount");
-    grid->setColumnStretch(1, 1);
 
     auto* lists = new QGridLayout;
-    root->addLayout(lists, 1);
+    root->addLayout(lists);
     QStringList frequencies;
     for (const PaymentFrequency& f : PaymentFrequencies()) frequencies << ToQt(f.listText);
     lstpmt = AddList(lists, 0, this, "lstpmt", QStringLiteral("Payment Fre&quency"), frequencies);

@@ -30,7 +30,7 @@ frmklca::frmklca(AppContext& context, QWidget* parent)
 }
 
 void frmklca::BuildControls() {
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* root = CentredFormLayout(this);
     auto* top = new QHBoxLayout;
     root->addLayout(top);
     auto* grid = new QGridLayout;
@@ -46,8 +46,6 @@ void frmklca::BuildControls() {
     txtPrincipal = box(1, "txtPrincipal", QStringLiteral("Princ&ipal"), "principal");
     txtInterest = box(2, "txtInterest", QStringLiteral("In&terest"), "annualRate");
     txtNumber = box(3, "txtNumber", QStringLiteral("N&umber of Payments"), "periods");
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(4, 1);
 
     frmPmtper = new QGroupBox(this);
     frmPmtper->setObjectName(QStringLiteral("frmPmtper"));
@@ -65,7 +63,6 @@ void frmklca::BuildControls() {
     lbltotint = MakeResultLabel(this, "lbltotint");
     results->addWidget(lbltotint, 1, 1);
     root->addLayout(results);
-    root->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     cmdcalc = MakeButton(this, "cmdcalc", QStringLiteral("Ca&lculate"));

@@ -24,7 +24,7 @@ frmr78::frmr78(AppContext& context, QWidget* parent)
 }
 
 void frmr78::BuildControls() {
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* root = CentredFormLayout(this);
     auto* grid = new QGridLayout;
     root->addLayout(grid);
     const auto box = [this, grid](int row, const char* name, const QString& caption, const char* key) {
@@ -46,8 +46,6 @@ void frmr78::BuildControls() {
     c3dyear->setObjectName(QStringLiteral("c3dyear"));
     BindField(c3dyear, rules_.FieldOf("reportByYear"));
     grid->addWidget(c3dyear, 8, 1);
-    grid->setColumnStretch(1, 1);
-    root->addStretch(1);
 
     const ReportButtonRow reportRow = AddReportButtonRow(root, this, true);
     cmdmode = reportRow.mode;

@@ -20,7 +20,7 @@ frmrateoninv::frmrateoninv(AppContext& context, QWidget* parent)
 }
 
 void frmrateoninv::BuildControls() {
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* root = CentredFormLayout(this);
     root->addWidget(MakeNote(
         this, QStringLiteral("This Routine Determines the effective rate earnt on an investment held for a period of years")));
     auto* grid = new QGridLayout;
@@ -45,9 +45,9 @@ void frmrateoninv::BuildControls() {
     QFont large = lblerc->font();
     large.setPointSize(12);
     lblerc->setFont(large);
+    // Room for the widest rate the picture shows.
+    lblerc->setMinimumWidth(QFontMetrics(large).horizontalAdvance(QStringLiteral("-0000000.00%")) + 12);
     grid->addWidget(lblerc, 5, 1);
-    grid->setColumnStretch(1, 1);
-    root->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     cmdCalc = MakeButton(this, "cmdCalc", QStringLiteral("Ca&lculate"));

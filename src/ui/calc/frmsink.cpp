@@ -28,7 +28,7 @@ frmsink::frmsink(AppContext& context, QWidget* parent)
 }
 
 void frmsink::BuildControls() {
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* root = CentredFormLayout(this);
     root->addWidget(MakeNote(this, QStringLiteral(
         "This calculation enables you to determine the periodic payments necessary to achieve a desired "
         "balance in the fund over a given term.. Also shown is the Present Value.")));
@@ -48,9 +48,11 @@ void frmsink::BuildControls() {
     lstpmt->setObjectName(QStringLiteral("lstpmt"));
     for (const PaymentFrequency& f : PaymentFrequencies()) lstpmt->addItem(ToQt(f.listText));
     BindField(lstpmt, rules_.FieldOf("paymentsPerYear"));
+    FitListToItems(lstpmt);
     listCaption->setBuddy(lstpmt);
     listColumn->addWidget(listCaption);
     listColumn->addWidget(lstpmt);
+    listColumn->addStretch(1);
     top->addLayout(listColumn, 1);
 
     auto* results = new QHBoxLayout;
