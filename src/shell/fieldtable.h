@@ -170,9 +170,14 @@ const Field<Case>* FindField(const FieldTable<Case>& table, const std::string& k
     return nullptr;
 }
 
-// Stores a checked value, rounded as the box rounds it.
+// Stores a checked value, rounded as the box rounds it. Nothing given for a member that
+// can hold no value leaves it without one, as an empty box does.
 template <class Case>
 void StoreField(Case& record, const Field<Case>& field, double value, const std::string& text) {
+    if (field.clear && text.empty()) {
+        field.clear(record);
+        return;
+    }
     field.set(record, field.IsNumber() ? field.Rounded(value) : 0.0, text);
 }
 

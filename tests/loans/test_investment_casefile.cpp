@@ -72,6 +72,10 @@ TEST_F(InvestmentCaseTest, SolvePrintsTheResultsAsKeys) {
          {"solve 4: Current Value must be greater than 0"}},
         {"effective rate, no cost", "[EffectiveRate]\ncurrentValue=10\nacquisitionDate=01/07/2000\n",
          {"solve 4: Invalid Cost Amount"}},
+        // As an empty box: no value at all, rather than a value of 0.
+        {"effective rate, value left empty",
+         "[EffectiveRate]\ncost=100\ncurrentValue=\nacquisitionDate=01/07/2000\n",
+         {"solve 4: Invalid Current Value"}},
         {"sinking fund", "[SinkingFund]\namount=10000\nannualRate=6\ntermYears=5\npaymentsPerYear=1\n",
          {"paymentsCounted=5", "payment=1773.96", "fundAfterPayments=10000", "presentValue=7472.58"}},
         {"sinking fund after three payments",

@@ -85,6 +85,16 @@ TEST(MemberField, BoxesHoldingNoNumber) {
         TypeField(record, none, "12.5");
         EXPECT_EQ(record.maybe, 12.5);
     }
+    // A case file that gives nothing for a field is read as that box left empty.
+    Record record;
+    StoreField(record, none, 0, "");
+    EXPECT_FALSE(record.maybe.has_value());
+    record.amount = 12;
+    StoreField(record, zero, 0, "");
+    EXPECT_EQ(record.amount, 0);
+    StoreField(record, none, 0, "0");
+    EXPECT_EQ(record.maybe, 0.0);
+
     // A number box lets through text that is no number yet, such as a sign.
     EXPECT_TRUE(WithinFieldRange(keeps, "-"));
     EXPECT_TRUE(WithinFieldRange(keeps, ""));
