@@ -113,7 +113,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(Text(&w, "lblamount"), QStringLiteral("1126.83"));
         QCOMPARE(Text(&w, "lbltotint"), QStringLiteral("126.83"));
-        // The keypad's Enter too.
+        // The keypad's Enter too: 1000 x 1.01^24 = 1269.7346...
         Type(&w, "txtNumber", "24");
         Control<QPushButton>(&w, "cmdcalc")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
