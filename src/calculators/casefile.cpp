@@ -7,10 +7,13 @@
 #include <sstream>
 
 #include "calculators/calculatorcase.h"
-#include "calculators/investmentcasefile.h"
 #include "calculators/loancasefile.h"
 #include "leasing/leasebuycalculator.h"
 #include "leasing/leasedcarsalecalculator.h"
+#include "loans/compoundaccrual.h"
+#include "loans/cumulativeinvestment.h"
+#include "loans/effectiverate.h"
+#include "loans/ruleof78.h"
 #include "loans/sinkingfund.h"
 #include "loans/splitloan.h"
 #include "loans/variableloan.h"
@@ -258,8 +261,8 @@ CaseKeyMatch CaseKind::FindKey(const std::string& name) const {
 const std::vector<CaseKind>& CaseKinds() {
     static const std::vector<CaseKind> kinds = {
         LoanCaseKind(),       MakeCaseKind(VariableLoanRules()),  MakeCaseKind(SplitLoanRules()),
-        RuleOf78CaseKind(),   CompoundAccrualCaseKind(), EffectiveRateCaseKind(),
-        MakeCaseKind(SinkingFundRules()), CumulativeInvestmentCaseKind(),
+        MakeCaseKind(RuleOf78Rules()), MakeCaseKind(CompoundAccrualRules()), MakeCaseKind(EffectiveRateRules()),
+        MakeCaseKind(SinkingFundRules()), MakeCaseKind(CumulativeInvestmentRules()),
         MakeCaseKind(LeaseBuyRules()),
         MakeCaseKind(LeasedCarSaleRules()),
     };

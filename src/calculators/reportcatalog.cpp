@@ -2,9 +2,7 @@
 
 #include <memory>
 
-#include "loans/cumulativeinvestment.h"
 #include "loans/loanreport.h"
-#include "loans/ruleof78.h"
 #include "report/manualreport.h"
 
 namespace kaltor {
@@ -38,17 +36,13 @@ void InstallReportGenerators(ReportModeTable& table) {
 
     // 7 capital profits schedule
 
-    // 8 Rule of 78
-    table.Register(kRuleOf78ReportMode,
-                   {[](const SessionState&) { return kRuleOf78ReportWidth; }, MakeRuleOf78Report});
+    // 8 Rule of 78: handed over by its calculator
 
     // 9 column adder
 
     // 10 lease versus buy
 
-    // 11 cumulative investment
-    table.Register(kCumulativeInvestmentReportMode, {[](const SessionState&) { return kCumulativeInvestmentReportWidth; },
-                                                     MakeCumulativeInvestmentReport});
+    // 11 cumulative investment: handed over by its calculator
 
     // 12 sinking fund: handed over by its calculator
 

@@ -1,10 +1,10 @@
 #pragma once
 // Compound accrual: what a principal grows to when interest compounds for a number
 // of periods (fractions allowed) with nothing repaid, and its one-page printed summary.
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "report/calculator.h"
 #include "shell/platform.h"
 
 namespace kaltor {
@@ -19,17 +19,10 @@ struct CompoundAccrualCase {
     double totalInterest = 0;
 };
 
-enum class CompoundAccrualBox { Interest, Number };
-
-struct CompoundAccrualProblem {
-    CompoundAccrualBox box;
-    std::string message;
-};
-
 // Amount = P x (1 + r / m x 0.01)^n and interest = amount - P, each to the cent.
 // A rate that takes more than the whole balance each period, or a result beyond the
 // range of numbers, is refused and leaves the last results as they were.
-std::optional<CompoundAccrualProblem> CalculateCompoundAccrual(CompoundAccrualCase& accrual);
+Outcome CalculateCompoundAccrual(CompoundAccrualCase& accrual);
 
 // "Weekly" ... "Annually", as the summary names the compounding frequency.
 std::string AccrualFrequencyWord(short perYear);
@@ -55,5 +48,20 @@ int SummaryLeftColumns(const PageGeometry& geometry);
 // Calculate; the interest line is that amount less the principal now shown.
 std::vector<SummaryLine> CompoundAccrualSummary(const CompoundAccrualCase& accrual, const std::string& sessionDate,
                                                 int leftColumns);
+
+// "Compound Accrual of Loan": Calculate shows the amount and the interest; Print sends
+// the summary of the last Calculate straight to the printer, so there is no report.
+class CompoundAccrualCalculator : public Calculator<CompoundAccrualCase> {
+public:
+    std::string Section() const override { return "CompoundAccrual"; }
+    std::string Summary() const override {
+        return "a principal left to compound for a number of periods (fractions allowed)";
+    }
+    const FieldTable<Case>& Fields() const override;
+    Outcome Calculate(Case& accrual, const SessionState&) const override;
+    Outcome PrepareReport(Case&, const SessionState&, PreparedReport&) const override;
+};
+
+const CompoundAccrualCalculator& CompoundAccrualRules();
 
 }  // namespace kaltor

@@ -9,16 +9,19 @@
 
 namespace kaltor {
 
+const char* const kCumulativeBalanceTooLarge = "the accumulated balance is beyond the range of numbers";
+
 void CalculateCumulativeInvestment(CumulativeInvestmentCase& investment) {
     const double m = investment.paymentsPerYear > 0 ? investment.paymentsPerYear : 1;
     const double c = 1 + static_cast<double>(investment.annualReturn) * 0.01 / m;
     const double q = 1 + investment.inflation * 0.01 / m;
     const int n = investment.paymentCount;
     // At the start of each period the payments earn for periods 1..n, at the end for 0..n-1.
-    const int from = investment.paymentAtEnd == 1 ? 0 : 1;
-    const int to = investment.paymentAtEnd == 1 ? n - 1 : n;
+    const bool atEnd = investment.paymentAtEnd == PaymentPoint::EndOfPeriod;
+    const int from = atEnd ? 0 : 1;
+    const int to = atEnd ? n - 1 : n;
     // Nothing times an overflowed factor is still nothing, not NaN.
-    const double payment = investment.paymentType * investment.periodicPayment;
+    const double payment = static_cast<double>(investment.paymentType) * investment.periodicPayment;
     double sum = 0;
     if (payment != 0) {
         for (int i = from; i <= to; ++i) sum += payment * std::pow(q, i) * std::pow(c, i);
@@ -33,49 +36,103 @@ void CalculateCumulativeInvestment(CumulativeInvestmentCase& investment) {
 
 std::string CumulativeBalanceText(double balance) { return FormatPicture(balance, "$##########.00"); }
 
-void StoreCumulativeInvestmentFigures(const CumulativeInvestmentCase& investment, ReportContext& report) {
-    report.SetFigure(1, investment.openingBalance);
-    report.SetFigure(2, investment.annualReturn);
-    report.SetFigure(3, investment.paymentCount);
-    report.SetFigure(4, investment.paymentsPerYear);
-    report.SetFigure(5, investment.paymentAtEnd);
-    report.SetFigure(6, investment.periodicPayment);
-    report.SetFigure(7, investment.balance);
-    report.SetFigure(8, investment.paymentType);
-    report.SetFigure(9, investment.inflation);
-}
-
 namespace {
 
 class CumulativeInvestmentReport : public ReportGenerator {
 public:
+    explicit CumulativeInvestmentReport(const CumulativeInvestmentCase& investment) : investment_(investment) {}
+
     void Generate(ReportEngine& engine) override {
-        const ReportContext& figures = engine.Session().report;
-        const auto figure = [&figures](int position) { return figures.Figure(position); };
+        const CumulativeInvestmentCase& c = investment_;
         const auto ff = [](double value, int width, double step) { return FormatFixed(value, width, step); };
         engine.BuildHeading({engine.Centred("Cumulative Investment"),
                              engine.Centred("Printed on - " + engine.Session().sessionDate),
                              std::string(static_cast<std::size_t>(std::max(engine.Width(), 0)), ' ')});
 
-        const bool reduction = figure(8) == -1;
-        engine.AppendReportLine("Opening Balance       - " + ff(figure(1), 10, 0.01));
+        const bool reduction = c.paymentType == PaymentType::Reduction;
+        engine.AppendReportLine("Opening Balance       - " + ff(c.openingBalance, 10, 0.01));
         engine.AppendReportLine(std::string(reduction ? "Periodic Reduction    - " : "Periodic Contribution - ") +
-                                ff(figure(6), 10, 0.01));
-        engine.AppendReportLine("Annual Return [%]     - " + ff(figure(2), 6, 0.01) +
-                                "           Inflation Rate [%]     - " + ff(figure(9), 6, 0.01));
-        engine.AppendReportLine("Number of Payments    - " + ff(figure(3), 4, 1) +
-                                (figure(5) == 1 ? "  (Paid at End of Period)" : "  (Paid at Start of Period)"));
-        engine.AppendReportLine("Payments made " + ReportFrequencyWord(ToInt16(figure(4))));
+                                ff(c.periodicPayment, 10, 0.01));
+        engine.AppendReportLine("Annual Return [%]     - " + ff(c.annualReturn, 6, 0.01) +
+                                "           Inflation Rate [%]     - " + ff(c.inflation, 6, 0.01));
+        engine.AppendReportLine("Number of Payments    - " + ff(c.paymentCount, 4, 1) +
+                                (c.paymentAtEnd == PaymentPoint::EndOfPeriod ? "  (Paid at End of Period)"
+                                                                             : "  (Paid at Start of Period)"));
+        engine.AppendReportLine("Payments made " + ReportFrequencyWord(c.paymentsPerYear));
         engine.AppendReportLine(" ");
-        engine.AppendReportLine("ACCUMULATED BALANCE   - " + FormatMasked(figure(7), "$#,###,###,###.#0"));
+        engine.AppendReportLine("ACCUMULATED BALANCE   - " + FormatMasked(c.balance, "$#,###,###,###.#0"));
         engine.SetGenerationDone();
     }
+
+private:
+    CumulativeInvestmentCase investment_;
 };
 
 }  // namespace
 
-std::unique_ptr<ReportGenerator> MakeCumulativeInvestmentReport() {
-    return std::make_unique<CumulativeInvestmentReport>();
+std::unique_ptr<ReportGenerator> MakeCumulativeInvestmentReport(const CumulativeInvestmentCase& investment) {
+    return std::make_unique<CumulativeInvestmentReport>(investment);
+}
+
+// ---- the rules --------------------------------------------------------------------
+
+const FieldTable<CumulativeInvestmentCase>& CumulativeInvestmentCalculator::Fields() const {
+    using F = CumulativeInvestmentCase;
+    static const FieldTable<F> fields = [] {
+        std::vector<long> frequencies;
+        for (const PaymentFrequency& f : PaymentFrequencies()) frequencies.push_back(f.perYear);
+        // A box that holds no number leaves its value as it was; the whole numbers round
+        // halves to even.
+        const auto number = [](const char* key, const char* meaning, int width, KeyKind keyKind, auto F::*member) {
+            return MemberField({.key = key, .type = FieldType::Number, .width = width, .keyKind = keyKind,
+                                .defaultText = "0", .meaning = meaning, .blankKeeps = true},
+                               member);
+        };
+        return FieldTable<F>{
+            number("openingBalance", "opening balance, dollars", 10, KeyKind::Decimal, &F::openingBalance),
+            number("periodicPayment", "each periodic payment, dollars", 10, KeyKind::Decimal, &F::periodicPayment),
+            number("inflation", "yearly growth of the payment, percent (rounded to whole, halves to even)", 8,
+                   KeyKind::Decimal, &F::inflation),
+            number("annualReturn", "annual return, percent", 6, KeyKind::Decimal, &F::annualReturn),
+            number("paymentCount", "number of payments (rounded to whole, halves to even)", 4, KeyKind::Whole,
+                   &F::paymentCount),
+            MemberField({.key = "paymentsPerYear", .type = FieldType::Choice, .defaultText = "1",
+                         .choices = frequencies, .meaning = "payments a year"},
+                        &F::paymentsPerYear),
+            MemberField({.key = "paymentAtEnd", .type = FieldType::Flag, .defaultText = "1",
+                         .meaning = "1 paid at the end of each period, 0 at the start"},
+                        &F::paymentAtEnd),
+            MemberField({.key = "paymentType", .type = FieldType::Choice, .defaultText = "1", .choices = {1, -1},
+                         .meaning = "1 contribution, -1 reduction"},
+                        &F::paymentType),
+            ResultField<F>("balance", "the accumulated balance (written by solve)",
+                           [](const F& c) { return FieldNumberText(c.balance); }),
+        };
+    }();
+    return fields;
+}
+
+Outcome CumulativeInvestmentCalculator::Calculate(Case& investment, const SessionState&) const {
+    CalculateCumulativeInvestment(investment);
+    if (!std::isfinite(investment.balance)) {
+        investment.balance = 0;
+        return Problem::Refusal(kCumulativeBalanceTooLarge);
+    }
+    return std::nullopt;
+}
+
+Outcome CumulativeInvestmentCalculator::PrepareReport(Case& investment, const SessionState& session,
+                                                      PreparedReport& report) const {
+    Outcome outcome = Calculate(investment, session);
+    if (outcome && outcome->Stops()) return outcome;
+    report = {kCumulativeInvestmentReportMode, kCumulativeInvestmentReportWidth,
+              [investment] { return MakeCumulativeInvestmentReport(investment); }};
+    return outcome;
+}
+
+const CumulativeInvestmentCalculator& CumulativeInvestmentRules() {
+    static const CumulativeInvestmentCalculator rules;
+    return rules;
 }
 
 }  // namespace kaltor

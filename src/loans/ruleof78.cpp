@@ -9,13 +9,12 @@
 
 namespace kaltor {
 
-std::optional<RuleOf78Problem> CheckRuleOf78(const RuleOf78Case& rule, const DateSettings& dates) {
-    if (!IsValidDate(rule.firstPaymentDate, dates)) return RuleOf78Problem{RuleOf78Box::FirstPaymentDate, "Invalid Date"};
-    if (rule.paymentsPerYear <= 0)
-        return RuleOf78Problem{RuleOf78Box::PaymentsPerYear, "Invalid Payments per year"};
+Outcome CheckRuleOf78(const RuleOf78Case& rule, const DateSettings& dates) {
+    if (!IsValidDate(rule.firstPaymentDate, dates)) return Problem::Refusal("Invalid Date", "firstPaymentDate");
+    if (rule.paymentsPerYear <= 0) return Problem::Refusal("Invalid Payments per year", "paymentsPerYear");
     if (rule.paymentsInYear1 <= 0 || rule.paymentsInYear1 > rule.paymentsPerYear)
-        return RuleOf78Problem{RuleOf78Box::PaymentsInYear1, "Invalid Payments in year one"};
-    if (rule.paymentCount <= 0) return RuleOf78Problem{RuleOf78Box::PaymentCount, "Invalid Number of payments"};
+        return Problem::Refusal("Invalid Payments in year one", "paymentsInYear1");
+    if (rule.paymentCount <= 0) return Problem::Refusal("Invalid Number of payments", "paymentCount");
     return std::nullopt;
 }
 
@@ -39,6 +38,7 @@ std::string Line(const std::string& label, double percent, double interest) {
 
 class RuleOf78Report : public ReportGenerator {
 public:
+    explicit RuleOf78Report(const RuleOf78Case& rule) : rule_(rule) {}
     void Generate(ReportEngine& engine) override;
 
 private:
@@ -47,6 +47,7 @@ private:
     void Settle(double& percent, double& interest, bool lastLine);
     void YearLine(double percent, double interest);
 
+    RuleOf78Case rule_;
     ReportEngine* engine_ = nullptr;
     double charges_ = 0;
     double totalPercent_ = 0;
@@ -72,14 +73,14 @@ void RuleOf78Report::YearLine(double percent, double interest) {
 
 void RuleOf78Report::Generate(ReportEngine& engine) {
     engine_ = &engine;
-    SessionState& session = engine.Session();
-    const RuleOf78Case& rule = session.ruleOf78;
-    if (auto problem = CheckRuleOf78(rule, session.dates)) throw ReportError(5, problem->message);
+    const SessionState& session = engine.Session();
+    const RuleOf78Case& rule = rule_;
+    if (const Outcome problem = CheckRuleOf78(rule, session.dates)) throw ReportError(5, problem->message);
 
     const int n = rule.paymentCount;
     const int m = rule.paymentsPerYear;
     const int f = rule.paymentsInYear1;
-    const bool byYear = rule.reportByYear == "Y";
+    const bool byYear = rule.reportByYear;
     charges_ = rule.totalCharges;
     totalPercent_ = 0;
     totalInterest_ = 0;
@@ -161,6 +162,75 @@ void RuleOf78Report::Generate(ReportEngine& engine) {
 
 }  // namespace
 
-std::unique_ptr<ReportGenerator> MakeRuleOf78Report() { return std::make_unique<RuleOf78Report>(); }
+std::unique_ptr<ReportGenerator> MakeRuleOf78Report(const RuleOf78Case& rule) {
+    return std::make_unique<RuleOf78Report>(rule);
+}
+
+// ---- the rules --------------------------------------------------------------------
+
+const FieldTable<RuleOf78Case>& RuleOf78Calculator::Fields() const {
+    using F = RuleOf78Case;
+    static const FieldTable<F> fields = [] {
+        const auto text = [](const char* key, const char* meaning, std::string F::*member) {
+            return MemberField({.key = key, .type = FieldType::Text, .width = 60, .keyKind = KeyKind::Text,
+                                .meaning = meaning},
+                               member);
+        };
+        // A count or amount box takes a new value only while its text is a number.
+        const auto count = [](const char* key, const char* defaultText, const char* meaning, int width,
+                              short F::*member) {
+            return MemberField({.key = key, .type = FieldType::Count, .width = width, .keyKind = KeyKind::Whole,
+                                .defaultText = defaultText, .meaning = meaning, .blankKeeps = true},
+                               member);
+        };
+        return FieldTable<F>{
+            text("clientName", "client name (60 characters)", &F::clientName),
+            text("loanDetails", "loan details (60 characters)", &F::loanDetails),
+            text("notes", "other notes (60 characters)", &F::notes),
+            MemberField({.key = "firstPaymentDate", .type = FieldType::Date, .width = 12, .keyKind = KeyKind::Date,
+                         .meaning = "date of the first payment"},
+                        &F::firstPaymentDate),
+            count("paymentsPerYear", "12", "payments a year (m)", 3, &F::paymentsPerYear),
+            count("paymentsInYear1", "12", "payments in the first year (f), 1 to paymentsPerYear", 3,
+                  &F::paymentsInYear1),
+            MemberField({.key = "totalCharges", .type = FieldType::Number, .width = 12, .keyKind = KeyKind::Decimal,
+                         .defaultText = "0", .meaning = "total charges (interest) to spread, dollars",
+                         .blankKeeps = true},
+                        &F::totalCharges),
+            count("paymentCount", "48", "number of payments (n)", 4, &F::paymentCount),
+            MemberField({.key = "reportByYear", .type = FieldType::YesNo, .defaultText = "Y",
+                         .meaning = "Y one line a year, N one line a payment with year lines"},
+                        &F::reportByYear),
+        };
+    }();
+    return fields;
+}
+
+Outcome RuleOf78Calculator::Leave(const Case& rule, const std::string& key, const SessionState& session) const {
+    if (key == "firstPaymentDate" && !IsValidDate(rule.firstPaymentDate, session.dates)) {
+        return Problem::Refusal("Invalid Date", "firstPaymentDate");
+    }
+    return std::nullopt;
+}
+
+Outcome RuleOf78Calculator::Calculate(Case& rule, const SessionState& session) const {
+    // The box as it stands: a button pressed by its access key leaves the focus in the date box.
+    if (IsValidDate(rule.firstPaymentDate, session.dates)) {
+        rule.firstPaymentDate = NormaliseDate(rule.firstPaymentDate, session.dates);
+    }
+    return CheckRuleOf78(rule, session.dates);
+}
+
+Outcome RuleOf78Calculator::PrepareReport(Case& rule, const SessionState& session, PreparedReport& report) const {
+    Outcome outcome = Calculate(rule, session);
+    if (outcome && outcome->Stops()) return outcome;
+    report = {kRuleOf78ReportMode, kRuleOf78ReportWidth, [rule] { return MakeRuleOf78Report(rule); }};
+    return outcome;
+}
+
+const RuleOf78Calculator& RuleOf78Rules() {
+    static const RuleOf78Calculator rules;
+    return rules;
+}
 
 }  // namespace kaltor

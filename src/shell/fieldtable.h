@@ -85,6 +85,8 @@ struct Field : FieldSpec {
     // For a text field that takes only some texts: why a text is not one of them (the
     // record is left as it was).
     std::function<std::optional<std::string>(const std::string& text)> check;
+    // A member that can hold no value: a box holding no number leaves it without one.
+    std::function<void(Case&)> clear;
 };
 
 template <class Case>
@@ -94,12 +96,25 @@ using FieldTable = std::vector<Field<Case>>;
 inline std::string FieldNumberText(double value) { return value == 0 ? "0" : PlainNumber(value); }
 
 // A field stored in a member of the record. Numbers of any arithmetic or enumeration
-// type, bool (as Y/N, or 0/1 for a Flag), text and optional numbers (empty prints 0).
+// type, bool (as Y/N, or 0/1 for a Flag), text and optional numbers (empty prints 0; a
+// box holding no number leaves them without a value).
+//
+// A whole-number member takes only what its type holds: the field's range is narrowed to
+// it, so that a case file refuses a value past it (naming the range) instead of storing
+// another number, and what is typed is rounded to the nearest whole number, halves to
+// even, as a number put into a whole-number variable is.
 template <class Case, class T>
 Field<Case> MemberField(FieldSpec spec, T Case::*member) {
     Field<Case> field;
     static_cast<FieldSpec&>(field) = std::move(spec);
     const FieldType type = field.type;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (field.IsNumber() && type != FieldType::Choice && type != FieldType::Flag) {
+            constexpr double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
+            constexpr double highest = static_cast<double>(std::numeric_limits<T>::max());
+            field.range = FieldRange{std::max(field.Low(), lowest), std::min(field.High(), highest)};
+        }
+    }
     if constexpr (std::is_same_v<T, std::string>) {
         field.get = [member](const Case& c) { return c.*member; };
         field.set = [member](Case& c, double, const std::string& text) { c.*member = text; };
@@ -114,6 +129,7 @@ Field<Case> MemberField(FieldSpec spec, T Case::*member) {
     } else if constexpr (std::is_same_v<T, std::optional<double>>) {
         field.get = [member](const Case& c) { return FieldNumberText((c.*member).value_or(0)); };
         field.set = [member](Case& c, double value, const std::string&) { c.*member = value; };
+        field.clear = [member](Case& c) { c.*member = std::nullopt; };
     } else if constexpr (std::is_enum_v<T>) {
         field.get = [member](const Case& c) { return FieldNumberText(static_cast<double>(c.*member)); };
         field.set = [member](Case& c, double value, const std::string&) {
@@ -127,10 +143,11 @@ Field<Case> MemberField(FieldSpec spec, T Case::*member) {
         field.get = [member](const Case& c) { return FieldNumberText(static_cast<double>(c.*member)); };
         field.set = [member](Case& c, double value, const std::string&) {
             if constexpr (std::is_integral_v<T>) {
-                // A whole-number field keeps what its type can hold.
+                // The range keeps case files within the type; a box past it (a pasted
+                // figure) still never stores a wrapped number.
                 constexpr double low = static_cast<double>(std::numeric_limits<T>::lowest());
                 constexpr double high = static_cast<double>(std::numeric_limits<T>::max());
-                value = std::isnan(value) ? 0 : std::clamp(value, low, high);
+                value = std::isnan(value) ? 0 : std::clamp(std::nearbyint(value), low, high);
             }
             c.*member = static_cast<T>(value);
         };
@@ -159,22 +176,34 @@ const Field<Case>* FindField(const FieldTable<Case>& table, const std::string& k
     return nullptr;
 }
 
-// Stores a checked value, rounded as the box rounds it.
+// Stores a checked value, rounded as the box rounds it. Nothing given for a member that
+// can hold no value leaves it without one, as an empty box does.
 template <class Case>
 void StoreField(Case& record, const Field<Case>& field, double value, const std::string& text) {
+    if (field.clear && text.empty()) {
+        field.clear(record);
+        return;
+    }
     field.set(record, field.IsNumber() ? field.Rounded(value) : 0.0, text);
 }
 
 // What the user typed into the field's box: a number box takes the leading number of
 // its text (nothing, or a sign alone, is 0) and rounds it as the box does; a box that
-// keeps its value when blank ignores text that is not a number.
+// keeps its value when blank ignores text that is not a number, and a member that can
+// hold no value is left without one.
 template <class Case>
 void TypeField(Case& record, const Field<Case>& field, const std::string& typed) {
     if (!field.IsNumber()) {
         field.set(record, 0.0, typed);
         return;
     }
-    if (field.blankKeeps && !IsNumeric(typed)) return;
+    if (!IsNumeric(typed)) {
+        if (field.blankKeeps) return;
+        if (field.clear) {
+            field.clear(record);
+            return;
+        }
+    }
     StoreField(record, field, LeadingNumber(typed), typed);
 }
 
@@ -314,6 +343,15 @@ Field<Case> ResultFamilyField(std::string key, std::string meaning, FieldNumbers
 // An optional number as a result prints it: plain decimal text, nothing when empty.
 inline std::string OptionalNumberText(const std::optional<double>& value) {
     return value ? PlainNumber(*value) : std::string();
+}
+
+// Whether a number box may hold the text: text that is no number yet (a sign, nothing)
+// is let through, a number only within the field's range.
+inline bool WithinFieldRange(const FieldSpec& field, const std::string& text) {
+    if (!field.IsNumber() || field.type == FieldType::Choice || field.type == FieldType::Flag) return true;
+    if (!IsNumeric(text)) return true;
+    const double value = LeadingNumber(text);
+    return value >= field.Low() && value <= field.High();
 }
 
 }  // namespace kaltor

@@ -4,8 +4,7 @@ namespace kaltor {
 
 namespace {
 
-// Heading codes and figure positions are small 16-bit numbers; a wild one must
-// not make the tables huge.
+// Heading codes are small 16-bit numbers; a wild one must not make the table huge.
 constexpr int kLargestIndex = 32767;
 
 }  // namespace
@@ -21,18 +20,6 @@ const std::vector<std::string>& PageHeading::Lines(int code) const {
     static const std::vector<std::string> kNoLines;
     if (code < 0 || static_cast<std::size_t>(code) >= sets_.size()) return kNoLines;
     return sets_[static_cast<std::size_t>(code)];
-}
-
-void ReportContext::SetFigure(int position, double value) {
-    if (position < 1 || position > kLargestIndex) return;
-    const auto index = static_cast<std::size_t>(position);
-    if (index >= figures.size()) figures.resize(index + 1, 0.0);
-    figures[index] = value;
-}
-
-double ReportContext::Figure(int position) const {
-    if (position < 1 || static_cast<std::size_t>(position) >= figures.size()) return 0;
-    return figures[static_cast<std::size_t>(position)];
 }
 
 }  // namespace kaltor

@@ -17,20 +17,15 @@ private:
     std::vector<std::vector<std::string>> sets_;
 };
 
-// Report state kept in SessionState: the current mode and the figures and
-// settings the generators and readers share.
+// Report state kept in SessionState: the current mode and the settings the
+// generators and readers share. A generator holds its own copy of the figures it prints.
 struct ReportContext {
     int reportMode = 0;
     int reportWidth = 0;
     int fixedColumns = 0;
     bool screenTarget = false;
     bool abortRequested = false;
-    // ReportFigures, counted from 1 (element 0 is unused).
-    std::vector<double> figures = std::vector<double>(1, 0.0);
     PageHeading heading;
-
-    void SetFigure(int position, double value);
-    double Figure(int position) const;
 };
 
 }  // namespace kaltor

@@ -2,11 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "loans/compoundaccrual.h"
-#include "loans/cumulativeinvestment.h"
-#include "loans/effectiverate.h"
 #include "loans/loancase.h"
-#include "loans/ruleof78.h"
 #include "shell/reportcontext.h"
 #include "shell/dates.h"
 
@@ -45,12 +41,6 @@ struct SessionState {
 
     ReportContext report;
     LoanCase loan;
-
-    // The small loan and investment calculators.
-    RuleOf78Case ruleOf78;
-    CompoundAccrualCase compoundAccrual;
-    EffectiveRateCase effectiveRate;
-    CumulativeInvestmentCase cumulativeInvestment;
 };
 
 }  // namespace kaltor

@@ -181,6 +181,13 @@ printf '[LeasedCarSale]\nlessorAcquired=1/7/99\nleaseStart=1/7/99\nleaseEnd=30/6
 run 3 "no car limit is known for the income year of the lease start" solve "$scratch/car1999.ini"
 printf '[LeasedCarSale]\nluxuryLimit=57466\n' > "$scratch/nostart.ini"
 run 4 "Invalid Lease Start Date" solve "$scratch/nostart.ini"
+# A figure its field cannot hold is refused naming the range; a report of figures beyond
+# the range of numbers fails as solve does rather than printing "#".
+printf '[CumulativeInvestment]\nopeningBalance=1000\ninflation=50000\n' > "$scratch/inflation.ini"
+run 3 'inflation: "50000" is outside -32768 to 32767' solve "$scratch/inflation.ini"
+printf '[CumulativeInvestment]\nperiodicPayment=9999999999\nannualReturn=999999\npaymentCount=9999\n' > "$scratch/huge.ini"
+run 4 "the accumulated balance is beyond the range of numbers" report "$scratch/huge.ini" --out "$scratch/keep.txt"
+grep -qx "an older file" "$scratch/keep.txt" || fail "a refused cumulative investment replaced the --out file"
 run 5 "cannot read $scratch/none.ini" solve "$scratch/none.ini"
 run 5 "it is a directory" solve "$scratch/folder.ini"
 

@@ -1,11 +1,10 @@
 #pragma once
-// Runs a report mode over a session and hands back its heading and body lines.
+// Runs a prepared report over a session and hands back its heading and body lines.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "calculators/reportcatalog.h"
 #include "recordingplatform.h"
 #include "report/reportengine.h"
 #include "shell/session.h"
@@ -29,14 +28,6 @@ inline ReportRun RunReport(SessionState& session, RecordingPlatform& platform, c
     run.heading = engine.Heading().Lines(1);
     engine.CloseReport();
     return run;
-}
-
-// The report of a mode of the program's report table.
-inline ReportRun RunReport(SessionState& session, RecordingPlatform& platform, int mode) {
-    ReportModeTable table;
-    InstallReportGenerators(table);
-    session.report.reportMode = mode;
-    return RunReport(session, platform, ReportForMode(session, table));
 }
 
 inline bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }

@@ -5,6 +5,7 @@
 
 #include "loans/compoundaccrual.h"
 #include "shell/numbers.h"
+#include "shell/session.h"
 
 namespace kaltor {
 namespace {
@@ -46,16 +47,13 @@ TEST(CompoundAccrualTest, RefusedFiguresKeepTheLastResults) {
     struct Case {
         const char* name;
         double principal, rate, periods;
-        CompoundAccrualBox box;
+        const char* field;  // whose box takes the focus
         const char* message;
     };
     const Case cases[] = {
-        {"more than the balance lost each period", 1000, -1300, 6.5, CompoundAccrualBox::Interest,
-         "Invalid Interest Rate"},
-        {"beyond the range of numbers", 999999999999999, 999999, 9999, CompoundAccrualBox::Number,
-         "Amount too large to calculate"},
-        {"nothing left to grow backwards", 1000, -1200, -1, CompoundAccrualBox::Number,
-         "Amount too large to calculate"},
+        {"more than the balance lost each period", 1000, -1300, 6.5, "annualRate", "Invalid Interest Rate"},
+        {"beyond the range of numbers", 999999999999999, 999999, 9999, "periods", "Amount too large to calculate"},
+        {"nothing left to grow backwards", 1000, -1200, -1, "periods", "Amount too large to calculate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,9 +63,10 @@ TEST(CompoundAccrualTest, RefusedFiguresKeepTheLastResults) {
         accrual.principal = c.principal;
         accrual.annualRate = c.rate;
         accrual.periods = c.periods;
-        const auto problem = CalculateCompoundAccrual(accrual);
+        const Outcome problem = CompoundAccrualRules().Calculate(accrual, SessionState{});
         ASSERT_TRUE(problem.has_value());
-        EXPECT_EQ(problem->box, c.box);
+        EXPECT_EQ(problem->kind, ProblemKind::Refused);
+        EXPECT_EQ(problem->field, c.field);
         EXPECT_EQ(problem->message, c.message);
         EXPECT_EQ(accrual.amount, 1126.83);
         EXPECT_EQ(accrual.totalInterest, 126.83);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "loans/effectiverate.h"
+#include "shell/session.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -42,31 +43,30 @@ TEST(EffectiveRateTest, AgeAndRate) {
 }
 
 TEST(EffectiveRateTest, ChecksInOrderAndTheirFocus) {
-    using Box = EffectiveRateBox;
     struct Case {
         const char* name;
         std::optional<double> cost, value;
         const char* first;
         const char* second;
-        Box box;
+        const char* field;  // whose box takes the focus
         const char* message;
     };
     const Case cases[] = {
-        {"no cost", 0.0, 100.0, "", "", Box::AcquisitionDate, "Invalid Cost Amount"},
-        {"negative cost", -5.0, 100.0, "01/01/2020", "01/01/2021", Box::AcquisitionDate, "Invalid Cost Amount"},
-        {"cost box not a number", std::nullopt, 100.0, "01/01/2020", "01/01/2021", Box::AcquisitionDate,
+        {"no cost", 0.0, 100.0, "", "", "acquisitionDate", "Invalid Cost Amount"},
+        {"negative cost", -5.0, 100.0, "01/01/2020", "01/01/2021", "acquisitionDate", "Invalid Cost Amount"},
+        {"cost box not a number", std::nullopt, 100.0, "01/01/2020", "01/01/2021", "acquisitionDate",
          "Invalid Cost Amount"},
-        {"value box not a number", 100.0, std::nullopt, "01/01/2020", "01/01/2021", Box::CurrentValue,
+        {"value box not a number", 100.0, std::nullopt, "01/01/2020", "01/01/2021", "currentValue",
          "Invalid Current Value"},
-        {"value of nothing", 100.0, 0.0, "01/01/2020", "01/01/2021", Box::CurrentValue,
+        {"value of nothing", 100.0, 0.0, "01/01/2020", "01/01/2021", "currentValue",
          "Current Value must be greater than 0"},
-        {"negative value", 100.0, -1.0, "", "", Box::CurrentValue, "Current Value must be greater than 0"},
-        {"bad first date", 100.0, 200.0, "32/01/2020", "", Box::AcquisitionDate, "Invalid Date"},
-        {"bad second date", 100.0, 200.0, "01/01/2020", "2021", Box::CurrentDate, "Invalid Date"},
-        {"second before first", 100.0, 200.0, "02/01/2020", "01/01/2020", Box::AcquisitionDate,
+        {"negative value", 100.0, -1.0, "", "", "currentValue", "Current Value must be greater than 0"},
+        {"bad first date", 100.0, 200.0, "32/01/2020", "", "acquisitionDate", "Invalid Date"},
+        {"bad second date", 100.0, 200.0, "01/01/2020", "2021", "currentDate", "Invalid Date"},
+        {"second before first", 100.0, 200.0, "02/01/2020", "01/01/2020", "acquisitionDate",
          "Second Date before First Date"},
-        {"same dates", 100.0, 200.0, "01/01/2020", "010120", Box::AcquisitionDate, "Second Date same as First Date"},
-        {"beyond the range of numbers", 1.0, 1e300, "01/01/2024", "02/01/2024", Box::CurrentValue,
+        {"same dates", 100.0, 200.0, "01/01/2020", "010120", "acquisitionDate", "Second Date same as First Date"},
+        {"beyond the range of numbers", 1.0, 1e300, "01/01/2024", "02/01/2024", "currentValue",
          "Effective Rate too large to calculate"},
     };
     const DateSettings dates = DateSettingsFor('d');
@@ -79,13 +79,38 @@ TEST(EffectiveRateTest, ChecksInOrderAndTheirFocus) {
         rate.currentDate = c.second;
         rate.ageYears = 3.5f;
         rate.effectiveRate = 0.05;
-        const auto problem = CalculateEffectiveRate(rate, dates);
+        const Outcome problem = CalculateEffectiveRate(rate, dates);
         ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->kind, ProblemKind::Refused);
         EXPECT_EQ(problem->message, c.message);
-        EXPECT_EQ(problem->box, c.box);
+        EXPECT_EQ(problem->field, c.field);
         EXPECT_EQ(rate.ageYears, 3.5f);
         EXPECT_EQ(rate.effectiveRate, 0.05);
     }
+}
+
+TEST(EffectiveRateTest, BoxesWithoutANumberHaveNoValue) {
+    const EffectiveRateCalculator& rules = EffectiveRateRules();
+    SessionState session;
+    session.dates = DateSettingsFor('d');
+    session.sessionDate = "30/06/2010";
+    EffectiveRateCase rate = rules.NewCase(session);
+    EXPECT_EQ(rate.currentDate, "30/06/2010");  // today, as the window opens
+    EXPECT_EQ(rate.cost, 0.0);
+    rules.Type(rate, "cost", "100000", session);
+    rules.Type(rate, "acquisitionDate", "1/7/2000", session);
+    for (const char* typed : {"", "-", "."}) {
+        SCOPED_TRACE(typed);
+        rules.Type(rate, "currentValue", typed, session);
+        EXPECT_FALSE(rate.currentValue.has_value());
+        const Outcome problem = rules.Calculate(rate, session);
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->message, "Invalid Current Value");
+    }
+    rules.Type(rate, "currentValue", "200000", session);
+    ASSERT_FALSE(rules.Calculate(rate, session).has_value());
+    EXPECT_EQ(rate.acquisitionDate, "01/07/2000");  // a valid date in its long form
+    EXPECT_EQ(EffectiveRateText(rate.effectiveRate), "7.18%");
 }
 
 TEST(EffectiveRateTest, SingleValuesReadAsTheirDecimals) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "calculators/casefile.h"
-#include "calculators/reportcatalog.h"
 #include "casebench.h"
 #include "recordingplatform.h"
 #include "shell/dates.h"
@@ -20,7 +19,6 @@ protected:
     InvestmentCaseTest() {
         session.dates = DateSettingsFor('d');
         session.sessionDate = "30/06/2010";
-        InstallReportGenerators(ReportModeTable::Instance());
     }
 
     // Reads and solves; the printed case with its results, or the failure's status and message.
@@ -74,6 +72,10 @@ TEST_F(InvestmentCaseTest, SolvePrintsTheResultsAsKeys) {
          {"solve 4: Current Value must be greater than 0"}},
         {"effective rate, no cost", "[EffectiveRate]\ncurrentValue=10\nacquisitionDate=01/07/2000\n",
          {"solve 4: Invalid Cost Amount"}},
+        // As an empty box: no value at all, rather than a value of 0.
+        {"effective rate, value left empty",
+         "[EffectiveRate]\ncost=100\ncurrentValue=\nacquisitionDate=01/07/2000\n",
+         {"solve 4: Invalid Current Value"}},
         {"sinking fund", "[SinkingFund]\namount=10000\nannualRate=6\ntermYears=5\npaymentsPerYear=1\n",
          {"paymentsCounted=5", "payment=1773.96", "fundAfterPayments=10000", "presentValue=7472.58"}},
         {"sinking fund after three payments",
@@ -180,6 +182,14 @@ TEST_F(InvestmentCaseTest, ReportsAreTheFileButtonsText) {
          "ACCUMULATED BALANCE   -         $1,420.00\r\n"},
         {"rule of 78 that fails its checks", "[RuleOf78]\nfirstPaymentDate=1/8/24\npaymentsPerYear=0\n",
          "report 4: Invalid Payments per year"},
+        {"rule of 78 without a date", "[RuleOf78]\n", "report 4: Invalid Date"},
+        // Refused as solve refuses it, not printed as a column of "#".
+        {"cumulative beyond the range of numbers",
+         "[CumulativeInvestment]\nopeningBalance=1000\nperiodicPayment=9999999999\ninflation=32767\n"
+         "annualReturn=999999\npaymentCount=9999\n",
+         "report 4: the accumulated balance is beyond the range of numbers"},
+        {"sinking fund, rate out of range", "[SinkingFund]\namount=10000\nannualRate=101\n",
+         "report 4: Rate must be not be less than 0% or greater then 100%"},
         {"compound accrual", "[CompoundAccrual]\nprincipal=1000\n",
          "report 3: [CompoundAccrual] has no report: the window prints its one-page summary straight to the printer"},
         {"effective rate", "[EffectiveRate]\ncost=1\n",
@@ -192,6 +202,47 @@ TEST_F(InvestmentCaseTest, ReportsAreTheFileButtonsText) {
         const std::string report = Report(row.text);
         if (row.part.rfind("report", 0) == 0) EXPECT_EQ(report, row.part);
         else EXPECT_NE(report.find(row.part), std::string::npos) << report;
+    }
+}
+
+// A whole number a field cannot hold is refused naming the range, never stored as
+// another number; at the ends of each range the value reads back as given.
+TEST_F(InvestmentCaseTest, NumbersOutsideWhatTheirFieldHoldsAreRefused) {
+    const std::string refused =
+        Solved("[CumulativeInvestment]\nopeningBalance=1000\ninflation=50000\n");
+    EXPECT_EQ(refused, "read: line 3: inflation: \"50000\" is outside -32768 to 32767");
+    bench.Reset();
+    EXPECT_EQ(Solved("[CumulativeInvestment]\ninflation=-32769\n"),
+              "read: line 2: inflation: \"-32769\" is outside -32768 to 32767");
+
+    for (const char* section : {"RuleOf78", "CompoundAccrual", "EffectiveRate", "SinkingFund", "CumulativeInvestment"}) {
+        const CaseKind* caseKind = FindCaseKind(section);
+        ASSERT_NE(caseKind, nullptr) << section;
+        for (const CaseKey& key : caseKind->keys) {
+            if (key.type == CaseValueType::Result || key.type == CaseValueType::Choice ||
+                key.type == CaseValueType::Flag || key.Numbered() || !(key.low < key.high)) {
+                continue;
+            }
+            for (const double end : {key.low, key.high}) {
+                SCOPED_TRACE(std::string(section) + "." + key.name + "=" + CaseNumber(end));
+                const std::string within = "[" + std::string(section) + "]\n" + key.name + "=" + CaseNumber(end) + "\n";
+                testing::CaseBench loaded;
+                const CaseKind* read = nullptr;
+                const CaseOutcome outcome = ReadCase(loaded.context, within, read);
+                ASSERT_TRUE(outcome.Ok()) << outcome.message;
+                EXPECT_NE(PrintCase(loaded.context, *read, false).find("\n" + key.name + "=" + CaseNumber(end) + "\n"),
+                          std::string::npos);
+
+                const double past = end < 0 ? end - 1 : end + 1;
+                const std::string beyond = "[" + std::string(section) + "]\n" + key.name + "=" + CaseNumber(past) + "\n";
+                testing::CaseBench again;
+                const CaseOutcome refusal = ReadCase(again.context, beyond, read);
+                EXPECT_EQ(refusal.status, CaseStatus::BadCase);
+                EXPECT_NE(refusal.message.find("is outside " + CaseNumber(key.low) + " to " + CaseNumber(key.high)),
+                          std::string::npos)
+                    << refusal.message;
+            }
+        }
     }
 }
 

@@ -51,26 +51,35 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
     return out;
 }
 
+constexpr bool kByYear = true;
+constexpr bool kByPayment = false;
+
 class RuleOf78Test : public ::testing::Test {
 protected:
     SessionState session;
     RecordingPlatform platform;
-    RuleOf78Case& rule = session.ruleOf78;
+    RuleOf78Case rule;
 
     void SetUp() override {
         session.dates = DateSettingsFor('d');
         session.sessionDate = "01/07/2024";
         rule.firstPaymentDate = "01/08/2024";
     }
-    void Set(short n, short m, short f, double charges, const char* byYear) {
+    void Set(short n, short m, short f, double charges, bool byYear) {
         rule.paymentCount = n;
         rule.paymentsPerYear = m;
         rule.paymentsInYear1 = f;
         rule.totalCharges = charges;
         rule.reportByYear = byYear;
     }
+    // The report of the case as it stands, checks and all.
+    ReportRun Generated() {
+        const RuleOf78Case copy = rule;
+        return testing::RunReport(session, platform, PreparedReport{kRuleOf78ReportMode, kRuleOf78ReportWidth,
+                                                                    [copy] { return MakeRuleOf78Report(copy); }});
+    }
     ReportRun Run() {
-        ReportRun run = testing::RunReport(session, platform, kRuleOf78ReportMode);
+        ReportRun run = Generated();
         EXPECT_TRUE(platform.messages.empty()) << platform.LastText();
         return run;
     }
@@ -80,7 +89,7 @@ TEST_F(RuleOf78Test, HeadingBlock) {
     rule.clientName = "Jane Citizen";
     rule.loanDetails = "Car loan";
     rule.notes = "Settled early";
-    Set(48, 12, 5, 1234.5, "Y");
+    Set(48, 12, 5, 1234.5, kByYear);
     ReportRun run = Run();
     EXPECT_EQ(run.width, 85);
     const std::vector<std::string> expected = {
@@ -100,12 +109,12 @@ TEST_F(RuleOf78Test, HeadingBlock) {
     };
     EXPECT_EQ(run.heading, expected);
 
-    rule.reportByYear = "N";
+    rule.reportByYear = kByPayment;
     EXPECT_EQ(Run().heading[11], "Date/Payment Number    Rate (%)            Interest Amount ($)");
 }
 
 TEST_F(RuleOf78Test, TwelvePaymentsCarryTwelveToOneSeventyEighths) {
-    Set(12, 12, 12, 780, "N");
+    Set(12, 12, 12, 780, kByPayment);
     ReportRun run = Run();
     ASSERT_EQ(run.body.size(), 12u + 3 + 3);  // payments, the year between dashes, dashes, total, double line
     double percentSum = 0;
@@ -132,33 +141,33 @@ TEST_F(RuleOf78Test, YearLinesFollowTheFirstYearsLength) {
     struct Case {
         const char* name;
         short n, m, f;
-        const char* byYear;
+        bool byYear;
         std::vector<std::string> shape;
     };
     const std::vector<std::string> end = {"-", "T", "="};
     const auto year = [](const char* label) { return std::vector<std::string>{"-", label, "-"}; };
     const Case cases[] = {
-        {"full first year, by payment", 48, 12, 12, "N",
+        {"full first year, by payment", 48, 12, 12, kByPayment,
          Join({Payments(1, 12), year("Y2025"), Payments(13, 24), year("Y2026"), Payments(25, 36), year("Y2027"),
                Payments(37, 48), year("Y2028"), end})},
-        {"five in the first year, by payment", 48, 12, 5, "N",
+        {"five in the first year, by payment", 48, 12, 5, kByPayment,
          Join({Payments(1, 5), year("Y2025"), Payments(6, 17), year("Y2026"), Payments(18, 29), year("Y2027"),
                Payments(30, 41), year("Y2028"), Payments(42, 48), year("Y2029"), end})},
-        {"five in the first year, by year", 48, 12, 5, "Y",
+        {"five in the first year, by year", 48, 12, 5, kByYear,
          Join({{"Y2025", "Y2026", "Y2027", "Y2028", "Y2029"}, end})},
-        {"full first year, by year", 48, 12, 12, "Y", Join({{"Y2025", "Y2026", "Y2027", "Y2028"}, end})},
-        {"quarterly, two in year one", 10, 4, 2, "Y", Join({{"Y2024", "Y2025", "Y2026"}, end})},
+        {"full first year, by year", 48, 12, 12, kByYear, Join({{"Y2025", "Y2026", "Y2027", "Y2028"}, end})},
+        {"quarterly, two in year one", 10, 4, 2, kByYear, Join({{"Y2024", "Y2025", "Y2026"}, end})},
         // Payments left after the last full year still get their year line, also when the
         // first year was a full one, or the by-year report would lose their interest.
-        {"part year after full years, by year", 30, 12, 12, "Y", Join({{"Y2025", "Y2026", "Y2027"}, end})},
-        {"part year after full years, by payment", 30, 12, 12, "N",
+        {"part year after full years, by year", 30, 12, 12, kByYear, Join({{"Y2025", "Y2026", "Y2027"}, end})},
+        {"part year after full years, by payment", 30, 12, 12, kByPayment,
          Join({Payments(1, 12), year("Y2025"), Payments(13, 24), year("Y2026"), Payments(25, 30), year("Y2027"),
                end})},
         // A short first year whose last year ends on the last payment gets no empty extra year.
-        {"last payment ends a year", 18, 12, 6, "Y", Join({{"Y2025", "Y2026"}, end})},
-        {"last payment ends a year, by payment", 18, 12, 6, "N",
+        {"last payment ends a year", 18, 12, 6, kByYear, Join({{"Y2025", "Y2026"}, end})},
+        {"last payment ends a year, by payment", 18, 12, 6, kByPayment,
          Join({Payments(1, 6), year("Y2025"), Payments(7, 18), year("Y2026"), end})},
-        {"one payment", 1, 12, 12, "Y", Join({{"Y2025"}, end})},
+        {"one payment", 1, 12, 12, kByYear, Join({{"Y2025"}, end})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,7 +179,7 @@ TEST_F(RuleOf78Test, YearLinesFollowTheFirstYearsLength) {
 }
 
 TEST_F(RuleOf78Test, YearLinesAddTheirPaymentLines) {
-    Set(48, 12, 5, 9876.54, "N");
+    Set(48, 12, 5, 9876.54, kByPayment);
     ReportRun run = Run();
     double yearPercent = 0, yearInterest = 0, totalInterest = 0;
     int yearLines = 0;
@@ -195,11 +204,11 @@ TEST_F(RuleOf78Test, YearLinesAddTheirPaymentLines) {
 }
 
 TEST_F(RuleOf78Test, ByYearMatchesTheYearsOfTheReportByPayment) {
-    Set(60, 12, 7, 15000, "N");
+    Set(60, 12, 7, 15000, kByPayment);
     std::vector<std::string> fromPayments;
     for (const std::string& line : Run().body)
         if (Shape({line})[0][0] == 'Y') fromPayments.push_back(InterestText(line));
-    rule.reportByYear = "Y";
+    rule.reportByYear = kByYear;
     std::vector<std::string> byYear;
     for (const std::string& line : Run().body)
         if (Shape({line})[0][0] == 'Y') byYear.push_back(InterestText(line));
@@ -211,8 +220,8 @@ TEST_F(RuleOf78Test, ByYearMatchesTheYearsOfTheReportByPayment) {
 
 TEST_F(RuleOf78Test, EveryCountUpTo9999TotalsOneHundredPercent) {
     for (short n : {short(1), short(2), short(327), short(328), short(1000), short(5000), short(9999)}) {
-        for (const char* byYear : {"Y", "N"}) {
-            SCOPED_TRACE(std::to_string(n) + (byYear[0] == 'Y' ? " by year" : " by payment"));
+        for (const bool byYear : {kByYear, kByPayment}) {
+            SCOPED_TRACE(std::to_string(n) + (byYear ? " by year" : " by payment"));
             Set(n, 12, 12, 100000, byYear);
             ReportRun run = Run();
             ASSERT_GE(run.body.size(), 3u);
@@ -253,23 +262,23 @@ TEST(RuleOf78CheckTest, RefusalsInOrder) {
         const char* date;
         short m, f, n;
         const char* message;  // empty: accepted
-        RuleOf78Box box;
+        const char* field;
     };
     const Case cases[] = {
-        {"valid", "01/08/2024", 12, 12, 48, "", RuleOf78Box::FirstPaymentDate},
-        {"digits-only date", "010824", 12, 12, 48, "", RuleOf78Box::FirstPaymentDate},
-        {"no date", "", 12, 12, 48, "Invalid Date", RuleOf78Box::FirstPaymentDate},
-        {"impossible date before everything else", "31/02/2024", 0, 0, 0, "Invalid Date", RuleOf78Box::FirstPaymentDate},
-        {"no payments per year", "01/08/2024", 0, 0, 0, "Invalid Payments per year", RuleOf78Box::PaymentsPerYear},
-        {"negative payments per year", "01/08/2024", -12, 1, 48, "Invalid Payments per year",
-         RuleOf78Box::PaymentsPerYear},
-        {"none in year one", "01/08/2024", 12, 0, 48, "Invalid Payments in year one", RuleOf78Box::PaymentsInYear1},
+        {"valid", "01/08/2024", 12, 12, 48, "", ""},
+        {"digits-only date", "010824", 12, 12, 48, "", ""},
+        {"no date", "", 12, 12, 48, "Invalid Date", "firstPaymentDate"},
+        {"impossible date before everything else", "31/02/2024", 0, 0, 0, "Invalid Date", "firstPaymentDate"},
+        {"no payments per year", "01/08/2024", 0, 0, 0, "Invalid Payments per year", "paymentsPerYear"},
+        {"negative payments per year", "01/08/2024", -12, 1, 48, "Invalid Payments per year", "paymentsPerYear"},
+        {"none in year one", "01/08/2024", 12, 0, 48, "Invalid Payments in year one", "paymentsInYear1"},
         {"more in year one than a year holds", "01/08/2024", 12, 13, 48, "Invalid Payments in year one",
-         RuleOf78Box::PaymentsInYear1},
-        {"no payments", "01/08/2024", 12, 12, 0, "Invalid Number of payments", RuleOf78Box::PaymentCount},
-        {"negative payments", "01/08/2024", 12, 12, -5, "Invalid Number of payments", RuleOf78Box::PaymentCount},
+         "paymentsInYear1"},
+        {"no payments", "01/08/2024", 12, 12, 0, "Invalid Number of payments", "paymentCount"},
+        {"negative payments", "01/08/2024", 12, 12, -5, "Invalid Number of payments", "paymentCount"},
     };
-    const DateSettings dates = DateSettingsFor('d');
+    SessionState session;
+    session.dates = DateSettingsFor('d');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RuleOf78Case rule;
@@ -277,20 +286,47 @@ TEST(RuleOf78CheckTest, RefusalsInOrder) {
         rule.paymentsPerYear = c.m;
         rule.paymentsInYear1 = c.f;
         rule.paymentCount = c.n;
-        const auto problem = CheckRuleOf78(rule, dates);
+        const Outcome problem = RuleOf78Rules().Calculate(rule, session);
         if (std::string(c.message).empty()) {
             EXPECT_FALSE(problem.has_value());
+            EXPECT_EQ(rule.firstPaymentDate, "01/08/2024");  // in the long form once checked
             continue;
         }
         ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->kind, ProblemKind::Refused);
         EXPECT_EQ(problem->message, c.message);
-        EXPECT_EQ(problem->box, c.box);
+        EXPECT_EQ(problem->field, c.field);
+        // The field named is one of the calculator's, so its box takes the focus.
+        EXPECT_EQ(RuleOf78Rules().FieldOf(c.field).key, c.field);
     }
 }
 
+TEST_F(RuleOf78Test, PreparedReportPrintsTheCaseAsItWasPrepared) {
+    rule.clientName = "Jane Citizen";
+    rule.firstPaymentDate = "1/8/24";
+    Set(12, 12, 12, 780, kByPayment);
+    PreparedReport report;
+    ASSERT_FALSE(RuleOf78Rules().PrepareReport(rule, session, report).has_value());
+    EXPECT_EQ(report.mode, kRuleOf78ReportMode);
+    EXPECT_EQ(report.width, 85);
+    // Changes after Display was pressed reach neither this report nor a second reader's.
+    rule.clientName = "Someone Else";
+    rule.totalCharges = 0;
+    rule.reportByYear = kByYear;
+    for (int reader = 0; reader < 2; ++reader) {
+        ReportRun run = testing::RunReport(session, platform, report);
+        ASSERT_EQ(run.heading.size(), 13u);
+        EXPECT_EQ(run.heading[2], "Client Name       : Jane Citizen");
+        EXPECT_EQ(run.heading[5], "First Payment     : 01/08/2024");
+        ASSERT_FALSE(run.body.empty());
+        EXPECT_EQ(InterestText(run.body[0]), "      120.00");
+    }
+    EXPECT_TRUE(platform.messages.empty()) << platform.LastText();
+}
+
 TEST_F(RuleOf78Test, CaseThatFailsTheChecksEndsTheReportWithTheErrorBox) {
-    Set(48, 0, 12, 100, "Y");
-    ReportRun run = testing::RunReport(session, platform, kRuleOf78ReportMode);
+    Set(48, 0, 12, 100, kByYear);
+    ReportRun run = Generated();
     EXPECT_TRUE(run.body.empty());
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].kind, MessageKind::Error);

@@ -25,21 +25,5 @@ TEST(PageHeading, LinesByCodeAreBoundsSafe) {
     EXPECT_TRUE(heading.Lines(5).empty());
 }
 
-TEST(ReportContext, FiguresCountFromOneAndGrow) {
-    ReportContext report;
-    EXPECT_EQ(report.Figure(1), 0);
-    report.SetFigure(3, 12.5);
-    EXPECT_EQ(report.Figure(3), 12.5);
-    EXPECT_EQ(report.Figure(1), 0);
-    EXPECT_EQ(report.Figure(2), 0);
-    EXPECT_EQ(report.Figure(4), 0);
-    report.SetFigure(3, -1);
-    EXPECT_EQ(report.Figure(3), -1);
-    for (int position : {0, -5, 1000000}) {
-        report.SetFigure(position, 99);
-        EXPECT_EQ(report.Figure(position), 0) << position;
-    }
-}
-
 }  // namespace
 }  // namespace kaltor

@@ -26,7 +26,8 @@ void PrinterError(Platform& platform, const SessionState& session) {
 
 }  // namespace
 
-bool PrintCompoundAccrualSummary(SessionState& session, Platform& platform, QtPrintDevice& device) {
+bool PrintCompoundAccrualSummary(const CompoundAccrualCase& accrual, SessionState& session, Platform& platform,
+                                 QtPrintDevice& device) {
     std::optional<PageGeometry> geometry;
     try {
         geometry = device.Geometry();
@@ -37,7 +38,7 @@ bool PrintCompoundAccrualSummary(SessionState& session, Platform& platform, QtPr
         return false;
     }
     const std::vector<SummaryLine> lines =
-        CompoundAccrualSummary(session.compoundAccrual, session.sessionDate, SummaryLeftColumns(*geometry));
+        CompoundAccrualSummary(accrual, session.sessionDate, SummaryLeftColumns(*geometry));
 
     QPrinter& printer = device.Printer();
     printer.setFullPage(true);

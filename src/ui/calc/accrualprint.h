@@ -5,10 +5,13 @@
 
 namespace kaltor {
 
-// Prints the compound accrual summary of the session on the device's printer, or into
-// its PDF file: the twelve lines from the top of the printable area, each piece at a
-// character column of its line's font. False, after telling the user, when there is no
-// printer or the printer refuses the document.
-bool PrintCompoundAccrualSummary(SessionState& session, Platform& platform, QtPrintDevice& device);
+struct CompoundAccrualCase;
+
+// Prints the summary of a compound accrual on the device's printer, or into its PDF
+// file: the twelve lines from the top of the printable area, each piece at a character
+// column of its line's font. False, after telling the user, when there is no printer or
+// the printer refuses the document.
+bool PrintCompoundAccrualSummary(const CompoundAccrualCase& accrual, SessionState& session, Platform& platform,
+                                 QtPrintDevice& device);
 
 }  // namespace kaltor

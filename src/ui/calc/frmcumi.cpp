@@ -8,10 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 #include "calcform.h"
-#include "loans/cumulativeinvestment.h"
 #include "loans/paymentfrequency.h"
-#include "shell/numbers.h"
+#include "shell/busypointer.h"
 
 namespace kaltor {
 
@@ -24,44 +25,63 @@ QListWidget* AddList(QGridLayout* grid, int column, QWidget* parent, const char*
     list->setObjectName(QString::fromLatin1(name));
     list->addItems(items);
     label->setBuddy(list);
+    FitListToItems(list);
     grid->addWidget(label, 0, column);
-    grid->addWidget(list, 1, column);
+    grid->addWidget(list, 1, column, Qt::AlignTop);
     return list;
+}
+
+// The rows of the two short lists, in list order, as their fields hold them.
+constexpr PaymentPoint kPaymentPoints[] = {PaymentPoint::StartOfPeriod, PaymentPoint::EndOfPeriod};
+constexpr PaymentType kPaymentTypes[] = {PaymentType::Contribution, PaymentType::Reduction};
+
+template <class T, std::size_t N>
+int RowOf(const T (&rows)[N], T value) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (rows[i] == value) return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace
 
-frmcumi::frmcumi(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
+frmcumi::frmcumi(AppContext& context, QWidget* parent)
+    : KaltorDialog(context, parent), investment_(context.cases.Get<CumulativeInvestmentCase>()) {
     setObjectName(QStringLiteral("frmcumi"));
     setWindowTitle(QStringLiteral("Cumulative Investment"));
     BuildControls();
     Load();
 }
 
-CumulativeInvestmentCase& frmcumi::Investment() { return Session().cumulativeInvestment; }
-
 void frmcumi::BuildControls() {
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* root = CentredFormLayout(this);
     root->addWidget(MakeNote(this, QStringLiteral(
         "This calculation enables you to ascertain what an investment will be worth over a number of years "
         "allowing for regular Contributions or Reductions at a fixed earning rate.")));
     auto* grid = new QGridLayout;
     root->addLayout(grid);
-    txtamt = AddBox(grid, 0, this, "txtamt", QStringLiteral("Opening Balance"), 10);
-    txtcontrib = AddBox(grid, 1, this, "txtcontrib", QStringLiteral("Periodic Payment"), 10);
-    txtinflat = AddBox(grid, 2, this, "txtinflat", QStringLiteral("Inflation (%)"), 8);
-    txtint = AddBox(grid, 3, this, "txtint", QStringLiteral("Annual Return [%]"), 6);
-    txtnp = AddBox(grid, 4, this, "txtnp", QStringLiteral("Number of Payments"), 4);
+    const auto box = [this, grid](int row, const char* name, const QString& caption, const char* key) {
+        QLineEdit* edit = AddFieldBox(grid, row, this, name, caption, rules_.FieldOf(key));
+        connect(edit, &QLineEdit::textChanged, this, [this, key](const QString& text) { Typed(key, FromQt(text)); });
+        return edit;
+    };
+    txtamt = box(0, "txtamt", QStringLiteral("&Opening Balance"), "openingBalance");
+    txtcontrib = box(1, "txtcontrib", QStringLiteral("Periodic Pa&yment"), "periodicPayment");
+    txtinflat = box(2, "txtinflat", QStringLiteral("&Inflation (%)"), "inflation");
+    txtint = box(3, "txtint", QStringLiteral("Annual &Return [%]"), "annualReturn");
+    txtnp = box(4, "txtnp", QStringLiteral("&Number of Payments"), "paymentCount");
 
     auto* lists = new QGridLayout;
     root->addLayout(lists);
     QStringList frequencies;
     for (const PaymentFrequency& f : PaymentFrequencies()) frequencies << ToQt(f.listText);
-    lstpmt = AddList(lists, 0, this, "lstpmt", QStringLiteral("Payment Frequency"), frequencies);
-    lstpp = AddList(lists, 1, this, "lstpp", QStringLiteral("Payment Point in Period"),
+    lstpmt = AddList(lists, 0, this, "lstpmt", QStringLiteral("Payment Fre&quency"), frequencies);
+    lstpp = AddList(lists, 1, this, "lstpp", QStringLiteral("Payment Poin&t in Period"),
                     {QStringLiteral("Start of Period"), QStringLiteral("End of Period")});
-    lstposneg = AddList(lists, 2, this, "lstposneg", QStringLiteral("Payment Type"),
+    lstposneg = AddList(lists, 2, this, "lstposneg", QStringLiteral("P&ayment Type"),
                         {QStringLiteral("Contribution"), QStringLiteral("Reduction")});
+    BindField(lstpmt, rules_.FieldOf("paymentsPerYear"));
+    BindField(lstpp, rules_.FieldOf("paymentAtEnd"));
+    BindField(lstposneg, rules_.FieldOf("paymentType"));
 
     f3dresult = new QGroupBox(QStringLiteral("Accumulated Balance"), this);
     f3dresult->setObjectName(QStringLiteral("f3dresult"));
@@ -77,79 +97,66 @@ void frmcumi::BuildControls() {
     cmdtext = reportRow.text;
     cmdcancel = reportRow.exit;
 
-    // A box that holds no number leaves its value as it was; counts round halves to even.
-    const auto amount = [this](QLineEdit* box, double CumulativeInvestmentCase::*field) {
-        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& t) {
-            const std::string typed = FromQt(t);
-            if (IsNumeric(typed)) Investment().*field = LeadingNumber(typed);
-            Recalculate();
-        });
-    };
-    const auto whole = [this](QLineEdit* box, short CumulativeInvestmentCase::*field) {
-        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& t) {
-            const std::string typed = FromQt(t);
-            if (IsNumeric(typed)) Investment().*field = ToInt16(LeadingNumber(typed));
-            Recalculate();
-        });
-    };
-    amount(txtamt, &CumulativeInvestmentCase::openingBalance);
-    amount(txtcontrib, &CumulativeInvestmentCase::periodicPayment);
-    whole(txtinflat, &CumulativeInvestmentCase::inflation);
-    whole(txtnp, &CumulativeInvestmentCase::paymentCount);
-    connect(txtint, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const std::string typed = FromQt(t);
-        if (IsNumeric(typed)) Investment().annualReturn = static_cast<float>(LeadingNumber(typed));
-        Recalculate();
-    });
     connect(lstpmt, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || row >= static_cast<int>(PaymentFrequencies().size())) return;
-        Investment().paymentsPerYear = PaymentFrequencies()[static_cast<std::size_t>(row)].perYear;
-        Recalculate();
+        Typed("paymentsPerYear", std::to_string(PaymentFrequencies()[static_cast<std::size_t>(row)].perYear));
     });
     connect(lstpp, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0) return;
-        Investment().paymentAtEnd = static_cast<short>(row);
-        Recalculate();
+        if (row < 0 || row >= static_cast<int>(std::size(kPaymentPoints))) return;
+        Typed("paymentAtEnd", std::to_string(static_cast<int>(kPaymentPoints[row])));
     });
     connect(lstposneg, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0) return;
-        Investment().paymentType = row == 0 ? short(1) : short(-1);
-        Recalculate();
+        if (row < 0 || row >= static_cast<int>(std::size(kPaymentTypes))) return;
+        Typed("paymentType", std::to_string(static_cast<int>(kPaymentTypes[row])));
     });
     connect(cmdcancel, &QPushButton::clicked, this, &frmcumi::reject);
-    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) {
-        return ReportOfMode(Context(), PrepareReport());
-    });
+    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) { return PrepareReport(); });
     reportButtons_->Attach(cmddisplay, cmdprint, cmdtext, cmdmode);
 
-    for (QLineEdit* box : {txtamt, txtcontrib, txtinflat, txtint}) SetKeyKind(box, KeyKind::Decimal);
-    SetKeyKind(txtnp, KeyKind::Whole);
     SetEnterChain({txtamt, txtcontrib, txtinflat, txtint, txtnp, lstpmt});
 }
 
 void frmcumi::Load() {
     loading_ = true;
-    Investment() = CumulativeInvestmentCase{};
-    lstpmt->setCurrentRow(PaymentFrequencyIndex(1));
-    lstpp->setCurrentRow(1);
-    lstposneg->setCurrentRow(0);
-    for (QLineEdit* box : {txtamt, txtcontrib, txtinflat, txtint}) box->setText(QStringLiteral("0"));
+    investment_ = rules_.NewCase(Session());
+    lstpmt->setCurrentRow(PaymentFrequencyIndex(investment_.paymentsPerYear));
+    lstpp->setCurrentRow(RowOf(kPaymentPoints, investment_.paymentAtEnd));
+    lstposneg->setCurrentRow(RowOf(kPaymentTypes, investment_.paymentType));
+    for (const auto& [edit, key] : {std::pair{txtamt, "openingBalance"}, std::pair{txtcontrib, "periodicPayment"},
+                                    std::pair{txtinflat, "inflation"}, std::pair{txtint, "annualReturn"}}) {
+        edit->setText(ToQt(rules_.FieldOf(key).get(investment_)));
+    }
+    // The number of payments starts as an empty box (0).
     txtnp->clear();
     lblresult->setText(QStringLiteral("0"));
     loading_ = false;
     RefreshPrinterLabel();
 }
 
-void frmcumi::Recalculate() {
+void frmcumi::Typed(const char* key, const std::string& text) {
     if (loading_) return;
-    CalculateCumulativeInvestment(Investment());
-    lblresult->setText(ToQt(CumulativeBalanceText(Investment().balance)));
+    rules_.Type(investment_, key, text, Session());
+    Recalculate();
 }
 
-bool frmcumi::PrepareReport() {
-    Session().report.reportMode = kCumulativeInvestmentReportMode;
-    StoreCumulativeInvestmentFigures(Investment(), Session().report);
-    return true;
+void frmcumi::Recalculate() {
+    if (loading_) return;
+    // A balance beyond the range of numbers shows as too wide for its picture; Display,
+    // Print and File say why there is no report.
+    const Outcome outcome = rules_.Calculate(investment_, Session());
+    const double shown = outcome ? std::numeric_limits<double>::infinity() : investment_.balance;
+    lblresult->setText(ToQt(CumulativeBalanceText(shown)));
+}
+
+std::optional<PreparedReport> frmcumi::PrepareReport() {
+    PreparedReport report;
+    Outcome outcome;
+    {
+        const BusyPointer busy(GetPlatform());
+        outcome = rules_.PrepareReport(investment_, Session(), report);
+    }
+    if (!ShowProblem(outcome)) return std::nullopt;
+    return report;
 }
 
 }  // namespace kaltor

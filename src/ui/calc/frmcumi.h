@@ -1,5 +1,6 @@
 #pragma once
 #include "base/kaltordialog.h"
+#include "loans/cumulativeinvestment.h"
 #include "report/reportbuttons.h"
 
 class QGroupBox;
@@ -10,8 +11,6 @@ class QPushButton;
 
 namespace kaltor {
 
-struct CumulativeInvestmentCase;
-
 // "Cumulative Investment": an investment's worth after a number of periods with regular
 // contributions or reductions, recalculated at every change, reported as mode 11.
 class frmcumi : public KaltorDialog {
@@ -20,14 +19,16 @@ public:
     explicit frmcumi(AppContext& context, QWidget* parent = nullptr);
 
     void Recalculate();
-    // What Display, Print and File do before their window opens.
-    bool PrepareReport();
+    // What Display, Print and File do before their window opens; nothing stops them.
+    std::optional<PreparedReport> PrepareReport();
 
 private:
-    CumulativeInvestmentCase& Investment();
     void BuildControls();
     void Load();
+    void Typed(const char* key, const std::string& text);
 
+    const CumulativeInvestmentCalculator& rules_ = CumulativeInvestmentRules();
+    CumulativeInvestmentCase& investment_;
     QLineEdit* txtamt = nullptr;
     QLineEdit* txtcontrib = nullptr;
     QLineEdit* txtinflat = nullptr;

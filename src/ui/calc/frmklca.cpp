@@ -13,41 +13,46 @@
 #include "accrualprint.h"
 #include "base/paymentperiodoptions.h"
 #include "calcform.h"
-#include "loans/compoundaccrual.h"
 #include "print/printwindows.h"
 #include "print/qtprintdevice.h"
 #include "shell/busypointer.h"
-#include "shell/messages.h"
 #include "shell/numbers.h"
 #include "shell/startup.h"
 
 namespace kaltor {
 
-frmklca::frmklca(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
+frmklca::frmklca(AppContext& context, QWidget* parent)
+    : KaltorDialog(context, parent), accrual_(context.cases.Get<CompoundAccrualCase>()) {
     setObjectName(QStringLiteral("frmklca"));
     setWindowTitle(QStringLiteral("Compound Accrual of Loan"));
     BuildControls();
     Load();
 }
 
-CompoundAccrualCase& frmklca::Accrual() { return Session().compoundAccrual; }
-
 void frmklca::BuildControls() {
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* root = CentredFormLayout(this);
     auto* top = new QHBoxLayout;
     root->addLayout(top);
     auto* grid = new QGridLayout;
     top->addLayout(grid, 3);
-    txtCname = AddBox(grid, 0, this, "txtCname", QStringLiteral("Client Name"), 60);
-    txtPrincipal = AddBox(grid, 1, this, "txtPrincipal", QStringLiteral("Principal"), 15);
-    txtInterest = AddBox(grid, 2, this, "txtInterest", QStringLiteral("Interest"), 6);
-    txtNumber = AddBox(grid, 3, this, "txtNumber", QStringLiteral("Number of Payments"), 4);
+    const auto box = [this, grid](int row, const char* name, const QString& caption, const char* key) {
+        QLineEdit* edit = AddFieldBox(grid, row, this, name, caption, rules_.FieldOf(key));
+        connect(edit, &QLineEdit::textChanged, this, [this, key](const QString& text) {
+            if (!loading_) rules_.Type(accrual_, key, FromQt(text), Session());
+        });
+        return edit;
+    };
+    txtCname = box(0, "txtCname", QStringLiteral("Client &Name"), "clientName");
+    txtPrincipal = box(1, "txtPrincipal", QStringLiteral("Princ&ipal"), "principal");
+    txtInterest = box(2, "txtInterest", QStringLiteral("In&terest"), "annualRate");
+    txtNumber = box(3, "txtNumber", QStringLiteral("N&umber of Payments"), "periods");
 
     frmPmtper = new QGroupBox(this);
     frmPmtper->setObjectName(QStringLiteral("frmPmtper"));
     auto* periods = new QVBoxLayout(frmPmtper);
-    auto* periodGroup = new QButtonGroup(this);
-    for (QRadioButton* option : MakePaymentPeriodOptions(frmPmtper, periodGroup, false)) periods->addWidget(option);
+    periodGroup_ = new QButtonGroup(this);
+    for (QRadioButton* option : MakePaymentPeriodOptions(frmPmtper, periodGroup_, false)) periods->addWidget(option);
+    BindField(frmPmtper, rules_.FieldOf("paymentsPerYear"));
     top->addWidget(frmPmtper, 1);
 
     auto* results = new QGridLayout;
@@ -61,24 +66,17 @@ void frmklca::BuildControls() {
 
     auto* buttons = new QHBoxLayout;
     cmdcalc = MakeButton(this, "cmdcalc", QStringLiteral("Ca&lculate"));
-    cmdmode = MakeButton(this, "cmdmode", QStringLiteral("&Mode"));
+    // "&Mode" would share its key with the Monthly option.
+    cmdmode = MakeButton(this, "cmdmode", QStringLiteral("M&ode"));
     cmdprint = MakeButton(this, "cmdprint", QStringLiteral("&Print"));
     cmdcancel = MakeButton(this, "cmdcancel", QStringLiteral("&Cancel"));
     for (QPushButton* b : {cmdcalc, cmdmode, cmdprint, cmdcancel}) buttons->addWidget(b);
     root->addLayout(buttons);
     AddPrinterRow(root, this);
 
-    connect(periodGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked) Accrual().paymentsPerYear = static_cast<short>(id);
+    connect(periodGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && !loading_) rules_.Type(accrual_, "paymentsPerYear", std::to_string(id), Session());
     });
-    connect(txtCname, &QLineEdit::textChanged, this, [this](const QString& t) { Accrual().clientName = FromQt(t); });
-    const auto number = [this](QLineEdit* box, double CompoundAccrualCase::*field) {
-        connect(box, &QLineEdit::textChanged, this,
-                [this, field](const QString& t) { Accrual().*field = LeadingNumber(FromQt(t)); });
-    };
-    number(txtPrincipal, &CompoundAccrualCase::principal);
-    number(txtInterest, &CompoundAccrualCase::annualRate);
-    number(txtNumber, &CompoundAccrualCase::periods);
     connect(cmdcalc, &QPushButton::clicked, this, &frmklca::Calculate);
     connect(cmdprint, &QPushButton::clicked, this, &frmklca::PrintSummary);
     connect(cmdmode, &QPushButton::clicked, this, [this] {
@@ -87,25 +85,22 @@ void frmklca::BuildControls() {
     });
     connect(cmdcancel, &QPushButton::clicked, this, &frmklca::reject);
 
-    SetKeyKind(txtCname, KeyKind::Text);
-    for (QLineEdit* box : {txtPrincipal, txtInterest, txtNumber}) SetKeyKind(box, KeyKind::Decimal);
     SetEnterChain({txtCname, txtPrincipal, txtInterest, txtNumber, cmdcalc});
 }
 
 void frmklca::Load() {
-    Accrual() = CompoundAccrualCase{};
-    findChild<QRadioButton*>(QStringLiteral("optMth"))->setChecked(true);
+    loading_ = true;
+    accrual_ = rules_.NewCase(Session());
+    // The boxes start empty; their values are the case's (nothing, 0).
+    if (QAbstractButton* option = periodGroup_->button(accrual_.paymentsPerYear)) option->setChecked(true);
+    loading_ = false;
     RefreshPrinterLabel();
 }
 
 void frmklca::Calculate() {
-    if (auto problem = CalculateCompoundAccrual(Accrual())) {
-        ValidationWarning(GetPlatform(), Session(), problem->message);
-        (problem->box == CompoundAccrualBox::Interest ? txtInterest : txtNumber)->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    lblamount->setText(ToQt(PlainNumber(Accrual().amount)));
-    lbltotint->setText(ToQt(PlainNumber(Accrual().totalInterest)));
+    if (!ShowProblem(rules_.Calculate(accrual_, Session()))) return;
+    lblamount->setText(ToQt(PlainNumber(accrual_.amount)));
+    lbltotint->setText(ToQt(PlainNumber(accrual_.totalInterest)));
 }
 
 void frmklca::PrintSummary() {
@@ -115,7 +110,7 @@ void frmklca::PrintSummary() {
         deviceFactory_ ? deviceFactory_()
                        : std::make_unique<QtPrintDevice>(ToQt(PrinterForReports(Session(), platform)),
                                                           QStringLiteral("Compound Accrual of Loan"), this);
-    if (device) PrintCompoundAccrualSummary(Session(), platform, *device);
+    if (device) PrintCompoundAccrualSummary(accrual_, Session(), platform, *device);
 }
 
 }  // namespace kaltor

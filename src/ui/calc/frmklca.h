@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "base/kaltordialog.h"
+#include "loans/compoundaccrual.h"
 
+class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -12,7 +14,6 @@ class QPushButton;
 namespace kaltor {
 
 class QtPrintDevice;
-struct CompoundAccrualCase;
 
 // "Compound Accrual of Loan": what a principal grows to when interest compounds over
 // a number of periods, and a one-page summary printed straight to the printer.
@@ -29,15 +30,17 @@ public:
     void PrintSummary();
 
 private:
-    CompoundAccrualCase& Accrual();
     void BuildControls();
     void Load();
 
+    const CompoundAccrualCalculator& rules_ = CompoundAccrualRules();
+    CompoundAccrualCase& accrual_;
     QLineEdit* txtCname = nullptr;
     QLineEdit* txtPrincipal = nullptr;
     QLineEdit* txtInterest = nullptr;
     QLineEdit* txtNumber = nullptr;
     QGroupBox* frmPmtper = nullptr;
+    QButtonGroup* periodGroup_ = nullptr;
     QLabel* lblamount = nullptr;
     QLabel* lbltotint = nullptr;
     QPushButton* cmdcalc = nullptr;
@@ -45,6 +48,7 @@ private:
     QPushButton* cmdprint = nullptr;
     QPushButton* cmdcancel = nullptr;
     DeviceFactory deviceFactory_;
+    bool loading_ = false;
 };
 
 }  // namespace kaltor

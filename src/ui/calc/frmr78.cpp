@@ -10,35 +10,41 @@
 #include <QVBoxLayout>
 
 #include "calcform.h"
-#include "loans/ruleof78.h"
+#include "shell/busypointer.h"
 #include "shell/messages.h"
-#include "shell/numbers.h"
 
 namespace kaltor {
 
-frmr78::frmr78(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
+frmr78::frmr78(AppContext& context, QWidget* parent)
+    : KaltorDialog(context, parent), rule_(context.cases.Get<RuleOf78Case>()) {
     setObjectName(QStringLiteral("frmr78"));
     setWindowTitle(QStringLiteral("Rule of 78 Interest Apportionment"));
     BuildControls();
     Load();
 }
 
-RuleOf78Case& frmr78::Rule() { return Session().ruleOf78; }
-
 void frmr78::BuildControls() {
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* root = CentredFormLayout(this);
     auto* grid = new QGridLayout;
     root->addLayout(grid);
-    txtname = AddBox(grid, 0, this, "txtname", QStringLiteral("Client Name"), 60);
-    txtdetails = AddBox(grid, 1, this, "txtdetails", QStringLiteral("Loan  Details"), 60);
-    txtnotes = AddBox(grid, 2, this, "txtnotes", QStringLiteral("Notes"), 60);
-    txtdate = AddBox(grid, 3, this, "txtdate", QStringLiteral("First Payment Date"), 12);
-    txtpyr = AddBox(grid, 4, this, "txtpyr", QStringLiteral("Payments per Year"), 3);
-    txtpyr1 = AddBox(grid, 5, this, "txtpyr1", QStringLiteral("Payments in year 1"), 3);
-    txtcharges = AddBox(grid, 6, this, "txtcharges", QStringLiteral("Total Charges"), 12);
-    txtpmts = AddBox(grid, 7, this, "txtpmts", QStringLiteral("Number of Payments"), 4);
+    const auto box = [this, grid](int row, const char* name, const QString& caption, const char* key) {
+        QLineEdit* edit = AddFieldBox(grid, row, this, name, caption, rules_.FieldOf(key));
+        connect(edit, &QLineEdit::textChanged, this, [this, key](const QString& text) {
+            if (!loading_) rules_.Type(rule_, key, FromQt(text), Session());
+        });
+        return edit;
+    };
+    txtname = box(0, "txtname", QStringLiteral("Client &Name"), "clientName");
+    txtdetails = box(1, "txtdetails", QStringLiteral("Loan  De&tails"), "loanDetails");
+    txtnotes = box(2, "txtnotes", QStringLiteral("N&otes"), "notes");
+    txtdate = box(3, "txtdate", QStringLiteral("First Payment D&ate"), "firstPaymentDate");
+    txtpyr = box(4, "txtpyr", QStringLiteral("Payments per &Year"), "paymentsPerYear");
+    txtpyr1 = box(5, "txtpyr1", QStringLiteral("Payments in year &1"), "paymentsInYear1");
+    txtcharges = box(6, "txtcharges", QStringLiteral("Total &Charges"), "totalCharges");
+    txtpmts = box(7, "txtpmts", QStringLiteral("N&umber of Payments"), "paymentCount");
     c3dyear = new QCheckBox(QStringLiteral("&Report by Year"), this);
     c3dyear->setObjectName(QStringLiteral("c3dyear"));
+    BindField(c3dyear, rules_.FieldOf("reportByYear"));
     grid->addWidget(c3dyear, 8, 1);
 
     const ReportButtonRow reportRow = AddReportButtonRow(root, this, true);
@@ -48,97 +54,60 @@ void frmr78::BuildControls() {
     cmdtext = reportRow.text;
     cmdcancel = reportRow.exit;
 
-    const auto text = [this](QLineEdit* box, std::string RuleOf78Case::*field) {
-        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& t) { Rule().*field = FromQt(t); });
-    };
-    text(txtname, &RuleOf78Case::clientName);
-    text(txtdetails, &RuleOf78Case::loanDetails);
-    text(txtnotes, &RuleOf78Case::notes);
-    // A count or amount takes a new value only while its text is a number.
-    const auto count = [this](QLineEdit* box, short RuleOf78Case::*field) {
-        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& t) {
-            const std::string typed = FromQt(t);
-            if (IsNumeric(typed)) Rule().*field = ToInt16(LeadingNumber(typed));
-        });
-    };
-    count(txtpyr, &RuleOf78Case::paymentsPerYear);
-    count(txtpyr1, &RuleOf78Case::paymentsInYear1);
-    count(txtpmts, &RuleOf78Case::paymentCount);
-    connect(txtcharges, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const std::string typed = FromQt(t);
-        if (IsNumeric(typed)) Rule().totalCharges = LeadingNumber(typed);
+    connect(c3dyear, &QCheckBox::toggled, this, [this](bool on) {
+        if (!loading_) rules_.Type(rule_, "reportByYear", on ? "Y" : "N", Session());
     });
-    connect(c3dyear, &QCheckBox::toggled, this, [this](bool on) { Rule().reportByYear.assign(1, on ? 'Y' : 'N'); });
     connect(cmdcancel, &QPushButton::clicked, this, &frmr78::reject);
-    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) {
-        return ReportOfMode(Context(), PrepareReport());
-    });
+    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) { return PrepareReport(); });
     reportButtons_->Attach(cmddisplay, cmdprint, cmdtext, cmdmode);
 
-    for (QLineEdit* box : {txtname, txtdetails, txtnotes}) SetKeyKind(box, KeyKind::Text);
-    for (QLineEdit* box : {txtpyr, txtpyr1, txtpmts}) SetKeyKind(box, KeyKind::Whole);
-    SetKeyKind(txtcharges, KeyKind::Decimal);
-    MakeDateBox(txtdate);
     txtdate->installEventFilter(this);
     SetEnterChain({txtname, txtdetails, txtnotes, txtdate, txtpyr, txtpyr1, txtcharges, txtpmts, cmddisplay});
 }
 
 void frmr78::Load() {
-    Rule() = RuleOf78Case{};
-    txtname->clear();
-    txtdetails->clear();
-    txtnotes->clear();
-    txtdate->clear();
-    txtpyr->setText(QStringLiteral("12"));
-    txtpyr1->setText(QStringLiteral("12"));
-    txtcharges->setText(QStringLiteral("0"));
-    txtpmts->setText(QStringLiteral("48"));
-    c3dyear->setChecked(true);
+    loading_ = true;
+    rule_ = rules_.NewCase(Session());
+    for (const auto& [edit, key] :
+         {std::pair{txtname, "clientName"}, std::pair{txtdetails, "loanDetails"}, std::pair{txtnotes, "notes"},
+          std::pair{txtdate, "firstPaymentDate"}, std::pair{txtpyr, "paymentsPerYear"},
+          std::pair{txtpyr1, "paymentsInYear1"}, std::pair{txtcharges, "totalCharges"},
+          std::pair{txtpmts, "paymentCount"}}) {
+        edit->setText(ToQt(rules_.FieldOf(key).get(rule_)));
+    }
+    c3dyear->setChecked(rule_.reportByYear);
+    loading_ = false;
     RefreshPrinterLabel();
 }
 
 bool frmr78::eventFilter(QObject* watched, QEvent* event) {
+    // The base rewrites a valid date in its long form first.
     const bool handled = KaltorDialog::eventFilter(watched, event);
-    if (watched == txtdate && event->type() == QEvent::FocusOut) {
+    if (watched == txtdate && event->type() == QEvent::FocusOut && isVisible()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Leaving for another window, or for Exit, is not leaving the box to go on typing.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            QApplication::focusWidget() != cmdcancel && isVisible())
-            DateLeft();
+        // Leaving for another window, or for Exit, is not leaving the box to go on typing;
+        // Display, Print and File check the date again and say so themselves.
+        const Outcome left = rules_.Leave(rule_, "firstPaymentDate", Session());
+        QWidget* next = QApplication::focusWidget();
+        if (left && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != cmdcancel &&
+            next != cmddisplay && next != cmdprint && next != cmdtext) {
+            ValidationWarning(GetPlatform(), Session(), left->message);
+            QTimer::singleShot(0, txtdate, [box = txtdate] { box->setFocus(Qt::OtherFocusReason); });
+        }
     }
     return handled;
 }
 
-void frmr78::DateLeft() {
-    const std::string typed = FromQt(txtdate->text());
-    if (IsValidDate(typed, Session().dates)) {
-        Rule().firstPaymentDate = NormaliseDate(typed, Session().dates);
-        return;
+std::optional<PreparedReport> frmr78::PrepareReport() {
+    PreparedReport report;
+    Outcome outcome;
+    {
+        const BusyPointer busy(GetPlatform());
+        outcome = rules_.PrepareReport(rule_, Session(), report);
     }
-    ValidationWarning(GetPlatform(), Session(), "Invalid Date");
-    QTimer::singleShot(0, txtdate, [box = txtdate] { box->setFocus(Qt::OtherFocusReason); });
-}
-
-bool frmr78::PrepareReport() {
-    Platform& platform = GetPlatform();
-    platform.SetBusy(true);
-    Session().report.reportMode = kRuleOf78ReportMode;
-    // The box as it stands: a button pressed by its shortcut leaves the focus where it was.
-    const std::string typed = FromQt(txtdate->text());
-    Rule().firstPaymentDate = IsValidDate(typed, Session().dates) ? NormaliseDate(typed, Session().dates) : typed;
-    const auto problem = CheckRuleOf78(Rule(), Session().dates);
-    platform.SetBusy(false);
-    if (!problem) return true;
-    ValidationWarning(platform, Session(), problem->message);
-    QLineEdit* box = txtdate;
-    switch (problem->box) {
-    case RuleOf78Box::FirstPaymentDate: box = txtdate; break;
-    case RuleOf78Box::PaymentsPerYear: box = txtpyr; break;
-    case RuleOf78Box::PaymentsInYear1: box = txtpyr1; break;
-    case RuleOf78Box::PaymentCount: box = txtpmts; break;
-    }
-    box->setFocus(Qt::OtherFocusReason);
-    return false;
+    // The pointer is back before a box is shown.
+    if (!ShowProblem(outcome)) return std::nullopt;
+    return report;
 }
 
 }  // namespace kaltor

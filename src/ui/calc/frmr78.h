@@ -1,5 +1,6 @@
 #pragma once
 #include "base/kaltordialog.h"
+#include "loans/ruleof78.h"
 #include "report/reportbuttons.h"
 
 class QCheckBox;
@@ -8,8 +9,6 @@ class QPushButton;
 
 namespace kaltor {
 
-struct RuleOf78Case;
-
 // "Rule of 78 Interest Apportionment": total charges spread over the payments by
 // the sum of the digits, reported by year or by payment (report mode 8).
 class frmr78 : public KaltorDialog {
@@ -17,18 +16,18 @@ class frmr78 : public KaltorDialog {
 public:
     explicit frmr78(AppContext& context, QWidget* parent = nullptr);
 
-    // What Display, Print and File do before their window opens; false stops them.
-    bool PrepareReport();
+    // What Display, Print and File do before their window opens; nothing stops them.
+    std::optional<PreparedReport> PrepareReport();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    RuleOf78Case& Rule();
     void BuildControls();
     void Load();
-    void DateLeft();
 
+    const RuleOf78Calculator& rules_ = RuleOf78Rules();
+    RuleOf78Case& rule_;
     QLineEdit* txtname = nullptr;
     QLineEdit* txtdetails = nullptr;
     QLineEdit* txtnotes = nullptr;
@@ -44,6 +43,7 @@ private:
     QPushButton* cmdtext = nullptr;
     QPushButton* cmdcancel = nullptr;
     ReportButtons* reportButtons_ = nullptr;
+    bool loading_ = false;
 };
 
 }  // namespace kaltor

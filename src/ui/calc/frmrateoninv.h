@@ -1,13 +1,12 @@
 #pragma once
 #include "base/kaltordialog.h"
+#include "loans/effectiverate.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace kaltor {
-
-struct EffectiveRateCase;
 
 // "Effective Annual Interest Rate": the yearly compound rate earned on an asset held
 // from its acquisition to the current date, and its age.
@@ -19,10 +18,11 @@ public:
     void Calculate();
 
 private:
-    EffectiveRateCase& Rate();
     void BuildControls();
     void Load();
 
+    const EffectiveRateCalculator& rules_ = EffectiveRateRules();
+    EffectiveRateCase& rate_;
     QLineEdit* txtcost = nullptr;
     QLineEdit* txtsale = nullptr;
     QLineEdit* txtfirstd = nullptr;
@@ -31,6 +31,7 @@ private:
     QLabel* lblerc = nullptr;
     QPushButton* cmdCalc = nullptr;
     QPushButton* cmdCancel = nullptr;
+    bool loading_ = false;
 };
 
 }  // namespace kaltor

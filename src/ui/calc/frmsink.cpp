@@ -28,7 +28,7 @@ frmsink::frmsink(AppContext& context, QWidget* parent)
 }
 
 void frmsink::BuildControls() {
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* root = CentredFormLayout(this);
     root->addWidget(MakeNote(this, QStringLiteral(
         "This calculation enables you to determine the periodic payments necessary to achieve a desired "
         "balance in the fund over a given term.. Also shown is the Present Value.")));
@@ -36,21 +36,23 @@ void frmsink::BuildControls() {
     root->addLayout(top);
     auto* grid = new QGridLayout;
     top->addLayout(grid, 2);
-    txtamt = AddFieldBox(grid, 0, this, "txtamt", QStringLiteral("Amount to Accumulate"), rules_.FieldOf("amount"));
-    txtint = AddFieldBox(grid, 1, this, "txtint", QStringLiteral("Annual Interest [%]"), rules_.FieldOf("annualRate"));
-    txtterm = AddFieldBox(grid, 2, this, "txtterm", QStringLiteral("Term [Years]"), rules_.FieldOf("termYears"));
-    txttot = AddFieldBox(grid, 3, this, "txttot", QStringLiteral("Total of fund after pmts"),
+    txtamt = AddFieldBox(grid, 0, this, "txtamt", QStringLiteral("&Amount to Accumulate"), rules_.FieldOf("amount"));
+    txtint = AddFieldBox(grid, 1, this, "txtint", QStringLiteral("Annual &Interest [%]"), rules_.FieldOf("annualRate"));
+    txtterm = AddFieldBox(grid, 2, this, "txtterm", QStringLiteral("&Term [Years]"), rules_.FieldOf("termYears"));
+    txttot = AddFieldBox(grid, 3, this, "txttot", QStringLiteral("Total &of fund after pmts"),
                          rules_.FieldOf("paymentsCounted"));
 
     auto* listColumn = new QVBoxLayout;
-    auto* listCaption = new QLabel(QStringLiteral("Payment Terms"), this);
+    auto* listCaption = new QLabel(QStringLiteral("Pa&yment Terms"), this);
     lstpmt = new QListWidget(this);
     lstpmt->setObjectName(QStringLiteral("lstpmt"));
     for (const PaymentFrequency& f : PaymentFrequencies()) lstpmt->addItem(ToQt(f.listText));
     BindField(lstpmt, rules_.FieldOf("paymentsPerYear"));
+    FitListToItems(lstpmt);
     listCaption->setBuddy(lstpmt);
     listColumn->addWidget(listCaption);
     listColumn->addWidget(lstpmt);
+    listColumn->addStretch(1);
     top->addLayout(listColumn, 1);
 
     auto* results = new QHBoxLayout;
@@ -152,8 +154,10 @@ bool frmsink::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == txtint || watched == txtterm) && event->type() == QEvent::FocusOut && isVisible()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const Outcome left = rules_.Leave(fund_, watched == txtint ? "annualRate" : "termYears", Session());
-        if (left && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            QApplication::focusWidget() != cmdcancel) {
+        // Exit needs no figures, and Print and File check them again and say so themselves.
+        QWidget* next = QApplication::focusWidget();
+        if (left && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != cmdcancel &&
+            next != cmdprint && next != cmdtext) {
             ValidationWarning(GetPlatform(), Session(), left->message);
             QTimer::singleShot(0, this, [this, key = left->field] {
                 if (QWidget* box = FieldBox(key)) box->setFocus(Qt::OtherFocusReason);

@@ -19,9 +19,8 @@ private slots:
     void everyReportOfThisReleaseIsInstalled() {
         WindowCatalog catalog;
         InstallProgram(catalog);
-        // loan repayments, manual, Rule of 78, cumulative investment; the other
-        // calculators hand over their reports
-        for (int mode : {1, 6, 8, 11})
+        // loan repayments and the manual; the other calculators hand over their reports
+        for (int mode : {1, 6})
             QVERIFY2(ReportModeTable::Instance().Has(mode), qPrintable(QString::number(mode)));
     }
 

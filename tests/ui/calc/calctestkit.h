@@ -3,7 +3,9 @@
 // platform, controls by object name, and a hand on the modal windows they open.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest>
@@ -50,6 +52,36 @@ inline void Choose(QWidget* window, const char* list, const QString& item) {
     const auto found = widget->findItems(item, Qt::MatchExactly);
     if (found.size() != 1) qFatal("no item %s in %s", qPrintable(item), list);
     widget->setCurrentItem(found.front());
+}
+
+// The access key of a caption ("Ca&lculate" -> 'l'); a null character when it has none.
+inline QChar AccessKey(const QString& caption) {
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toLower();
+    }
+    return QChar();
+}
+
+// Access keys that more than one control of the window answers to, as "key: captions".
+inline QStringList AccessKeyClashes(QWidget* window) {
+    QMap<QChar, QStringList> owners;
+    const auto add = [&owners](const QString& caption) {
+        const QChar key = AccessKey(caption);
+        if (!key.isNull()) owners[key] << caption;
+    };
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) add(button->text());
+    for (QGroupBox* frame : window->findChildren<QGroupBox*>()) add(frame->title());
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy()) add(label->text());
+    QStringList clashes;
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (it.value().size() > 1) clashes << QString(it.key()) + ": " + it.value().join(QStringLiteral(", "));
+    return clashes;
 }
 
 inline QString FocusName() {

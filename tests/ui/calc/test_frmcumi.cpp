@@ -2,7 +2,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <sstream>
+
 #include "calc/frmcumi.h"
+#include "calculators/casefile.h"
 #include "calctestkit.h"
 #include "loans/cumulativeinvestment.h"
 
@@ -14,7 +17,7 @@ class TestFrmcumi : public QObject {
 private slots:
     void loadShowsTheDefaults() {
         CalcTestSession s;
-        s.session.cumulativeInvestment.paymentCount = 9;
+        s.context.cases.Get<CumulativeInvestmentCase>().paymentCount = 9;
         frmcumi w(s.context);
         QVERIFY(ShowAndActivate(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral("Cumulative Investment"));
@@ -24,8 +27,8 @@ private slots:
         QCOMPARE(Control<QListWidget>(&w, "lstpmt")->currentItem()->text(), QStringLiteral("Yearly"));
         QCOMPARE(Control<QListWidget>(&w, "lstpp")->currentItem()->text(), QStringLiteral("End of Period"));
         QCOMPARE(Control<QListWidget>(&w, "lstposneg")->currentItem()->text(), QStringLiteral("Contribution"));
-        QCOMPARE(s.session.cumulativeInvestment.paymentCount, short(0));
-        QCOMPARE(s.session.cumulativeInvestment.paymentAtEnd, short(1));
+        QCOMPARE(s.context.cases.Get<CumulativeInvestmentCase>().paymentCount, short(0));
+        QVERIFY(s.context.cases.Get<CumulativeInvestmentCase>().paymentAtEnd == PaymentPoint::EndOfPeriod);
     }
 
     void balanceFollowsEveryChange() {
@@ -65,7 +68,7 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
-    void displayShowsTheReportOfTheNineFigures() {
+    void displayShowsTheReportOfTheFiguresShown() {
         CalcTestSession s;
         frmcumi w(s.context);
         QVERIFY(ShowAndActivate(&w));
@@ -78,9 +81,65 @@ private slots:
         QCOMPARE(visit.seen, QStringLiteral("kaltor::frmDisplay"));
         QCOMPARE(visit.topLine, 1);
         QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
-        QCOMPARE(s.session.report.reportMode, kCumulativeInvestmentReportMode);
-        const double expected[] = {1000, 10, 2, 1, 1, 100, 1000, -1, 0};
-        for (int i = 1; i <= 9; ++i) QCOMPARE(s.session.report.Figure(i), expected[i - 1]);
+
+        const std::optional<PreparedReport> report = w.PrepareReport();
+        QVERIFY(report.has_value());
+        QCOMPARE(report->mode, kCumulativeInvestmentReportMode);
+        std::ostringstream text;
+        QVERIFY(WriteModeReport(s.session, s.platform, *report, text).Ok());
+        for (const char* line : {"Opening Balance       -    1000.00\r\n", "Periodic Reduction    -     100.00\r\n",
+                                 "Number of Payments    -    2  (Paid at End of Period)\r\n",
+                                 "ACCUMULATED BALANCE   -         $1,000.00\r\n"}) {
+            QVERIFY2(text.str().find(line) != std::string::npos, line);
+        }
+    }
+
+    // A balance beyond the range of numbers shows as too wide, and no report is made of it.
+    void balanceBeyondTheRangeOfNumbers() {
+        CalcTestSession s;
+        frmcumi w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        Type(&w, "txtamt", "1000");
+        Type(&w, "txtint", "999999");
+        Type(&w, "txtnp", "9999");
+        QCOMPARE(Text(&w, "lblresult"), QStringLiteral("##############"));
+        QVERIFY(s.platform.messages.empty());  // nothing at every keystroke
+        for (const char* button : {"cmddisplay", "cmdtext"}) {
+            s.platform.Clear();
+            ModalHand hand(&w, [](QWidget* modal) { modal->close(); });
+            Click(&w, button);
+            QCOMPARE(s.Warning(), QStringLiteral("KALTOR Message|the accumulated balance is beyond the range of numbers"));
+            QCOMPARE(hand.seen, QString());  // no report window
+            QCOMPARE(s.platform.busyDepth, 0);
+        }
+        // Back within the range of numbers: the balance and the report return.
+        Type(&w, "txtint", "10");
+        Type(&w, "txtnp", "2");
+        QCOMPARE(Text(&w, "lblresult"), QStringLiteral("$1210.00"));
+        s.platform.Clear();
+        QVERIFY(w.PrepareReport().has_value());
+        QVERIFY(s.platform.messages.empty());
+    }
+
+    // A figure its field cannot hold is refused as it is typed, as a letter is.
+    void boxesTakeOnlyWhatTheirFieldHolds() {
+        CalcTestSession s;
+        frmcumi w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        Type(&w, "txtinflat", "50000");
+        QCOMPARE(Text(&w, "txtinflat"), QStringLiteral("5000"));
+        QCOMPARE(s.platform.beeps, 1);
+        QCOMPARE(s.context.cases.Get<CumulativeInvestmentCase>().inflation, short(5000));
+        Type(&w, "txtinflat", "-32768");
+        QCOMPARE(s.context.cases.Get<CumulativeInvestmentCase>().inflation, short(-32768));
+        Type(&w, "txtinflat", "2.5");  // a whole number, halves to even
+        QCOMPARE(s.context.cases.Get<CumulativeInvestmentCase>().inflation, short(2));
+    }
+
+    void accessKeysAreTheirOwn() {
+        CalcTestSession s;
+        frmcumi w(s.context);
+        QCOMPARE(AccessKeyClashes(&w), QStringList());
     }
 };
 

@@ -100,6 +100,34 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    // Calculate ends the Enter chain, and Enter on it presses it.
+    void enterOnCalculateCalculates() {
+        CalcTestSession s;
+        frmklca w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        Type(&w, "txtPrincipal", "1000");
+        Type(&w, "txtInterest", "12");
+        Type(&w, "txtNumber", "12");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(FocusName(), QStringLiteral("cmdcalc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(Text(&w, "lblamount"), QStringLiteral("1126.83"));
+        QCOMPARE(Text(&w, "lbltotint"), QStringLiteral("126.83"));
+        // The keypad's Enter too: 1000 x 1.01^24 = 1269.7346...
+        Type(&w, "txtNumber", "24");
+        Control<QPushButton>(&w, "cmdcalc")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(Text(&w, "lblamount"), QStringLiteral("1269.73"));
+        QVERIFY(!Control<QPushButton>(&w, "cmdcalc")->isDefault());
+        QVERIFY(!Control<QPushButton>(&w, "cmdcalc")->autoDefault());
+    }
+
+    void accessKeysAreTheirOwn() {
+        CalcTestSession s;
+        frmklca w(s.context);
+        QCOMPARE(AccessKeyClashes(&w), QStringList());
+    }
+
     void printWritesEveryLineOfTheSummary() {
         CalcTestSession s;
         QTemporaryDir dir;

@@ -15,7 +15,7 @@ class TestFrmr78 : public QObject {
 private slots:
     void loadShowsTheDefaults() {
         CalcTestSession s;
-        s.session.ruleOf78.paymentCount = 7;
+        s.context.cases.Get<RuleOf78Case>().paymentCount = 7;
         frmr78 w(s.context);
         QVERIFY(ShowAndActivate(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral("Rule of 78 Interest Apportionment"));
@@ -26,8 +26,8 @@ private slots:
         QCOMPARE(Text(&w, "txtpmts"), QStringLiteral("48"));
         QVERIFY(Control<QCheckBox>(&w, "c3dyear")->isChecked());
         QCOMPARE(Text(&w, "lblprtname"), QStringLiteral("Office Laser"));
-        QCOMPARE(s.session.ruleOf78.paymentCount, short(48));
-        QCOMPARE(s.session.ruleOf78.reportByYear, std::string("Y"));
+        QCOMPARE(s.context.cases.Get<RuleOf78Case>().paymentCount, short(48));
+        QVERIFY(s.context.cases.Get<RuleOf78Case>().reportByYear);
         QCOMPARE(Control<QPushButton>(&w, "cmdcancel")->text(), QStringLiteral("&Exit"));
     }
 
@@ -87,7 +87,7 @@ private slots:
         QTest::keyClick(Control<QLineEdit>(&w, "txtdate"), Qt::Key_Return);
         QVERIFY(s.platform.messages.empty());
         QCOMPARE(Text(&w, "txtdate"), QStringLiteral("01/08/2024"));
-        QCOMPARE(s.session.ruleOf78.firstPaymentDate, std::string("01/08/2024"));
+        QCOMPARE(s.context.cases.Get<RuleOf78Case>().firstPaymentDate, std::string("01/08/2024"));
         QCOMPARE(FocusName(), QStringLiteral("txtpyr"));
     }
 
@@ -100,9 +100,10 @@ private slots:
         Type(&w, "txtpmts", "13");
         Type(&w, "txtpmts", "-");
         Type(&w, "txtpyr1", "");
-        QCOMPARE(s.session.ruleOf78.totalCharges, 780.0);
-        QCOMPARE(s.session.ruleOf78.paymentCount, short(13));
-        QCOMPARE(s.session.ruleOf78.paymentsInYear1, short(12));
+        const RuleOf78Case& rule = s.context.cases.Get<RuleOf78Case>();
+        QCOMPARE(rule.totalCharges, 780.0);
+        QCOMPARE(rule.paymentCount, short(13));
+        QCOMPARE(rule.paymentsInYear1, short(12));
         QCOMPARE(Text(&w, "txtpmts"), QStringLiteral("-"));
     }
 
@@ -118,6 +119,31 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(FocusName(), QString::fromLatin1(next));
         }
+    }
+
+    // The chain ends on Display, and Enter there presses it.
+    void enterOnDisplayShowsTheReport() {
+        CalcTestSession s;
+        frmr78 w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        Type(&w, "txtdate", "1/8/24");
+        Control<QLineEdit>(&w, "txtpmts")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(FocusName(), QStringLiteral("cmddisplay"));
+        DisplayVisit visit;
+        ModalHand hand(&w, [&visit](QWidget* modal) {
+            visit.seen = modal->metaObject()->className();
+            modal->close();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(visit.seen, QStringLiteral("kaltor::frmDisplay"));
+        QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
+    }
+
+    void accessKeysAreTheirOwn() {
+        CalcTestSession s;
+        frmr78 w(s.context);
+        QCOMPARE(AccessKeyClashes(&w), QStringList());
     }
 
     void escapeCloses_data() {
@@ -151,12 +177,12 @@ private slots:
         QCOMPARE(visit.topLine, 1);
         QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
         QCOMPARE(s.session.report.reportMode, kRuleOf78ReportMode);
-        const RuleOf78Case& rule = s.session.ruleOf78;
+        const RuleOf78Case& rule = s.context.cases.Get<RuleOf78Case>();
         QCOMPARE(rule.clientName, std::string("Jane Citizen"));
         QCOMPARE(rule.firstPaymentDate, std::string("01/08/2024"));
         QCOMPARE(rule.paymentsInYear1, short(5));
         QCOMPARE(rule.totalCharges, 1200.0);
-        QCOMPARE(rule.reportByYear, std::string("N"));
+        QVERIFY(!rule.reportByYear);
         QCOMPARE(s.platform.busyDepth, 0);
     }
 };

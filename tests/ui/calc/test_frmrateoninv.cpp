@@ -114,6 +114,35 @@ private slots:
         QCOMPARE(Text(&w, "lblerc"), QStringLiteral("7.18%"));
     }
 
+    // Calculate ends the Enter chain, and Enter on it presses it.
+    void enterOnCalculateCalculates() {
+        CalcTestSession s;
+        frmrateoninv w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        Type(&w, "txtcost", "100000");
+        Type(&w, "txtsale", "200000");
+        Type(&w, "txtfirstd", "010700");
+        Type(&w, "txtsecondd", "300610");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(FocusName(), QStringLiteral("cmdCalc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
+        QCOMPARE(Text(&w, "lblagec"), QStringLiteral("10"));
+        QCOMPARE(Text(&w, "lblerc"), QStringLiteral("7.18%"));
+        // A refusal pressed by Enter shows its box as a click does.
+        Type(&w, "txtsale", "");
+        Control<QPushButton>(&w, "cmdCalc")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(s.Warning(), QStringLiteral("KALTOR Message|Invalid Current Value"));
+        QCOMPARE(FocusName(), QStringLiteral("txtsale"));
+    }
+
+    void accessKeysAreTheirOwn() {
+        CalcTestSession s;
+        frmrateoninv w(s.context);
+        QCOMPARE(AccessKeyClashes(&w), QStringList());
+    }
+
     void enterChainAndEscape() {
         CalcTestSession s;
         frmrateoninv w(s.context);

@@ -124,6 +124,12 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    void accessKeysAreTheirOwn() {
+        CalcTestSession s;
+        frmsink w(s.context);
+        QCOMPARE(AccessKeyClashes(&w), QStringList());
+    }
+
     void fileReportsTheFiguresShown() {
         CalcTestSession s;
         frmsink w(s.context);
