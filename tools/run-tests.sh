@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the core and window
-# tests, the printing integration test, and the sanitizer build of the core tests.
+# tests, the printing, e-mail and version-check integration tests, and the
+# sanitizer build of the core tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -18,3 +19,7 @@ ctest --test-dir build-asan --output-on-failure -j2
 if [ -x tools/test-printing.sh ]; then
   tools/test-printing.sh
 fi
+
+# E-mail and the version check against real SMTP and FTP servers on the loopback interface.
+tools/test-email.sh
+tools/test-version.sh

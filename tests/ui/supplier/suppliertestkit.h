@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QWidget>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -74,6 +78,37 @@ public:
 inline void LetWindowStart() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
+
+// A loopback socket on a free port: listening (it accepts the connection in the
+// kernel and never says a word) or closed again (nothing listens there).
+class LoopbackPort {
+public:
+    explicit LoopbackPort(bool listen) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        if (listen) {
+            ::listen(fd_, 4);
+        } else {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~LoopbackPort() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 inline QString LabelText(QWidget* window, const char* name) {
     return window->findChild<QLabel*>(QString::fromLatin1(name))->text();
