@@ -39,7 +39,7 @@ bool StartsWith(const char* data, std::size_t size, const char* prefix) {
 
 // ---- SMTP ---------------------------------------------------------------------
 
-enum class SmtpCommand { None, Greeting, Ehlo, StartTls, Auth, Mail, Rcpt, Data, Quit };
+enum class SmtpCommand { None, Greeting, Ehlo, StartTls, Auth, Mail, Rcpt, Data };
 
 struct SmtpSession {
     const SmtpRequest* request = nullptr;
@@ -48,6 +48,9 @@ struct SmtpSession {
     int headerLine = 0;
     bool inBody = false;
     SmtpCommand lastCommand = SmtpCommand::Greeting;
+    // curl says QUIT itself after a refusal, before it returns: that exchange is
+    // not the step that failed.
+    bool quitting = false;
     int lastReply = 0;
     std::string lastReplyText;
 
@@ -91,8 +94,8 @@ int WatchSmtp(CURL*, curl_infotype type, char* data, std::size_t size, void* use
             s->Report(SmtpStep::Address);
         } else if (StartsWith(data, size, "RCPT TO")) s->lastCommand = SmtpCommand::Rcpt;
         else if (StartsWith(data, size, "DATA")) s->lastCommand = SmtpCommand::Data;
-        else if (StartsWith(data, size, "QUIT")) s->lastCommand = SmtpCommand::Quit;
-    } else if (type == CURLINFO_HEADER_IN && size >= 3) {
+        else if (StartsWith(data, size, "QUIT")) s->quitting = true;
+    } else if (type == CURLINFO_HEADER_IN && size >= 3 && !s->quitting) {
         if (data[0] >= '1' && data[0] <= '5' && data[1] >= '0' && data[1] <= '9' && data[2] >= '0' && data[2] <= '9') {
             s->lastReply = (data[0] - '0') * 100 + (data[1] - '0') * 10 + (data[2] - '0');
             std::string text(data, size);
@@ -110,8 +113,7 @@ SmtpFailure Classify(CURLcode rc, const SmtpSession& s) {
     switch (s.lastCommand) {
     case SmtpCommand::Mail: return SmtpFailure::SenderRefused;
     case SmtpCommand::Rcpt: return SmtpFailure::RecipientRefused;
-    case SmtpCommand::Data:
-    case SmtpCommand::Quit: return SmtpFailure::MessageRefused;
+    case SmtpCommand::Data: return SmtpFailure::MessageRefused;
     case SmtpCommand::Auth: return SmtpFailure::LoginRefused;
     case SmtpCommand::None:
     case SmtpCommand::Greeting:
@@ -186,16 +188,16 @@ SmtpResult CurlMailTransport::Send(const SmtpRequest& request, const SmtpProgres
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &session);
 
     const CURLcode rc = curl_easy_perform(c);
-    session.Report(SmtpStep::Disconnecting);
-    curl.reset();  // sends QUIT
-
     SmtpResult result;
     result.failure = Classify(rc, session);
-    if (result.failure == SmtpFailure::None) return result;
-    result.replyCode = session.lastReply;
-    result.detail = !session.lastReplyText.empty() && session.lastReply >= 400 ? session.lastReplyText
-                    : error[0] != '\0'                                        ? std::string(error)
-                                                                              : curl_easy_strerror(rc);
+    if (result.failure != SmtpFailure::None) {
+        result.replyCode = session.lastReply;
+        result.detail = !session.lastReplyText.empty() && session.lastReply >= 400 ? session.lastReplyText
+                        : error[0] != '\0'                                        ? std::string(error)
+                                                                                  : curl_easy_strerror(rc);
+    }
+    session.Report(SmtpStep::Disconnecting);
+    curl.reset();  // sends QUIT
     return result;
 }
 

@@ -162,6 +162,8 @@ sugemail::sugemail(AppContext& context, MailTransport& transport, QWidget* paren
     buttons->addStretch();
     buttons->addWidget(cancel_);
 
+    SetEnterChain({clientCode_, returnAddress_, send_});
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(explanation);
     layout->addLayout(kinds);
@@ -244,11 +246,7 @@ void sugemail::Send() {
     scan_->setText(QStringLiteral("Sending Enhancement Request"));
     scan_->show();
     scan_->repaint();
-    bool sent = false;
-    {
-        BusyPointer busy(GetPlatform());
-        sent = method_ == EmailMethod::Smtp ? SendBySmtp(email) : SendByMailProgram(email);
-    }
+    const bool sent = method_ == EmailMethod::Smtp ? SendBySmtp(email) : SendByMailProgram(email);
     ShowStatus(QString());
     cancel_->setEnabled(true);
     send_->setEnabled(true);
@@ -284,15 +282,19 @@ bool sugemail::SendBySmtp(const SupportEmail& email) {
     request.recipient = Trim(email.supplierAddress);
     request.message = BuildEmailMessage(email, StampNow(email.returnAddress));
 
-    const SmtpResult result = transport_.Send(request, [this](SmtpStep step, int line) {
-        switch (step) {
-        case SmtpStep::Connecting: ShowStatus(QStringLiteral("Connecting...")); break;
-        case SmtpStep::Address: ShowStatus(QStringLiteral("Address...")); break;
-        case SmtpStep::Header: ShowStatus(QStringLiteral("Header %1...").arg(line)); break;
-        case SmtpStep::Message: ShowStatus(QStringLiteral("Message...")); break;
-        case SmtpStep::Disconnecting: ShowStatus(QStringLiteral("Disconnecting...")); break;
-        }
-    });
+    SmtpResult result;
+    {
+        BusyPointer busy(GetPlatform());
+        result = transport_.Send(request, [this](SmtpStep step, int line) {
+            switch (step) {
+            case SmtpStep::Connecting: ShowStatus(QStringLiteral("Connecting...")); break;
+            case SmtpStep::Address: ShowStatus(QStringLiteral("Address...")); break;
+            case SmtpStep::Header: ShowStatus(QStringLiteral("Header %1...").arg(line)); break;
+            case SmtpStep::Message: ShowStatus(QStringLiteral("Message...")); break;
+            case SmtpStep::Disconnecting: ShowStatus(QStringLiteral("Disconnecting...")); break;
+            }
+        });
+    }
     if (result.failure == SmtpFailure::None) return true;
     const std::string text = SmtpFailureText(result, request);
     if (result.failure == SmtpFailure::Connect) {

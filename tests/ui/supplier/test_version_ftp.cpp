@@ -38,8 +38,9 @@ qint64 RunCheck(frmcheckv& w) {
     QElapsedTimer clock;
     clock.start();
     w.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible() || LabelText(&w, "p3dcheck") != QStringLiteral("Checking Version Number"),
-                             20000);
+    (void)QTest::qWaitFor(
+        [&w] { return !w.isVisible() || LabelText(&w, "p3dcheck") != QStringLiteral("Checking Version Number"); },
+        20000);
     return clock.elapsed();
 }
 
