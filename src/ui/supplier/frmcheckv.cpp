@@ -38,11 +38,13 @@ frmcheckv::frmcheckv(AppContext& context, FileFetcher& fetcher, QWidget* parent)
     message_ = new QLabel(QStringLiteral("Checking Version Number"), frame);
     message_->setObjectName(QStringLiteral("p3dcheck"));
     message_->setAlignment(Qt::AlignCenter);
-    message_->setWordWrap(true);
     message_->setMinimumHeight(140);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* frameLayout = new QVBoxLayout(frame);
+    // The message keeps its own lines and stays in the middle of a maximised window.
+    auto* frameLayout = new QHBoxLayout(frame);
+    frameLayout->addStretch();
     frameLayout->addWidget(message_);
+    frameLayout->addStretch();
 
     auto* web = new QPushButton(QStringLiteral("&Web Page"), this);
     web->setObjectName(QStringLiteral("cm3dweb"));

@@ -1,5 +1,6 @@
 #include "sugemail.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -115,6 +116,7 @@ sugemail::sugemail(AppContext& context, MailTransport& transport, QWidget* paren
     clientCode_ = new QLineEdit(this);
     clientCode_->setObjectName(QStringLiteral("txtquorelid"));
     clientCode_->setMaxLength(7);
+    clientCode_->setMaximumWidth(clientCode_->fontMetrics().horizontalAdvance(QStringLiteral("W")) * 10);
     auto* codeLabel = new QLabel(QStringLiteral("Client C&ode"), this);
     codeLabel->setBuddy(clientCode_);
     returnAddress_ = new QLineEdit(this);
@@ -202,6 +204,8 @@ void sugemail::AskForMissingSettings() {
 }
 
 void sugemail::KindChosen(EmailKind kind) {
+    // Choosing the kind already chosen keeps what has been typed.
+    if (kind == kind_) return;
     kind_ = kind;
     message_->setPlainText(ToQt(DefaultEmailMessage(kind_, Session().productName)));
 }
@@ -214,8 +218,9 @@ void sugemail::done(int result) {
 
 void sugemail::ShowStatus(const QString& text) {
     status_->setText(text);
-    // Painted at once: the send holds the event loop until it ends.
-    status_->repaint();
+    // Shown at once: the send holds the event loop until it ends. Keys and clicks
+    // wait until it has.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void sugemail::FocusOn(EmailField field) {
@@ -245,7 +250,6 @@ void sugemail::Send() {
     send_->setEnabled(false);
     scan_->setText(QStringLiteral("Sending Enhancement Request"));
     scan_->show();
-    scan_->repaint();
     const bool sent = method_ == EmailMethod::Smtp ? SendBySmtp(email) : SendByMailProgram(email);
     ShowStatus(QString());
     cancel_->setEnabled(true);
