@@ -50,3 +50,4 @@ QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 TZ=UTC KALTOR_SMTP_PORT="$PORT" KALTOR_
   XDG_RUNTIME_DIR="$SCRATCH/xdg" XDG_CONFIG_HOME="$SCRATCH/config" XDG_DATA_HOME="$SCRATCH/data" \
   timeout 300 "$EXE" || { tail -20 "$SCRATCH/server.log"; fail "ui_test_email_smtp"; }
 say "support request received with its headers and body; injected header refused; refused recipients said"
+say "1 passed, 0 failed"

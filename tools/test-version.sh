@@ -67,3 +67,4 @@ say "same version, newer version, wrong password and missing folder checked"
 stop_server
 KALTOR_FTP_DOWN=1 run_case server_down || fail "server down"
 say "server down: the one warning, the window closed within the timeout"
+say "2 passed, 0 failed"
