@@ -312,6 +312,10 @@ void TestSugemail::setupFormStoresTrimmedFieldsAndListChoices() {
         Control<QPushButton>(&w, "CancelBtn")->click();
     }
     SetupForm w(f.context);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(Control<QLineEdit>(&w, "SmtpServer"), Qt::Key_F1);  // the note promises help on F1
+    QCOMPARE(f.platform.openedDocuments, std::vector<std::string>{f.session.helpFile});
     Control<QLineEdit>(&w, "SmtpServer")->setText(QStringLiteral("  mail.client.example "));
     Control<QLineEdit>(&w, "Email")->setText(QStringLiteral(" jo@client.example"));
     Control<QLineEdit>(&w, "SmtpPort")->setText(QStringLiteral(" 2525 "));
