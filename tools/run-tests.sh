@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the format of the changed lines, builds, and runs
-# every test: the core and window tests, the printing integration test, and the
+# every test: the core and window tests, the printing, e-mail and version-check
+# integration tests, and the
 # sanitizer build of the core tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,3 +24,7 @@ ctest --test-dir build-asan --output-on-failure -j2
 if [ -x tools/test-printing.sh ]; then
   tools/test-printing.sh
 fi
+
+# E-mail and the version check against real SMTP and FTP servers on the loopback interface.
+tools/test-email.sh
+tools/test-version.sh

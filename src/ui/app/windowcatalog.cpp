@@ -18,6 +18,7 @@
 #include "print/printwindows.h"
 #include "report/reportwindows.h"
 #include "shell/shellwindows.h"
+#include "supplier/supplierwindows.h"
 
 namespace kaltor {
 
@@ -60,6 +61,7 @@ void InstallWindows(WindowCatalog& catalog) {
     catalog.Add(QStringLiteral("mnulmv"), [](AppContext& c, QWidget* parent) { frmsllmv(c, parent).exec(); });
 
     // ---- supplier and data files: mncv, mnuer, mnurl ----
+    InstallSupplierWindows(catalog);
 }
 
 void InstallProgram(WindowCatalog& catalog) {

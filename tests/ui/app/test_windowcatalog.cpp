@@ -28,6 +28,7 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("window");
         const std::pair<const char*, const char*> rows[] = {
+            {"mnuer", "sugemail"},
             {"mnulease", "frmKllint"},    {"mnucint", "frmKlcint"},   {"mnusint", "frmKlsint"},
             {"menuvarp", "frmvarloan"},   {"mnvps", "frmvarloan1"},   {"mnur78", "frmr78"},
             {"mnusink", "frmsink"},       {"mnucum", "frmcumi"},      {"mnuca", "frmklca"},

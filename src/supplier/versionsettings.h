@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include "shell/inifile.h"
+
+namespace kaltor {
+
+// Where the version check fetches "version.txt" from: the section "VersionCheck"
+// of the settings file. There is no built-in server: the keys name it.
+//   Server     ftp://host, ftps://host or sftp://host (the scheme picks the protocol)
+//   Port       blank: 21 for FTP and FTPS, 22 for SFTP
+//   Account    the login name (blank: anonymous FTP)
+//   Folder     the remote folder holding version.txt (blank: the login folder)
+//   Timeout    seconds before giving up, 2 to 60 (default 10)
+//   KnownHosts SFTP only: the known-hosts file the server's key must be in
+//              (default ~/.ssh/known_hosts)
+// The password is in the password file (netrc), never in the settings file.
+inline constexpr char kVersionSection[] = "VersionCheck";
+
+// FTP uses TLS when the server offers it; FTPS requires it (AUTH TLS); SFTP is SSH.
+enum class TransferScheme { Ftp, Ftps, Sftp };
+
+struct VersionSource {
+    TransferScheme scheme = TransferScheme::Ftp;
+    std::string host;
+    int port = 21;
+    std::string account;
+    std::string folder;
+    int timeoutSeconds = 10;
+    std::string knownHosts;  // empty: the user's ~/.ssh/known_hosts
+    std::string problem;     // why the settings name no usable server; empty when they do
+};
+
+VersionSource ReadVersionSource(const IniFile& settings);
+
+// The URL of the version file: scheme, host, port and the folder's path, each
+// folder name percent-encoded.
+std::string VersionFileUrl(const VersionSource& source);
+
+}  // namespace kaltor

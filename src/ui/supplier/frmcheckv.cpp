@@ -1,0 +1,138 @@
+#include "frmcheckv.h"
+
+#include <QGroupBox>
+#include <algorithm>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "shell/busypointer.h"
+#include "shell/messages.h"
+#include "shell/numbers.h"
+#include "shell/startup.h"
+#include "shell/supplierdetails.h"
+#include "shell/webpage.h"
+#include "supplier/netrc.h"
+#include "supplier/versionfile.h"
+#include "supplier/versionsettings.h"
+
+namespace kaltor {
+
+frmcheckv::frmcheckv(AppContext& context, FileFetcher& fetcher, QWidget* parent)
+    : KaltorDialog(context, parent), fetcher_(fetcher) {
+    setObjectName(QStringLiteral("frmcheckv"));
+    setWindowTitle(QStringLiteral("Version Checker"));
+
+    auto* product = new QLabel(ToQt(Session().productName), this);
+    product->setObjectName(QStringLiteral("lblcheck"));
+    product->setAlignment(Qt::AlignCenter);
+    QFont big = product->font();
+    big.setPointSize(28);
+    big.setBold(true);
+    product->setFont(big);
+
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("f3dcheck"));
+    message_ = new QLabel(QStringLiteral("Checking Version Number"), frame);
+    message_->setObjectName(QStringLiteral("p3dcheck"));
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setMinimumHeight(140);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The message keeps its own lines and stays in the middle of a maximised window.
+    auto* frameLayout = new QHBoxLayout(frame);
+    frameLayout->addStretch();
+    frameLayout->addWidget(message_);
+    frameLayout->addStretch();
+
+    auto* web = new QPushButton(QStringLiteral("&Web Page"), this);
+    web->setObjectName(QStringLiteral("cm3dweb"));
+    web->setAutoDefault(false);
+    connect(web, &QPushButton::clicked, this, &frmcheckv::WebPage);
+    auto* exit = new QPushButton(QStringLiteral("&Exit"), this);
+    exit->setObjectName(QStringLiteral("cmdcancel"));
+    exit->setAutoDefault(false);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(web);
+    buttons->addStretch();
+    buttons->addWidget(exit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(product);
+    layout->addWidget(frame, 1);
+    layout->addLayout(buttons);
+    resize(560, 360);
+}
+
+void frmcheckv::showEvent(QShowEvent* event) {
+    KaltorDialog::showEvent(event);
+    if (activated_) return;
+    activated_ = true;
+    // Asked once the window is on screen, so the question stands over it.
+    QTimer::singleShot(0, this, &frmcheckv::Activate);
+}
+
+void frmcheckv::Fail(const std::string& text) {
+    ShowWarning(GetPlatform(), Session(), text);
+    reject();
+}
+
+void frmcheckv::Activate() {
+    const std::string& name = Session().productName;
+    const std::string& nl = Session().lineSeparator;
+    const MessageAnswer answer = Ask(
+        GetPlatform(), Session(), MessageKind::WarningQuestion, MessageButtons::YesNo,
+        "Using " + name + " to access the Quorel Website may cause problems if you have" + nl +
+            "Firewall software on your system. It may cause your system to hang." + nl +
+            "If it does, you may need to press Ctrl +Alt +Del to exit " + name + "." + nl + nl +
+            "Do you want to continue with this option?");
+    if (answer == MessageAnswer::No) {
+        reject();
+        return;
+    }
+
+    const VersionSource source = ReadVersionSource(Settings(Session()));
+    if (!source.problem.empty()) return Fail(source.problem);
+    FetchRequest request;
+    request.scheme = source.scheme;
+    request.url = VersionFileUrl(source);
+    request.username = source.account;
+    request.knownHosts = source.knownHosts;
+    request.connectTimeoutSeconds = std::min(5, source.timeoutSeconds);
+    request.totalTimeoutSeconds = source.timeoutSeconds;
+    if (!source.account.empty()) {
+        const auto passwordFile = PasswordFileFor(Session().settingsPath);
+        const PasswordLookup lookup = LookUpPassword(passwordFile, source.host, source.account);
+        if (lookup.state == PasswordFileState::ReadableByOthers || lookup.state == PasswordFileState::Unreadable)
+            return Fail(PasswordFileProblem(passwordFile, lookup.state));
+        if (lookup.login) request.password = lookup.login->password;
+    }
+
+    FetchResult fetched;
+    {
+        BusyPointer busy(GetPlatform());
+        fetched = fetcher_.Fetch(request);
+    }
+    if (!fetched.ok) return Fail("Unable to establish connection.");
+
+    const std::string code = ProductCode(Session().dataFileExtension);
+    const std::optional<std::string> listed = ListedVersion(FirstVersionField(fetched.content), code);
+    if (!listed) {
+        message_->setText(ToQt(UnlistedVersionMessage(code)));
+    } else if (SameVersion(Session().version, *listed)) {
+        message_->setText(ToQt(CurrentVersionMessage()));
+    } else {
+        message_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        message_->setText(ToQt(OtherVersionMessage(Trim(Session().version), *listed, nl)));
+    }
+}
+
+void frmcheckv::WebPage() {
+    SupplierDetails supplier;
+    supplier.Read(Session().programDirectory + "sup.txt");
+    if (AskAndOpenSupplierWeb(Context(), supplier.Field(7)) == MessageAnswer::Yes) accept();
+}
+
+}  // namespace kaltor
