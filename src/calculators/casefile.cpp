@@ -8,8 +8,8 @@
 
 #include "calculators/calculatorcase.h"
 #include "calculators/investmentcasefile.h"
-#include "calculators/loancasefile.h"
 #include "calculators/variableloancasefile.h"
+#include "loans/loancalculator.h"
 #include "loans/sinkingfund.h"
 #include "report/reportengine.h"
 #include "report/textreport.h"
@@ -251,7 +251,7 @@ CaseKeyMatch CaseKind::FindKey(const std::string& name) const {
 
 const std::vector<CaseKind>& CaseKinds() {
     static const std::vector<CaseKind> kinds = {
-        LoanCaseKind(),       VariableLoanCaseKind(),  SplitLoanCaseKind(),
+        MakeCaseKind(LoanRules()), VariableLoanCaseKind(),  SplitLoanCaseKind(),
         RuleOf78CaseKind(),   CompoundAccrualCaseKind(), EffectiveRateCaseKind(),
         MakeCaseKind(SinkingFundRules()), CumulativeInvestmentCaseKind(),
     };

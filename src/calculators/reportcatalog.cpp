@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "loans/cumulativeinvestment.h"
-#include "loans/loanreport.h"
 #include "loans/ruleof78.h"
 #include "loans/splitloan.h"
 #include "loans/variableloan.h"
@@ -24,8 +23,7 @@ ReportModeEntry FixedWidth(int width) {
 // One line per report mode, in mode order. A mode missing here shows
 // "Report not available" in every reader.
 void InstallReportGenerators(ReportModeTable& table) {
-    // 1 loan repayments
-    table.Register(kLoanReportMode, {LoanReportWidth, [] { return std::make_unique<LoanReport>(); }});
+    // 1 loan repayments: handed over by its calculator
 
     // 2 variable loan
     table.Register(kVariableLoanReportMode, FixedWidth<VariableLoanReport>(kVariableLoanReportWidth));

@@ -5,7 +5,6 @@
 #include "loans/compoundaccrual.h"
 #include "loans/cumulativeinvestment.h"
 #include "loans/effectiverate.h"
-#include "loans/loancase.h"
 #include "loans/ruleof78.h"
 #include "shell/reportcontext.h"
 #include "shell/dates.h"
@@ -40,13 +39,11 @@ struct SessionState {
     int variableLoanRowLimit = 200;
     int loadedTaxYear = -1;
     int orientationChoice = 0;               // 0 default, 1 portrait, 2 landscape, -1 ask
-    short contractKind = 2;                  // 1 lease, 2 hire purchase
     bool resultsValid = false;
     int printBold = 0;                       // "prtbold": 0 bold
 
     ReportContext report;
     GridTable grid;
-    LoanCase loan;
     std::string loanDescription;             // variable loans: description + method
 
     // The small loan and investment calculators.
