@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include "base/paymentperiodoptions.h"
 #include "frmklrptsel1.h"
@@ -65,7 +66,13 @@ void LoanWindow::BindChoice(QButtonGroup* group, const char* key) {
 }
 
 void LoanWindow::BuildControls() {
-    auto* root = new QVBoxLayout(this);
+    // The form keeps its own size, centred, when the window is made larger.
+    auto* form = new QWidget(this);
+    form->setObjectName(QStringLiteral("form"));
+    auto* outer = new QGridLayout(this);
+    outer->addWidget(form, 0, 0, Qt::AlignCenter);
+    auto* root = new QVBoxLayout(form);
+    root->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
     leftColumn_ = new QVBoxLayout;
     rightColumn_ = new QVBoxLayout;
