@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "benchsupport.h"
-#include "calculators/reportcatalog.h"
 #include "loans/loanreport.h"
 #include "loans/loansolver.h"
 #include "report/textreport.h"
@@ -20,7 +19,6 @@ using namespace kaltor;
 
 struct GridCase {
     LoanCase loan;
-    short unknown;
 };
 
 // 10,000 cases: every kind and unknown, amounts from 1,000 to 500,000, rates to 20 %,
@@ -30,28 +28,29 @@ std::vector<GridCase> SolverGrid() {
     std::vector<GridCase> grid;
     for (int index = 0; index < 10000; ++index) {
         LoanCase loan;
-        loan.loanKind = static_cast<short>(1 + index % 3);
-        const auto unknown = static_cast<short>(1 + (index / 3) % 5);
+        loan.loanKind = static_cast<LoanKind>(1 + index % 3);
+        loan.unknown = static_cast<UnknownItem>(1 + (index / 3) % 5);
         loan.paymentsPerYear = frequencies[(index / 15) % 8];
         loan.principal = 1000 + (index * 7919) % 499000;
         loan.annualRate = 0.5 + (index * 31 % 1950) / 100.0;
         loan.paymentCount = static_cast<short>(1 + (index * 13) % 360);
-        if (loan.loanKind == kLeaseLoan) {
+        loan.advanceCount = PaymentTiming::Arrears;
+        if (loan.loanKind == LoanKind::Lease) {
             loan.residual = static_cast<double>(static_cast<long>(loan.principal * 0.1));
-            loan.advanceCount = static_cast<short>(index % 2);
+            loan.advanceCount = static_cast<PaymentTiming>(index % 2);
         }
         const double i = loan.annualRate * 0.01 / loan.paymentsPerYear;
         loan.instalment = RequiredInstalment(loan.loanKind, loan.principal, i, loan.paymentCount, loan.residual,
-                                             loan.advanceCount)
+                                             AdvancePayments(loan))
                               .value_or(0);
-        switch (unknown) {
-        case kUnknownPrincipal: loan.principal = 0; break;
-        case kUnknownRate: loan.annualRate = 0; break;
-        case kUnknownCount: loan.paymentCount = 0; break;
-        case kUnknownInstalment: loan.instalment = 0; break;
-        default: loan.residual = 0; break;
+        switch (loan.unknown) {
+        case UnknownItem::Principal: loan.principal = 0; break;
+        case UnknownItem::Rate: loan.annualRate = 0; break;
+        case UnknownItem::Count: loan.paymentCount = 0; break;
+        case UnknownItem::Instalment: loan.instalment = 0; break;
+        case UnknownItem::Residual: loan.residual = 0; break;
         }
-        grid.push_back({loan, unknown});
+        grid.push_back({loan});
     }
     return grid;
 }
@@ -62,7 +61,7 @@ void BM_SolveGrid(benchmark::State& state) {
     long solved = 0;
     for (auto _ : state) {
         for (const GridCase& c : grid) {
-            const LoanSolveResult result = SolveLoan(c.loan, c.loan.loanKind, c.unknown);
+            const LoanSolveResult result = LoanSolver(c.loan);
             evaluations += result.evaluations;
             solved += result.status == SolveStatus::Solved ? 1 : 0;
             benchmark::DoNotOptimize(result.loan.instalment);
@@ -80,30 +79,26 @@ BENCHMARK(BM_SolveGrid)->Unit(benchmark::kMillisecond);
 void BM_Report9999ToTextFile(benchmark::State& state) {
     SessionState session;
     QuietPlatform platform;
-    ReportModeTable table;
-    InstallReportGenerators(table);
     session.sessionDate = "01/07/2024";
-    session.resultsValid = true;
-    session.report.reportMode = kLoanReportMode;
-    session.contractKind = 1;
-    LoanCase& loan = session.loan;
+    LoanCase loan;
+    loan.contractKind = ContractKind::Lease;
     loan.clientName = "Benchmark";
-    loan.loanKind = kLeaseLoan;
+    loan.loanKind = LoanKind::Lease;
     loan.principal = 2500000;
     loan.annualRate = 6.5;
     loan.paymentCount = 9999;
     loan.paymentsPerYear = 52;
     loan.residual = 100000;
-    loan.advanceCount = 1;
+    loan.advanceCount = PaymentTiming::Advance;
     loan.gstOn = true;
-    loan.gstMethod = 3;
+    loan.gstMethod = GstMethod::InterestSpread;
     loan.firstYearPayments = 20;
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "kaltor_bench_loans.txt";
 
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
-        LoanSolver(session, platform, kLeaseLoan, kUnknownInstalment);
-        ReportEngine engine(session, platform, ReportForMode(session, table));
+        const LoanSolveResult solved = LoanSolver(loan);
+        ReportEngine engine(session, platform, LoanReportOf(solved.loan));
         std::string error;
         if (!WriteReportTextFile(engine, path, &error)) {
             state.SkipWithError(error.c_str());

@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "calculators/calculatorcase.h"
-#include "calculators/loancasefile.h"
 #include "leasing/leasebuycalculator.h"
 #include "leasing/leasedcarsalecalculator.h"
 #include "loans/compoundaccrual.h"
 #include "loans/cumulativeinvestment.h"
 #include "loans/effectiverate.h"
+#include "loans/loancalculator.h"
 #include "loans/ruleof78.h"
 #include "loans/sinkingfund.h"
 #include "loans/splitloan.h"
@@ -260,7 +260,7 @@ CaseKeyMatch CaseKind::FindKey(const std::string& name) const {
 
 const std::vector<CaseKind>& CaseKinds() {
     static const std::vector<CaseKind> kinds = {
-        LoanCaseKind(),       MakeCaseKind(VariableLoanRules()),  MakeCaseKind(SplitLoanRules()),
+        MakeCaseKind(LoanRules()),       MakeCaseKind(VariableLoanRules()),  MakeCaseKind(SplitLoanRules()),
         MakeCaseKind(RuleOf78Rules()), MakeCaseKind(CompoundAccrualRules()), MakeCaseKind(EffectiveRateRules()),
         MakeCaseKind(SinkingFundRules()), MakeCaseKind(CumulativeInvestmentRules()),
         MakeCaseKind(LeaseBuyRules()),

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "loans/loanreport.h"
 #include "report/manualreport.h"
 
 namespace kaltor {
@@ -20,8 +19,7 @@ ReportModeEntry FixedWidth(int width) {
 // One line per report mode, in mode order. A mode missing here shows
 // "Report not available" in every reader.
 void InstallReportGenerators(ReportModeTable& table) {
-    // 1 loan repayments
-    table.Register(kLoanReportMode, {LoanReportWidth, [] { return std::make_unique<LoanReport>(); }});
+    // 1 loan repayments: handed over by its calculator
 
     // 2 variable loan: handed over by its calculator
 

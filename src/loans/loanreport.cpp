@@ -15,10 +15,9 @@
 
 namespace kaltor {
 
-int LoanReportWidth(const SessionState& session) {
-    if (!session.resultsValid) return -1;
-    if (!session.loan.gstOn) return 85;
-    return session.loan.gstMethod == 2 || session.loan.gstMethod == 3 ? 110 : 100;
+int LoanReportWidth(const LoanCase& loan) {
+    if (!loan.gstOn) return 85;
+    return loan.gstMethod == GstMethod::IndividualPayments ? 100 : 110;
 }
 
 namespace {
@@ -64,7 +63,7 @@ struct Amounts {
 
 class LoanReportRun {
 public:
-    explicit LoanReportRun(ReportEngine& engine);
+    LoanReportRun(ReportEngine& engine, LoanCase& loan);
     std::vector<std::string> HeadingLines() const;
     void WriteBody();
 
@@ -91,7 +90,7 @@ private:
     std::optional<CivilDate> runningDate_;
     int dateStepMonths_ = 0;
 
-    short kind_ = kCompoundLoan;
+    LoanKind kind_ = LoanKind::Compound;
     int n_ = 0;        // rows, the balloon included
     int levelN_ = 0;   // level payments N
     short k_ = 0;
@@ -121,15 +120,15 @@ private:
     Amounts grand_;
 };
 
-LoanReportRun::LoanReportRun(ReportEngine& engine)
-    : engine_(engine), session_(engine.Session()), loan_(engine.Session().loan) {
+LoanReportRun::LoanReportRun(ReportEngine& engine, LoanCase& loan)
+    : engine_(engine), session_(engine.Session()), loan_(loan) {
     kind_ = loan_.loanKind;
-    gstColumns_ = kind_ == kLeaseLoan && loan_.gstOn;
-    exclColumn_ = gstColumns_ && (loan_.gstMethod == 2 || loan_.gstMethod == 3);
+    gstColumns_ = kind_ == LoanKind::Lease && loan_.gstOn;
+    exclColumn_ = gstColumns_ && loan_.gstMethod != GstMethod::IndividualPayments;
     m_ = loan_.paymentsPerYear;
 
     // Dates only where a payment falls in a month of its own and the first date can be read.
-    if (loan_.showDates == 1 && m_ >= 1 && m_ <= 12) {
+    if (loan_.showDates && m_ >= 1 && m_ <= 12) {
         const std::string typed = NormaliseDate(loan_.firstPaymentDate, session_.dates);
         if (const auto first = ParseDate(typed, session_.dates)) {
             dateStepMonths_ = 12 / m_;
@@ -137,7 +136,7 @@ LoanReportRun::LoanReportRun(ReportEngine& engine)
         }
     }
 
-    if (loan_.motorVehicle == "Y") {
+    if (loan_.motorVehicle) {
         const double limitShare = loan_.principal > 0 ? loan_.luxuryLimit / loan_.principal : 1.0;
         luxury_ = static_cast<float>(std::min(1.0, limitShare));
         business_ = static_cast<float>(std::min(1.0, (100 - loan_.privateUsePercent) / 100));
@@ -147,8 +146,9 @@ LoanReportRun::LoanReportRun(ReportEngine& engine)
 std::vector<std::string> LoanReportRun::HeadingLines() const {
     const int width = engine_.Width();
     std::string kindName = "COMPOUND INTEREST";
-    if (kind_ == kSimpleLoan) kindName = "SIMPLE INTEREST";
-    if (kind_ == kLeaseLoan) kindName = session_.contractKind == 1 ? "LEASE CALCULATION" : "HP CALCULATION";
+    if (kind_ == LoanKind::Simple) kindName = "SIMPLE INTEREST";
+    if (kind_ == LoanKind::Lease)
+        kindName = loan_.contractKind == ContractKind::Lease ? "LEASE CALCULATION" : "HP CALCULATION";
     const std::string title = "LOAN REPAYMENTS REPORT (" + kindName + ")";
 
     std::string titleLine = engine_.Centred(title);
@@ -166,10 +166,10 @@ std::vector<std::string> LoanReportRun::HeadingLines() const {
             FormatFixed(loan_.annualRate, 7, 0.001) + "%",
         "Number of Payments   - " + FormatCents(loan_.paymentCount, -6) + "          Each of  - " +
             FormatCents(loan_.instalment, 10) + "   Paid " + FrequencyWord(m_),
-        "Interest Allocation  - " + std::string(loan_.ruleOf78 == "Y" ? "Rule of 78s" : "Actuarial Method") +
+        "Interest Allocation  - " + std::string(loan_.ruleOf78 ? "Rule of 78s" : "Actuarial Method") +
             (gstColumns_ ? "    GST Free Component" + FormatCents(loan_.gstFreeAmount, 10) : ""),
     };
-    if (loan_.motorVehicle == "Y")
+    if (loan_.motorVehicle)
         lines.push_back("Motor Vehicle Luxury Limit : " + FormatCents(loan_.luxuryLimit, -10) + "    Private Use  : " +
                         FormatCents(loan_.privateUsePercent, 5) + "%");
     if (!loan_.assetAcquired.empty()) lines.push_back("Asset Acquired : " + loan_.assetAcquired);
@@ -201,13 +201,13 @@ std::vector<std::string> LoanReportRun::HeadingLines() const {
 }
 
 bool LoanReportRun::ComputeQuantities() {
-    balloon_ = kind_ == kLeaseLoan && loan_.balloon == "Y";
+    balloon_ = kind_ == LoanKind::Lease && loan_.balloon;
     n_ = loan_.paymentCount;
     p_ = loan_.principal;
     r_ = loan_.residual;
     balloonAmount_ = balloon_ ? loan_.balloonAmount : 0;
     levelN_ = balloon_ ? n_ - 1 : n_;
-    k_ = balloon_ ? short{0} : loan_.advanceCount;
+    k_ = balloon_ ? short{0} : AdvancePayments(loan_);
     p0_ = p_ - balloonAmount_;
     if (!IsReportFrequency(m_) || p0_ == 0) return false;
     i_ = loan_.annualRate / (100.0 * m_);
@@ -218,19 +218,19 @@ bool LoanReportRun::ComputeQuantities() {
     } else if (levelN_ <= 0) {
         a_ = 0;  // no level payments: the report is the closing lines alone
     } else if (i_ == 0) {
-        a_ = (kind_ == kLeaseLoan ? p0_ - r_ : p0_) / levelN_;  // an interest-free loan
+        a_ = (kind_ == LoanKind::Lease ? p0_ - r_ : p0_) / levelN_;  // an interest-free loan
     } else {
         throw std::runtime_error("the loan's instalment cannot be evaluated at this interest rate");
     }
 
-    if (kind_ == kSimpleLoan) {
+    if (kind_ == LoanKind::Simple) {
         totalInterest_ = p0_ * i_ * levelN_;
     } else {
         // Interest as the stored instalment would really run the loan down.
         double balance = p0_;
         for (int payment = 1; payment <= levelN_; ++payment) {
             double h = Int(balance * i_ * 100 + 0.5) / 100;
-            if (kind_ == kLeaseLoan && k_ == 1 && payment == 1) h = 0;
+            if (kind_ == LoanKind::Lease && k_ == 1 && payment == 1) h = 0;
             totalInterest_ += h;
             balance = balance + h - storedInstalment;
         }
@@ -239,7 +239,7 @@ bool LoanReportRun::ComputeQuantities() {
     a_ = Cents(a_);
     loan_.instalment = a_;
 
-    const double digits = kind_ == kLeaseLoan ? levelN_ - k_ : levelN_;
+    const double digits = kind_ == LoanKind::Lease ? levelN_ - k_ : levelN_;
     const double sumOfDigits = digits * (digits + 1) / 2;
     perDigit_ = sumOfDigits > 0 ? totalInterest_ / sumOfDigits : 0;
 
@@ -260,23 +260,23 @@ Amounts LoanReportRun::Row(int e) {
         row.principal = balloonAmount_;  // the balance started net of it
         return row;
     }
-    if (loan_.ruleOf78 == "Y") {
+    if (loan_.ruleOf78) {
         // Digits run down over the level payments, so a balloon row takes none.
         const int earlierLevel = e - 1 - (balloon_ ? 1 : 0);
         row.interest = Int(100 * perDigit_ * (levelN_ - earlierLevel) + 0.5) / 100;
     } else {
-        if (kind_ == kSimpleLoan) balance_ = p0_;
+        if (kind_ == LoanKind::Simple) balance_ = p0_;
         row.interest = Int(balance_ * 100 * i_ + 0.5) / 100;
     }
-    if (kind_ == kLeaseLoan && k_ == 1 && e == 1) row.interest = 0;
-    row.principal = kind_ == kSimpleLoan ? 0 : a_ - row.interest;
+    if (kind_ == LoanKind::Lease && k_ == 1 && e == 1) row.interest = 0;
+    row.principal = kind_ == LoanKind::Simple ? 0 : a_ - row.interest;
     balance_ -= row.principal;
     return row;
 }
 
 void LoanReportRun::SetGst(Amounts& row, bool firstRow) const {
-    const bool lease = session_.contractKind == 1;
-    const short method = loan_.gstMethod;
+    const bool lease = loan_.contractKind == ContractKind::Lease;
+    const int method = static_cast<int>(loan_.gstMethod);
     const double average = levelN_ != 0 ? totalCharges_ / levelN_ : 0;
     double base = 0;
     if (lease && balloon_ && firstRow) {
@@ -339,7 +339,7 @@ void LoanReportRun::CloseYear(int e) {
     ++year_;
     const std::string totals = " Year " + FormatCents(year_, -3) + " " + FormatCents(yearTotals_.principal, 12) +
                                FormatCents(yearTotals_.interest, 12);
-    if (loan_.reportByYear == 0) {
+    if (!loan_.reportByYear) {
         engine_.AppendReportLine(Rule('-'));
         engine_.AppendReportLine(totals + GstTail(yearTotals_.gst, yearTotals_.interestExGst));
         engine_.AppendReportLine(" ");
@@ -354,7 +354,7 @@ void LoanReportRun::WriteClosing() {
     // schedule, or for a simple interest loan the whole principal.
     Amounts closing;
     double shown = 0;
-    if (kind_ == kSimpleLoan) {
+    if (kind_ == LoanKind::Simple) {
         shown = p0_;
     } else {
         closing.interest = r_ - balance_;
@@ -363,7 +363,7 @@ void LoanReportRun::WriteClosing() {
     closing.principal = shown;
     std::string line = " Resid/Adj " + FormatCents(shown, 11) + FormatCents(closing.interest, 12);
     if (gstColumns_) {
-        const short method = loan_.gstMethod;
+        const int method = static_cast<int>(loan_.gstMethod);
         const double taxed = method == 3 ? closing.interest : shown;
         closing.gst = method == 2 ? 0 : Cents(taxed * taxable_ * fraction_ * luxury_ * business_);
         if (exclColumn_) closing.interestExGst = Cents(closing.interest * luxury_ * business_ - closing.gst);
@@ -378,7 +378,7 @@ void LoanReportRun::WriteClosing() {
                              GstTail(grand_.gst, grand_.interestExGst));
     engine_.AppendReportLine(Rule('='));
 
-    if (loan_.motorVehicle == "Y") {
+    if (loan_.motorVehicle) {
         const float factor = luxury_ * business_;
         engine_.AppendReportLine(" ");
         engine_.AppendReportLine(
@@ -397,7 +397,7 @@ void LoanReportRun::WriteBody() {
         Amounts row = Row(e);
         if (gstColumns_) SetGst(row, e == 1);
         cumulative_ += row.interest;
-        if (loan_.reportByYear == 0) WriteRow(e, row);
+        if (!loan_.reportByYear) WriteRow(e, row);
         yearTotals_.Add(row);
         grand_.Add(row);
         if (position == m_ - 1 || e == n_) {
@@ -410,19 +410,34 @@ void LoanReportRun::WriteBody() {
     WriteClosing();
 }
 
+class LoanReport : public ReportGenerator {
+public:
+    explicit LoanReport(const LoanCase& loan) : loan_(loan) {}
+
+    void Generate(ReportEngine& engine) override {
+        const BusyPointer busy(engine.GetPlatform());
+        // The body recomputes the instalment; each run starts from the loan as handed over.
+        LoanCase loan = loan_;
+        LoanReportRun run(engine, loan);
+        if (engine.CurrentHeadingCode() < 1) {
+            engine.SetHeadingCode(1);
+            engine.Heading().Size(1);
+            engine.Heading().SetLines(1, run.HeadingLines());
+        }
+        run.WriteBody();
+        engine.SetGenerationDone();
+    }
+
+private:
+    LoanCase loan_;
+};
+
 }  // namespace
 
-void LoanReport::Generate(ReportEngine& engine) {
-    const BusyPointer busy(engine.GetPlatform());
+std::unique_ptr<ReportGenerator> MakeLoanReport(const LoanCase& loan) { return std::make_unique<LoanReport>(loan); }
 
-    LoanReportRun run(engine);
-    if (engine.CurrentHeadingCode() < 1) {
-        engine.SetHeadingCode(1);
-        engine.Heading().Size(1);
-        engine.Heading().SetLines(1, run.HeadingLines());
-    }
-    run.WriteBody();
-    engine.SetGenerationDone();
+PreparedReport LoanReportOf(const LoanCase& loan) {
+    return {kLoanReportMode, LoanReportWidth(loan), [loan] { return MakeLoanReport(loan); }};
 }
 
 }  // namespace kaltor

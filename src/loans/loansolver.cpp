@@ -1,22 +1,21 @@
 #include "loans/loansolver.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "shell/messages.h"
 #include "shell/numbers.h"
-#include "shell/session.h"
 
 namespace kaltor {
 
-std::optional<double> RequiredInstalment(short kind, double principal, double periodicRate, double n,
+std::optional<double> RequiredInstalment(LoanKind kind, double principal, double periodicRate, double n,
                                          double residual, short advance) {
     const double i = periodicRate;
     double instalment = 0;
-    if (kind == kSimpleLoan) {
+    if (kind == LoanKind::Simple) {
         if (n == 0) return std::nullopt;
         instalment = (principal + principal * i * n) / n;
-    } else if (kind == kLeaseLoan) {
+    } else if (kind == LoanKind::Lease) {
         if (i == 0) return std::nullopt;
         const double k = advance;
         const double arrearsPart = std::pow(1 + i, -(n - k));
@@ -49,74 +48,132 @@ struct Terms {
     short perYear = 0;
 };
 
-double* UnknownSlot(Terms& terms, short unknown) {
+double* UnknownSlot(Terms& terms, UnknownItem unknown) {
     switch (unknown) {
-    case kUnknownPrincipal: return &terms.principal;
-    case kUnknownRate: return &terms.annualRate;
-    case kUnknownCount: return &terms.count;
-    case kUnknownInstalment: return &terms.instalment;
-    case kUnknownResidual: return &terms.residual;
-    default: return nullptr;
+    case UnknownItem::Principal: return &terms.principal;
+    case UnknownItem::Rate: return &terms.annualRate;
+    case UnknownItem::Count: return &terms.count;
+    case UnknownItem::Instalment: return &terms.instalment;
+    case UnknownItem::Residual: return &terms.residual;
     }
+    return nullptr;
 }
+
+double PeriodicRate(const Terms& terms) { return terms.annualRate * 0.01 / terms.perYear; }
+
+// The stop test holds the difference to single precision; a difference beyond that
+// range is an overflow.
+bool BeyondSingle(double value) { return !std::isfinite(value) || std::fabs(value) > FLT_MAX; }
 
 enum class Probe { Failed, Overflow, Root, Positive, Negative };
 
-Probe Evaluate(Terms terms, short kind, short unknown, double x) {
-    *UnknownSlot(terms, unknown) = x;
-    const double i = terms.annualRate * 0.01 / terms.perYear;
-    const auto required = RequiredInstalment(kind, terms.principal, i, terms.count, terms.residual,
-                                             terms.advance);
-    if (!required) return Probe::Failed;
-    const double g = terms.instalment - *required;
-    // The stop test holds g to single precision; a g beyond that range is an overflow.
-    if (!std::isfinite(g) || std::fabs(g) > FLT_MAX) return Probe::Overflow;
-    if (std::fabs(static_cast<double>(static_cast<float>(g))) < 0.0001) return Probe::Root;
-    return g > 0 ? Probe::Positive : Probe::Negative;
-}
+struct Trial {
+    Probe probe = Probe::Failed;
+    double x = 0;
+    double g = 0;  // the instalment given, less the instalment the loan needs
+};
+
+// Where the bisection may stop on an interval it can no longer halve: the loan needs an
+// instalment that rounds to the one given, so the box could not show a difference.
+constexpr double kHalfCent = 0.005;
 
 struct SearchOutcome {
     SolveStatus status = SolveStatus::NoSolution;
     double x = 0;
-    int evaluations = 0;
 };
 
-SearchOutcome Bisect(const Terms& terms, short kind, short unknown, double low, double high) {
-    SearchOutcome out;
-    auto probe = [&](double x) {
-        ++out.evaluations;
-        return Evaluate(terms, kind, unknown, x);
-    };
-    auto finish = [&](Probe p, double x) {
-        out.status = p == Probe::Overflow ? SolveStatus::Overflow
-                     : p == Probe::Root   ? SolveStatus::Solved
-                                          : SolveStatus::NoSolution;
-        out.x = x;
-        return out;
-    };
+class Search {
+public:
+    Search(const Terms& terms, LoanKind kind, UnknownItem unknown) : terms_(terms), kind_(kind), unknown_(unknown) {}
 
-    const Probe atLow = probe(low);
-    if (atLow == Probe::Failed || atLow == Probe::Overflow || atLow == Probe::Root) return finish(atLow, low);
-    const Probe atHigh = probe(high);
-    if (atHigh == Probe::Failed || atHigh == Probe::Overflow || atHigh == Probe::Root)
-        return finish(atHigh, high);
-    if (atHigh == atLow) return finish(Probe::Failed, high);
+    // The designed range [low, high] first, so that an answer it holds is found exactly
+    // as before; without a change of sign there the range widens up to `highest` and
+    // then, for figures that may be negative, down to `lowest`.
+    SearchOutcome Run(double low, double high, double highest, double lowest) {
+        const Trial atLow = At(low);
+        if (const auto end = Ends(atLow)) return *end;
+        const Trial atHigh = At(high);
+        if (const auto end = Ends(atHigh)) return *end;
+        if (atHigh.probe != atLow.probe) return Bisect(atLow, atHigh);
 
-    for (int step = 0; step < kMaxBisections; ++step) {
-        const double mid = (low + high) / 2;
-        if (!std::isfinite(mid)) return finish(Probe::Overflow, mid);
-        // Nothing left to halve: g never came close enough to 0 (very large amounts).
-        if (mid == low || mid == high) return finish(Probe::Failed, mid);
-        const Probe atMid = probe(mid);
-        if (atMid == Probe::Failed || atMid == Probe::Overflow || atMid == Probe::Root)
-            return finish(atMid, mid);
-        if (atMid == atLow)
-            low = mid;
-        else
-            high = mid;
+        int widenings = 0;
+        const auto widen = [&](Trial from, double end, auto next) -> std::optional<SearchOutcome> {
+            while (widenings < kMaxRangeWidenings && from.x != end) {
+                ++widenings;
+                const Trial to = At(next(from.x));
+                // The equation ends before the sign changes: nothing further can balance the loan.
+                if (to.probe == Probe::Failed || to.probe == Probe::Overflow) break;
+                if (to.probe == Probe::Root) return SearchOutcome{SolveStatus::Solved, to.x};
+                if (to.probe != atLow.probe) return Bisect(from, to);
+                from = to;
+            }
+            return std::nullopt;
+        };
+        const Trial upFrom = high > low ? atHigh : atLow;
+        if (upFrom.x < highest) {
+            const auto up = widen(upFrom, highest, [highest](double x) { return std::min(highest, std::max(x * 4, 1.0)); });
+            if (up) return *up;
+        }
+        if (lowest < low) {
+            const auto down = widen(atLow, lowest, [lowest](double x) { return std::max(lowest, std::min(x * 4, -1.0)); });
+            if (down) return *down;
+        }
+        return {SolveStatus::NoBracket, low};
     }
-    return finish(Probe::Failed, (low + high) / 2);
-}
+
+    int Evaluations() const { return evaluations_; }
+
+private:
+    Trial At(double x) {
+        ++evaluations_;
+        Terms terms = terms_;
+        *UnknownSlot(terms, unknown_) = x;
+        const auto required =
+            RequiredInstalment(kind_, terms.principal, PeriodicRate(terms), terms.count, terms.residual, terms.advance);
+        if (!required) return {Probe::Failed, x, 0};
+        const double g = terms.instalment - *required;
+        if (BeyondSingle(g)) return {Probe::Overflow, x, g};
+        if (std::fabs(static_cast<double>(static_cast<float>(g))) < 0.0001) return {Probe::Root, x, g};
+        return {g > 0 ? Probe::Positive : Probe::Negative, x, g};
+    }
+
+    // What a trial at an end of the designed range settles on its own.
+    static std::optional<SearchOutcome> Ends(const Trial& trial) {
+        switch (trial.probe) {
+        case Probe::Failed: return SearchOutcome{SolveStatus::NoSolution, trial.x};
+        case Probe::Overflow: return SearchOutcome{SolveStatus::Overflow, trial.x};
+        case Probe::Root: return SearchOutcome{SolveStatus::Solved, trial.x};
+        default: return std::nullopt;
+        }
+    }
+
+    // `low` and `high` have differences of opposite signs.
+    SearchOutcome Bisect(Trial low, Trial high) {
+        const Probe lowSign = low.probe;
+        for (int step = 0; step < kMaxBisections; ++step) {
+            const double mid = (low.x + high.x) / 2;
+            if (!std::isfinite(mid)) return {SolveStatus::Overflow, mid};
+            if (mid == low.x || mid == high.x) {
+                // No number lies between the ends: the answer is the closer of them, if the
+                // instalment it needs cannot be told apart from the one given.
+                const Trial& closer = std::fabs(low.g) <= std::fabs(high.g) ? low : high;
+                return {std::fabs(closer.g) < kHalfCent ? SolveStatus::Solved : SolveStatus::BudgetSpent, closer.x};
+            }
+            const Trial atMid = At(mid);
+            if (const auto end = Ends(atMid)) return *end;
+            if (atMid.probe == lowSign)
+                low = atMid;
+            else
+                high = atMid;
+        }
+        return {SolveStatus::BudgetSpent, (low.x + high.x) / 2};
+    }
+
+    Terms terms_;
+    LoanKind kind_;
+    UnknownItem unknown_;
+    int evaluations_ = 0;
+};
 
 bool AllFinite(const LoanCase& loan) {
     for (double v : {loan.principal, loan.annualRate, loan.instalment, loan.residual, loan.balloonAmount})
@@ -124,104 +181,133 @@ bool AllFinite(const LoanCase& loan) {
     return true;
 }
 
-
-void ClearUnknown(LoanCase& loan, short unknown) {
-    switch (unknown) {
-    case kUnknownPrincipal: loan.principal = 0; break;
-    case kUnknownRate: loan.annualRate = 0; break;
-    case kUnknownCount: loan.paymentCount = 0; break;
-    case kUnknownInstalment: loan.instalment = 0; break;
-    case kUnknownResidual: loan.residual = 0; break;
-    default: break;
+void ClearUnknown(LoanCase& loan) {
+    switch (loan.unknown) {
+    case UnknownItem::Principal: loan.principal = 0; break;
+    case UnknownItem::Rate: loan.annualRate = 0; break;
+    case UnknownItem::Count: loan.paymentCount = 0; break;
+    case UnknownItem::Instalment: loan.instalment = 0; break;
+    case UnknownItem::Residual: loan.residual = 0; break;
     }
 }
 
-void StoreSolution(LoanCase& loan, short unknown, double x, bool balloon) {
-    switch (unknown) {
-    case kUnknownPrincipal: loan.principal = Cents(x) + loan.balloonAmount; break;
-    case kUnknownRate: loan.annualRate = x; break;
-    case kUnknownCount:
-        // The bracket keeps x within 0.0001..2000, so the count fits 16 bits.
-        loan.paymentCount = static_cast<short>(RoundedToStep(x, 1, 0) + (balloon ? 1 : 0));
+double LargestInBox(int width) { return std::pow(10.0, width) - 1; }
+
+// Stores the value found; false when it is no loan at all (no level payment left).
+bool StoreSolution(LoanCase& loan, double x, bool balloon) {
+    switch (loan.unknown) {
+    case UnknownItem::Principal: loan.principal = Cents(x) + loan.balloonAmount; break;
+    case UnknownItem::Rate: loan.annualRate = x; break;
+    case UnknownItem::Count: {
+        const double whole = RoundedToStep(x, 1, 0);
+        if (whole < 1) return false;
+        // The search stays within the count box, so the count fits 16 bits.
+        loan.paymentCount = static_cast<short>(whole + (balloon ? 1 : 0));
         break;
-    case kUnknownInstalment: loan.instalment = Cents(x); break;
-    case kUnknownResidual: loan.residual = Cents(x); break;
-    default: break;
+    }
+    case UnknownItem::Instalment: loan.instalment = Cents(x); break;
+    case UnknownItem::Residual: loan.residual = Cents(x); break;
     }
     loan.instalment = Cents(loan.instalment);
+    return true;
 }
 
 }  // namespace
 
-LoanSolveResult SolveLoan(const LoanCase& loan, short loanKind, short unknown) {
+LoanSolveResult LoanSolver(const LoanCase& loan) {
     LoanSolveResult result;
     result.loan = loan;
-    result.loan.noSolution = 0;
     if (!AllFinite(loan)) {
         result.status = SolveStatus::Overflow;
         return result;
     }
+    const auto noSolution = [&result](SolveStatus status) {
+        result.status = status;
+        ClearUnknown(result.loan);
+        return result;
+    };
 
     // A balloon is the first payment, made at the start: the level payments are then
     // n - 1 payments in arrears on what the balloon leaves owing.
-    const bool balloon = loan.balloon == "Y";
+    const bool balloon = loan.balloon;
     Terms terms{loan.principal, loan.annualRate, static_cast<double>(loan.paymentCount), loan.instalment,
-                loan.residual, loan.advanceCount, loan.paymentsPerYear};
+                loan.residual, AdvancePayments(loan), loan.paymentsPerYear};
     if (balloon) {
         terms.count -= 1;
         terms.principal -= loan.balloonAmount;
         terms.advance = 0;
     }
 
-    double low = 0.0001;
-    double high = 0;
-    switch (unknown) {
-    case kUnknownPrincipal: high = 5 * (terms.count * terms.instalment - terms.residual); break;
-    case kUnknownRate: high = 1000; break;
-    case kUnknownCount: high = 2000; break;
-    case kUnknownInstalment: high = 5 * (terms.principal - terms.residual) / (terms.count + 0.1); break;
-    case kUnknownResidual:
-        low = 0;
-        high = 5 * terms.count * terms.instalment;
-        break;
-    default:
-        result.status = SolveStatus::NoSolution;
-        result.loan.noSolution = 1;
-        return result;
+    double x = 0;
+    if (loan.unknown == UnknownItem::Instalment) {
+        // With the rate known the instalment needs no search.
+        result.evaluations = 1;
+        const auto required = RequiredInstalment(loan.loanKind, terms.principal, PeriodicRate(terms), terms.count,
+                                                 terms.residual, terms.advance);
+        if (!required) return noSolution(SolveStatus::NoSolution);
+        if (BeyondSingle(*required)) {
+            result.status = SolveStatus::Overflow;
+            return result;
+        }
+        x = *required;
+    } else {
+        // The designed range, then as far as the unknown's box reaches: amounts either way
+        // (a box takes a minus sign and one digit fewer), positive rates and counts.
+        double low = 0.0001;
+        double high = 0;
+        double highest = LargestInBox(kLoanAmountWidth);
+        double lowest = -LargestInBox(kLoanAmountWidth - 1);
+        switch (loan.unknown) {
+        case UnknownItem::Principal: high = 5 * (terms.count * terms.instalment - terms.residual); break;
+        case UnknownItem::Rate:
+            high = 1000;
+            highest = LargestInBox(kLoanRateWidth);
+            lowest = low;
+            break;
+        case UnknownItem::Count:
+            high = 2000;
+            highest = LargestInBox(kLoanCountWidth) - (balloon ? 1 : 0);
+            lowest = low;
+            break;
+        case UnknownItem::Residual:
+            low = 0;
+            high = 5 * terms.count * terms.instalment;
+            break;
+        default: return noSolution(SolveStatus::NoSolution);  // not one of the five
+        }
+        if (!std::isfinite(high)) {
+            result.status = SolveStatus::Overflow;
+            return result;
+        }
+        // The search works on its own terms, so principal, count and advance payments
+        // stand as they were unless the unknown is one of them.
+        Search search(terms, loan.loanKind, loan.unknown);
+        const SearchOutcome found = search.Run(low, high, highest, lowest);
+        result.evaluations = search.Evaluations();
+        if (found.status == SolveStatus::Overflow) {
+            result.status = SolveStatus::Overflow;
+            return result;
+        }
+        if (found.status != SolveStatus::Solved) return noSolution(found.status);
+        x = found.x;
     }
-    if (!std::isfinite(high)) {
-        result.status = SolveStatus::Overflow;
-        return result;
-    }
-
-    // The search works on its own copy, so principal, count and advance count stand
-    // as they were unless the unknown is one of them.
-    const SearchOutcome found = Bisect(terms, loanKind, unknown, low, high);
-    result.status = found.status;
-    result.evaluations = found.evaluations;
-    switch (found.status) {
-    case SolveStatus::Solved: StoreSolution(result.loan, unknown, found.x, balloon); break;
-    case SolveStatus::NoSolution:
-        ClearUnknown(result.loan, unknown);
-        result.loan.noSolution = 1;
-        break;
-    case SolveStatus::Overflow: break;
-    }
+    if (!StoreSolution(result.loan, x, balloon)) return noSolution(SolveStatus::NoSolution);
+    result.status = SolveStatus::Solved;
     return result;
 }
 
 bool LoanCanCalculate(const LoanCase& loan) {
     switch (loan.unknown) {
-    case kUnknownPrincipal: return loan.paymentCount != 0 && loan.instalment != 0;
-    case kUnknownCount: return loan.instalment != 0 && loan.principal != 0;
-    case kUnknownInstalment: return loan.principal != 0 && loan.paymentCount != 0;
+    case UnknownItem::Principal: return loan.paymentCount != 0 && loan.instalment != 0;
+    case UnknownItem::Count: return loan.instalment != 0 && loan.principal != 0;
+    case UnknownItem::Instalment: return loan.principal != 0 && loan.paymentCount != 0;
     default: return true;
     }
 }
 
 double LoanTotalInterest(const LoanCase& loan) {
-    if (loan.loanKind != kLeaseLoan) return loan.paymentCount * loan.instalment - loan.principal;
-    const int balloonPayment = loan.balloon == "Y" ? 1 : 0;
+    if (loan.loanKind != LoanKind::Lease) return loan.paymentCount * loan.instalment - loan.principal;
+    const int balloonPayment = loan.balloon ? 1 : 0;
     return (loan.paymentCount - balloonPayment) * loan.instalment - loan.principal + loan.balloonAmount +
            loan.residual;
 }
@@ -229,20 +315,6 @@ double LoanTotalInterest(const LoanCase& loan) {
 double ShownLoanTotalInterest(const LoanCase& loan) {
     const double total = std::round(LoanTotalInterest(loan) * 10000.0) / 10000.0;
     return total == 0 ? 0 : total;
-}
-
-void LoanSolver(SessionState& session, Platform& platform, short loanKind, short unknown) {
-    const LoanSolveResult result = SolveLoan(session.loan, loanKind, unknown);
-    session.loan = result.loan;
-    switch (result.status) {
-    case SolveStatus::Solved: break;
-    case SolveStatus::NoSolution:
-        platform.Beep();
-        // Deliberately untitled: the platform shows the program's own default title.
-        platform.ShowMessage(MessageKind::Warning, MessageButtons::Ok, std::string(), kNoSolutionText);
-        break;
-    case SolveStatus::Overflow: ReportUnexpectedError(platform, session, kOverflowError); break;
-    }
 }
 
 }  // namespace kaltor

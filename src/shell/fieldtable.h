@@ -56,6 +56,7 @@ struct FieldSpec {
     std::optional<FieldRange> range{};      // numbers allowed, when not what the width holds
     bool blankKeeps = false;     // a box holding no number leaves the value as it was
     std::optional<FieldNumbers> numbers{};  // a numbered family: key+first .. key+last
+    bool trimmed = false;        // a text is stored without its leading and trailing blanks
 
     bool IsNumber() const {
         return type == FieldType::Amount || type == FieldType::Rate || type == FieldType::Count ||
@@ -96,8 +97,9 @@ using FieldTable = std::vector<Field<Case>>;
 inline std::string FieldNumberText(double value) { return value == 0 ? "0" : PlainNumber(value); }
 
 // A field stored in a member of the record. Numbers of any arithmetic or enumeration
-// type, bool (as Y/N, or 0/1 for a Flag), text and optional numbers (empty prints 0; a
-// box holding no number leaves them without a value).
+// type, bool (as Y/N, or 0/1 for a number field: a Flag or a Choice of 0 and 1), text
+// and optional numbers (empty prints 0; a box holding no number leaves them without a
+// value).
 //
 // A whole-number member takes only what its type holds: the field's range is narrowed to
 // it, so that a case file refuses a value past it (naming the range) instead of storing
@@ -117,14 +119,17 @@ Field<Case> MemberField(FieldSpec spec, T Case::*member) {
     }
     if constexpr (std::is_same_v<T, std::string>) {
         field.get = [member](const Case& c) { return c.*member; };
-        field.set = [member](Case& c, double, const std::string& text) { c.*member = text; };
+        field.set = [member, trimmed = field.trimmed](Case& c, double, const std::string& text) {
+            c.*member = trimmed ? Trim(text) : text;
+        };
     } else if constexpr (std::is_same_v<T, bool>) {
-        field.get = [member, type](const Case& c) {
-            if (type == FieldType::Flag) return std::string(c.*member ? "1" : "0");
+        const bool number = field.IsNumber();
+        field.get = [member, number](const Case& c) {
+            if (number) return std::string(c.*member ? "1" : "0");
             return std::string(c.*member ? "Y" : "N");
         };
-        field.set = [member, type](Case& c, double value, const std::string& text) {
-            c.*member = type == FieldType::Flag ? value != 0 : (text == "Y" || text == "y");
+        field.set = [member, number](Case& c, double value, const std::string& text) {
+            c.*member = number ? value != 0 : (text == "Y" || text == "y");
         };
     } else if constexpr (std::is_same_v<T, std::optional<double>>) {
         field.get = [member](const Case& c) { return FieldNumberText((c.*member).value_or(0)); };

@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <string>
 
-#include "loans/loancase.h"
 #include "shell/reportcontext.h"
 #include "shell/dates.h"
 
@@ -35,12 +34,10 @@ struct SessionState {
     int variableLoanRowLimit = 200;
     int loadedTaxYear = -1;
     int orientationChoice = 0;               // 0 default, 1 portrait, 2 landscape, -1 ask
-    short contractKind = 2;                  // 1 lease, 2 hire purchase
     bool resultsValid = false;
     int printBold = 0;                       // "prtbold": 0 bold
 
     ReportContext report;
-    LoanCase loan;
 };
 
 }  // namespace kaltor

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "calculators/loancasefile.h"
 #include "calculators/reportcatalog.h"
 #include "loancases.h"
-#include "loans/loansolver.h"
+#include "loans/loancalculator.h"
+#include "loans/loanreport.h"
 #include "casebench.h"
 #include "recordingplatform.h"
 #include "report/manualreport.h"
@@ -26,6 +26,8 @@ struct Loaded {
     CaseContext& context = bench->context;
     CaseOutcome outcome;
     const CaseKind* kind = nullptr;
+
+    LoanCase& Loan() { return bench->cases.Get<LoanCase>(); }
 };
 
 Loaded Load(const std::string& text) {
@@ -130,11 +132,11 @@ TEST(CaseFileTest, ReadsTheUsualIniForms) {
     ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
     ASSERT_NE(loaded.kind, nullptr);
     EXPECT_EQ(loaded.kind->section, "LoanCase");
-    const LoanCase& loan = loaded.session.loan;
+    const LoanCase& loan = loaded.Loan();
     EXPECT_EQ(loan.principal, 1200);
     EXPECT_EQ(loan.annualRate, 10);
     EXPECT_EQ(loan.paymentCount, 12);
-    EXPECT_EQ(loan.ruleOf78, "Y");
+    EXPECT_TRUE(loan.ruleOf78);
     EXPECT_EQ(loan.instalment, 0);  // an empty value is 0, as an empty box is
     EXPECT_EQ(loan.clientName, "  Smith & Co  ");
     EXPECT_EQ(loan.lender, "Big Bank");
@@ -144,19 +146,19 @@ TEST(CaseFileTest, ReadsTheUsualIniForms) {
 TEST(CaseFileTest, StartsFromTheWindowDefaults) {
     Loaded loaded = Load("[LoanCase]\n");
     ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
-    const LoanCase& loan = loaded.session.loan;
-    EXPECT_EQ(loan.loanKind, kCompoundLoan);
-    EXPECT_EQ(loan.unknown, kUnknownInstalment);
+    const LoanCase& loan = loaded.Loan();
+    EXPECT_EQ(loan.loanKind, LoanKind::Compound);
+    EXPECT_EQ(loan.unknown, UnknownItem::Instalment);
     EXPECT_EQ(loan.paymentsPerYear, 12);
     EXPECT_EQ(loan.firstYearPayments, 12);
-    EXPECT_EQ(loan.advanceCount, 1);
-    EXPECT_EQ(loan.luxuryLimit, 57466);
-    EXPECT_EQ(loan.gstMethod, 1);
-    EXPECT_EQ(loaded.session.contractKind, 2);
+    EXPECT_EQ(loan.advanceCount, PaymentTiming::Advance);
+    EXPECT_EQ(loan.luxuryLimit, 57466);  // the documented default, whatever the session date
+    EXPECT_EQ(loan.gstMethod, GstMethod::IndividualPayments);
+    EXPECT_EQ(loan.contractKind, ContractKind::HirePurchase);
 
     Loaded quarterly = Load(Case("paymentsPerYear=4\n"));
     ASSERT_TRUE(quarterly.outcome.Ok());
-    EXPECT_EQ(quarterly.session.loan.firstYearPayments, 4);  // the report selection's first entry
+    EXPECT_EQ(quarterly.Loan().firstYearPayments, 4);  // the report selection's first entry
 }
 
 TEST(CaseFileTest, RoundsTypedFiguresAsTheBoxesDo) {
@@ -182,7 +184,7 @@ TEST(CaseFileTest, RoundsTypedFiguresAsTheBoxesDo) {
         std::string extra = std::string(c.key) == "balloonAmount" ? "loanKind=3\nballoon=Y\n" : "";
         Loaded loaded = Load(Case(extra + c.key + "=" + c.value + "\n"));
         ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
-        EXPECT_NEAR(loaded.session.loan.*c.field, c.expected, 1e-9);
+        EXPECT_NEAR(loaded.Loan().*c.field, c.expected, 1e-9);
     }
 }
 
@@ -200,7 +202,7 @@ TEST(CaseFileTest, TakesUtf8AndWindows1252Alike) {
         SCOPED_TRACE(c.name);
         Loaded loaded = Load(Case("clientName=" + c.clientName + "\n"));
         ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
-        EXPECT_EQ(loaded.session.loan.clientName, c.stored);
+        EXPECT_EQ(loaded.Loan().clientName, c.stored);
     }
 }
 
@@ -229,7 +231,7 @@ TEST(CaseFileTest, RefusesTextThatWindows1252CannotHoldNamingTheKey) {
     // A comment may say anything; only what the case keeps must fit.
     Loaded commented = Load("; \xE4\xB8\xAD \xF0\x9F\x98\x80\n" + Case("clientName=Zo\xC3\xAB \xE2\x82\xAC\n"));
     ASSERT_TRUE(commented.outcome.Ok()) << commented.outcome.message;
-    EXPECT_EQ(commented.session.loan.clientName, "Zo\xEB \x80");
+    EXPECT_EQ(commented.Loan().clientName, "Zo\xEB \x80");
 }
 
 // ---------------------------------------------------------------- printing
@@ -371,11 +373,12 @@ TEST(CaseFileTest, PrintsNumberedKeysInNumericOrderAndOnlyThoseInUse) {
 
 std::string CaseText(const LoanTestCase& c) {
     std::ostringstream text;
-    text << "[LoanCase]\nloanKind=" << c.loanKind << "\ncontractKind=" << c.contractKind
-         << "\nprincipal=" << PlainNumber(c.principal) << "\nannualRate=" << PlainNumber(c.annualRate)
-         << "\npaymentCount=" << c.paymentCount << "\ninstalment=" << PlainNumber(c.instalment)
-         << "\nresidual=" << PlainNumber(c.residual) << "\npaymentsPerYear=" << c.paymentsPerYear
-         << "\nadvanceCount=" << c.advanceCount << "\nunknown=" << c.unknown << "\n";
+    text << "[LoanCase]\nloanKind=" << static_cast<int>(c.loanKind) << "\ncontractKind="
+         << static_cast<int>(c.contractKind) << "\nprincipal=" << PlainNumber(c.principal)
+         << "\nannualRate=" << PlainNumber(c.annualRate) << "\npaymentCount=" << c.paymentCount
+         << "\ninstalment=" << PlainNumber(c.instalment) << "\nresidual=" << PlainNumber(c.residual)
+         << "\npaymentsPerYear=" << c.paymentsPerYear << "\nadvanceCount=" << static_cast<int>(c.advanceCount)
+         << "\nunknown=" << static_cast<int>(c.unknown) << "\n";
     if (c.balloonAmount != 0) text << "balloon=Y\nballoonAmount=" << PlainNumber(c.balloonAmount) << "\n";
     return text.str();
 }
@@ -389,9 +392,9 @@ TEST(CaseFileTest, SolvesTheSharedLoanCasesAsTheWindowsDo) {
         CaseOutcome solved = SolveCase(loaded.context, platform, *loaded.kind);
         ASSERT_TRUE(solved.Ok()) << solved.message;
         EXPECT_TRUE(platform.messages.empty());
-        const double value = SolvedValue(loaded.session.loan, c.unknown);
+        const double value = SolvedValue(loaded.Loan(), c.unknown);
         EXPECT_NEAR(value, c.expected, c.tolerance + 1e-9);
-        if (c.unknown == kUnknownRate) {
+        if (c.unknown == UnknownItem::Rate) {
             // Calculate writes the rate into its box, which keeps it to 0.001.
             EXPECT_NEAR(value * 1000, std::round(value * 1000), 1e-6);
         }
@@ -399,7 +402,7 @@ TEST(CaseFileTest, SolvesTheSharedLoanCasesAsTheWindowsDo) {
         const std::string printed = PrintCase(loaded.context, *loaded.kind, true);
         Loaded again = Load(printed);
         ASSERT_TRUE(again.outcome.Ok()) << again.outcome.message;
-        EXPECT_EQ(SolvedValue(again.session.loan, c.unknown), value);
+        EXPECT_EQ(SolvedValue(again.Loan(), c.unknown), value);
     }
 }
 
@@ -445,7 +448,7 @@ TEST(CaseFileTest, SolveFollowsCalculate) {
             EXPECT_NE(printed.find(c.printedPart), std::string::npos) << printed;
         } else {
             EXPECT_NE(solved.message.find(c.printedPart), std::string::npos) << solved.message;
-            EXPECT_EQ(loaded.session.loan.noSolution, 0);
+            EXPECT_FALSE(loaded.Loan().totalInterest.has_value());
         }
     }
 }
@@ -457,28 +460,18 @@ protected:
     void SetUp() override { InstallReportGenerators(ReportModeTable::Instance()); }
 };
 
-// The loan window's File button: solve as Display does, confirm the report
-// selection, then the text-file writer over the opened report.
-std::string FileButtonText(SessionState& session, RecordingPlatform& platform) {
-    session.report.reportMode = 1;
-    if (session.loan.loanKind != kLeaseLoan) {
-        session.loan.residual = 0;
-        session.loan.advanceCount = 0;
-    }
-    LoanSolver(session, platform, session.loan.loanKind, session.loan.unknown);
-    session.resultsValid = true;
-    session.report.screenTarget = false;
-    const PreparedReport report = ReportForMode(session);
-    ReportDimensions(session, report);
-    ReportEngine engine(session, platform, report);
-    EXPECT_TRUE(engine.OpenReport());
+// The report of the loan as Calculate leaves it: Display, Print and File solve the loan
+// as Calculate does, and the report prints the loan as solved with the options given.
+std::string ReportOfTheSolvedLoan(Loaded& loaded) {
+    RecordingPlatform platform;
+    EXPECT_TRUE(SolveCase(loaded.context, platform, *loaded.kind).Ok());
+    loaded.session.report.screenTarget = false;
     std::ostringstream out;
-    EXPECT_TRUE(WriteReportText(engine, out));
-    engine.CloseReport();
+    EXPECT_TRUE(WriteModeReport(loaded.session, platform, LoanReportOf(loaded.Loan()), out).Ok());
     return out.str();
 }
 
-TEST_F(CaseReportTest, ReportIsTheFileButtonsText) {
+TEST_F(CaseReportTest, ReportIsTheSolvedLoansReport) {
     const std::string cases[] = {
         Case("principal=1200\nannualRate=10\npaymentCount=12\nclientName=Caf\xC3\xA9\n"),
         Case("loanKind=2\nprincipal=1000\nannualRate=12\npaymentCount=12\nreportByYear=1\n"),
@@ -492,15 +485,14 @@ TEST_F(CaseReportTest, ReportIsTheFileButtonsText) {
         SCOPED_TRACE(text);
         Loaded loaded = Load(text);
         ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
-        SessionState byHand = loaded.session;
 
         RecordingPlatform platform;
         std::ostringstream out;
         CaseOutcome written = WriteCaseReport(loaded.context, platform, *loaded.kind, out);
         ASSERT_TRUE(written.Ok()) << written.message;
 
-        RecordingPlatform windowPlatform;
-        const std::string expected = FileButtonText(byHand, windowPlatform);
+        Loaded solved = Load(text);
+        const std::string expected = ReportOfTheSolvedLoan(solved);
         EXPECT_EQ(out.str(), expected);
         EXPECT_NE(out.str().find("Calculated on 01/07/2024"), std::string::npos);
         EXPECT_NE(out.str().find("TOTAL"), std::string::npos);
@@ -555,8 +547,7 @@ TEST_F(CaseReportTest, ManualReportAndItsMissingFile) {
 TEST_F(CaseReportTest, ModeWithoutReportIsRefused) {
     testing::CaseBench bench;
     SessionState& session = bench.session;
-    session.report.reportMode = 1;  // the report selection was never confirmed
-    session.resultsValid = false;
+    session.report.reportMode = 1;  // handed over by its calculator, not kept in the table
     RecordingPlatform platform;
     std::ostringstream out;
     CaseOutcome written = WriteModeReport(session, platform, ReportForMode(session), out);

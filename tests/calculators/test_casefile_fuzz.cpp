@@ -12,6 +12,7 @@
 #include "calculators/casefile.h"
 #include "calculators/reportcatalog.h"
 #include "casebench.h"
+#include "loans/loancase.h"
 #include "recordingplatform.h"
 
 namespace kaltor {
@@ -177,7 +178,7 @@ TEST(CaseFileFuzzTest, RandomFilesNeverBreakTheHeadlessPath) {
             ASSERT_TRUE(ReadCase(solvedAgain.context, printed, again).Ok()) << printed;
         }
         // Reports are the slow part; a sample of small loans is enough to reach every line kind.
-        if (round % 4 == 0 && forReport.session.loan.paymentCount <= 400) {
+        if (round % 4 == 0 && forReport.cases.Get<LoanCase>().paymentCount <= 400) {
             std::ostringstream out;
             CaseOutcome written = WriteCaseReport(forReport.context, platform, *kind, out);
             ASSERT_TRUE(KnownStatus(written.status));

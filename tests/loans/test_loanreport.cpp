@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "calculators/reportcatalog.h"
 #include "loans/loanreport.h"
 #include "loans/loansolver.h"
 #include "recordingplatform.h"
@@ -66,19 +65,15 @@ class LoanReportTest : public ::testing::Test {
 protected:
     SessionState session;
     RecordingPlatform platform;
-    ReportModeTable table;
-    LoanCase& loan = session.loan;
+    LoanCase loan;
 
     void SetUp() override {
-        InstallReportGenerators(table);
         session.sessionDate = "01/07/2024";
         session.dates = DateSettingsFor('d');
-        session.resultsValid = true;
-        session.report.reportMode = kLoanReportMode;
     }
 
     void Compound(double principal, double rate, short count, short perYear = 12) {
-        loan.loanKind = kCompoundLoan;
+        loan.loanKind = LoanKind::Compound;
         loan.principal = principal;
         loan.annualRate = rate;
         loan.paymentCount = count;
@@ -87,24 +82,26 @@ protected:
         Solve();
     }
 
-    void Lease(short contract, double principal, double rate, short count, double residual, short advance) {
-        session.contractKind = contract;
-        loan.loanKind = kLeaseLoan;
+    void Lease(int contract, double principal, double rate, short count, double residual, int advance) {
+        loan.contractKind = static_cast<ContractKind>(contract);
+        loan.loanKind = LoanKind::Lease;
         loan.principal = principal;
         loan.annualRate = rate;
         loan.paymentCount = count;
         loan.residual = residual;
-        loan.advanceCount = advance;
+        loan.advanceCount = static_cast<PaymentTiming>(advance);
         Solve();
     }
 
     void Solve() {
-        LoanSolver(session, platform, loan.loanKind, kUnknownInstalment);
-        ASSERT_EQ(loan.noSolution, 0);
+        loan.unknown = UnknownItem::Instalment;
+        const LoanSolveResult solved = LoanSolver(loan);
+        ASSERT_EQ(solved.status, SolveStatus::Solved);
+        loan = solved.loan;
     }
 
     Report Run() {
-        const PreparedReport prepared = ReportForMode(session, table);
+        const PreparedReport prepared = LoanReportOf(loan);
         ReportDimensions(session, prepared);
         ReportEngine engine(session, platform, prepared);
         Report report;
@@ -140,21 +137,18 @@ protected:
 
 TEST_F(LoanReportTest, WidthFollowsTheGstOptions) {
     struct Case {
-        bool resultsValid;
         bool gstOn;
-        short method;
+        int method;
         int width;
     };
     const Case cases[] = {
-        {false, false, 1, -1}, {false, true, 2, -1}, {true, false, 1, 85}, {true, false, 3, 85},
-        {true, true, 1, 100},  {true, true, 2, 110}, {true, true, 3, 110},
+        {false, 1, 85}, {false, 3, 85}, {true, 1, 100}, {true, 2, 110}, {true, 3, 110},
     };
     for (const Case& c : cases) {
-        session.resultsValid = c.resultsValid;
         loan.gstOn = c.gstOn;
-        loan.gstMethod = c.method;
-        EXPECT_EQ(LoanReportWidth(session), c.width) << c.resultsValid << c.gstOn << c.method;
-        ReportDimensions(session, ReportForMode(session, table));  // through the catalogue
+        loan.gstMethod = static_cast<GstMethod>(c.method);
+        EXPECT_EQ(LoanReportWidth(loan), c.width) << c.gstOn << c.method;
+        ReportDimensions(session, LoanReportOf(loan));  // as the readers take it
         EXPECT_EQ(session.report.reportWidth, c.width);
     }
 }
@@ -162,19 +156,19 @@ TEST_F(LoanReportTest, WidthFollowsTheGstOptions) {
 TEST_F(LoanReportTest, HeadingBlockOfALeaseWithEveryOption) {
     loan.clientName = "A & B Smith Pty Ltd";
     loan.gstOn = true;
-    loan.gstMethod = 3;
+    loan.gstMethod = GstMethod::InterestSpread;
     loan.gstFreeAmount = 1500;
-    loan.motorVehicle = "Y";
+    loan.motorVehicle = true;
     loan.luxuryLimit = 57466;
     loan.privateUsePercent = 25;
     loan.assetAcquired = "Toyota Hilux";
     loan.lender = "First Finance";
     loan.contractNumber = "HP-1234";
-    loan.showDates = 1;
+    loan.showDates = true;
     loan.firstPaymentDate = "15/08/2024";
     loan.instalment = 850;  // the typed instalment: the heading shows it, not the recomputed one
-    session.contractKind = 2;
-    loan.loanKind = kLeaseLoan;
+    loan.contractKind = ContractKind::HirePurchase;
+    loan.loanKind = LoanKind::Lease;
     loan.principal = 80000;
     loan.annualRate = 7.25;
     loan.paymentCount = 48;
@@ -213,7 +207,7 @@ TEST_F(LoanReportTest, OptionalHeadingLines) {
     };
     const Case cases[] = {
         {"none", [](LoanCase&) {}, {}},
-        {"rule of 78", [](LoanCase& l) { l.ruleOf78 = "Y"; }, {}},
+        {"rule of 78", [](LoanCase& l) { l.ruleOf78 = true; }, {}},
         {"lender only", [](LoanCase& l) { l.lender = "Bank"; }, {"Finance Company: Bank"}},
         {"date without contract",
          [](LoanCase& l) { l.dateOfAcquisition = "03/02/2024"; },
@@ -233,7 +227,7 @@ TEST_F(LoanReportTest, OptionalHeadingLines) {
         const Report report = Run();
         ASSERT_EQ(report.heading.size(), 12 + c.extra.size());
         EXPECT_EQ(report.heading[7], std::string("Interest Allocation  - ") +
-                                         (loan.ruleOf78 == "Y" ? "Rule of 78s" : "Actuarial Method"));
+                                         (loan.ruleOf78 ? "Rule of 78s" : "Actuarial Method"));
         for (std::size_t j = 0; j < c.extra.size(); ++j) EXPECT_EQ(report.heading[8 + j], c.extra[j]);
         EXPECT_EQ(report.heading[8 + c.extra.size()], std::string(85, ' '));
         EXPECT_EQ(report.heading.back(), "  " + std::string(80, '='));
@@ -242,18 +236,18 @@ TEST_F(LoanReportTest, OptionalHeadingLines) {
 
 TEST_F(LoanReportTest, TitleNamesTheLoanKind) {
     struct Case {
-        short kind;
-        short contract;
+        LoanKind kind;
+        ContractKind contract;
         const char* title;
     };
-    const Case cases[] = {{kCompoundLoan, 1, "LOAN REPAYMENTS REPORT (COMPOUND INTEREST)"},
-                          {kSimpleLoan, 1, "LOAN REPAYMENTS REPORT (SIMPLE INTEREST)"},
-                          {kLeaseLoan, 1, "LOAN REPAYMENTS REPORT (LEASE CALCULATION)"},
-                          {kLeaseLoan, 2, "LOAN REPAYMENTS REPORT (HP CALCULATION)"}};
+    const Case cases[] = {{LoanKind::Compound, ContractKind::Lease, "LOAN REPAYMENTS REPORT (COMPOUND INTEREST)"},
+                          {LoanKind::Simple, ContractKind::Lease, "LOAN REPAYMENTS REPORT (SIMPLE INTEREST)"},
+                          {LoanKind::Lease, ContractKind::Lease, "LOAN REPAYMENTS REPORT (LEASE CALCULATION)"},
+                          {LoanKind::Lease, ContractKind::HirePurchase, "LOAN REPAYMENTS REPORT (HP CALCULATION)"}};
     for (const Case& c : cases) {
         loan = LoanCase{};
         loan.loanKind = c.kind;
-        session.contractKind = c.contract;
+        loan.contractKind = c.contract;
         loan.principal = 1000;
         loan.annualRate = 10;
         loan.paymentCount = 12;
@@ -266,9 +260,9 @@ TEST_F(LoanReportTest, TitleNamesTheLoanKind) {
 
 TEST_F(LoanReportTest, CompoundArrearsClosesOnThePrincipal) {
     Compound(1200, 10, 12);
-    loan.instalment = 105.00;  // as typed; the report recomputes 105.50 and keeps it
+    loan.instalment = 105.00;  // as typed; the report recomputes 105.50 in its own copy of the loan
     const Report report = Run();
-    EXPECT_DOUBLE_EQ(loan.instalment, 105.50);
+    EXPECT_DOUBLE_EQ(loan.instalment, 105.00);
     EXPECT_NE(report.heading[6].find("105.00"), std::string::npos);
     // The interest still to come is what the typed instalment would cost over the term.
     double balance = 1200;
@@ -298,7 +292,7 @@ TEST_F(LoanReportTest, CompoundArrearsClosesOnThePrincipal) {
 TEST_F(LoanReportTest, RuleOf78SplitsTheActuarialTotalByDigits) {
     Compound(5000, 11.5, 12);
     const Report actuarial = Run();
-    loan.ruleOf78 = "Y";
+    loan.ruleOf78 = true;
     const Report r78 = Run();
     ASSERT_EQ(r78.rows.size(), 12u);
     const double totalInterest = r78.rows[0].cumulative + r78.rows[0].owing;
@@ -349,7 +343,7 @@ TEST_F(LoanReportTest, YearLinesFollowTheFirstYearAndEveryYearAfter) {
         EXPECT_NEAR(interest + periodic.ResidAdj(), periodic.TotalInterest(), 1e-6);
 
         // The annual report: just the year lines, each with the running columns of its last row.
-        loan.reportByYear = 1;
+        loan.reportByYear = true;
         const Report annual = Run();
         EXPECT_TRUE(annual.rows.empty());
         ASSERT_EQ(annual.yearLines.size(), c.afterRows.size());
@@ -396,13 +390,13 @@ TEST_F(LoanReportTest, SimpleInterestShowsThePrincipalAtTheEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         loan = LoanCase{};
-        loan.loanKind = kSimpleLoan;
+        loan.loanKind = LoanKind::Simple;
         loan.principal = 1000;
         loan.annualRate = c.rate;
         loan.paymentCount = 12;
         const Report report = Run();
-        EXPECT_DOUBLE_EQ(loan.instalment, c.instalment);
         ASSERT_EQ(report.rows.size(), 12u);
+        EXPECT_DOUBLE_EQ(report.rows[0].account, 11 * c.instalment);  // the instalment the report works out
         for (const Row& row : report.rows) {
             EXPECT_EQ(row.principal, 0);
             EXPECT_DOUBLE_EQ(row.interest, c.interest);
@@ -430,7 +424,7 @@ TEST_F(LoanReportTest, LeaseInAdvance) {
     EXPECT_DOUBLE_EQ(actuarial.TotalPrincipal(), 30000);
     EXPECT_NEAR(actuarial.TotalPrincipal() + actuarial.TotalInterest(), 36 * 811.33 + 5000, 1e-6);
 
-    loan.ruleOf78 = "Y";
+    loan.ruleOf78 = true;
     const Report r78 = Run();
     const double totalInterest = r78.rows[0].owing;  // nothing accrued before the first payment
     const double perDigit = totalInterest / (35 * 36 / 2);
@@ -441,7 +435,7 @@ TEST_F(LoanReportTest, LeaseInAdvance) {
 }
 
 TEST_F(LoanReportTest, BalloonIsTheFirstRow) {
-    loan.balloon = "Y";
+    loan.balloon = true;
     loan.balloonAmount = 2000;
     Lease(2, 10000, 9, 36, 0, 1);
     const double level = loan.instalment;
@@ -457,7 +451,7 @@ TEST_F(LoanReportTest, BalloonIsTheFirstRow) {
     EXPECT_NEAR(actuarial.TotalPrincipal() + actuarial.TotalInterest(), 2000 + 35 * level, 1e-6);
 
     // Rule of 78 runs its digits over the 35 level payments: 35 for the first, 1 for the last.
-    loan.ruleOf78 = "Y";
+    loan.ruleOf78 = true;
     const Report r78 = Run();
     const double totalInterest = r78.rows[0].owing;
     EXPECT_NEAR(totalInterest, actuarial.rows.back().cumulative, 0.011);
@@ -479,7 +473,7 @@ TEST_F(LoanReportTest, GstByLoanTypeAndMethod) {
     struct Case {
         const char* name;
         Shape shape;
-        short method;
+        int method;
         Expected gstBase;
     };
     const Case cases[] = {
@@ -504,11 +498,11 @@ TEST_F(LoanReportTest, GstByLoanTypeAndMethod) {
         SCOPED_TRACE(c.name);
         loan = LoanCase{};
         loan.gstOn = true;
-        loan.gstMethod = c.method;
+        loan.gstMethod = static_cast<GstMethod>(c.method);
         loan.gstFreeAmount = gstFree;
         const short count = 24;
         if (c.shape == kLeaseBalloon) {
-            loan.balloon = "Y";
+            loan.balloon = true;
             loan.balloonAmount = 3000;
         }
         if (c.shape == kHirePurchase)
@@ -537,7 +531,7 @@ TEST_F(LoanReportTest, GstByLoanTypeAndMethod) {
 
 TEST_F(LoanReportTest, MethodTwoStillTakesTheSpreadGstOutOfTheInterest) {
     struct Case {
-        short contract;
+        int contract;
         std::function<double(const Row&, double average)> spreadGst;  // what method 3 puts on a later row
     };
     const Case cases[] = {
@@ -548,7 +542,7 @@ TEST_F(LoanReportTest, MethodTwoStillTakesTheSpreadGstOutOfTheInterest) {
         SCOPED_TRACE(c.contract);
         loan = LoanCase{};
         loan.gstOn = true;
-        loan.gstMethod = 2;
+        loan.gstMethod = GstMethod::AllOnFirstPayment;
         Lease(c.contract, 15000, 9, 12, 0, 0);
         const Report report = Run();
         const double charges = 12 * loan.instalment - 15000;
@@ -565,8 +559,8 @@ TEST_F(LoanReportTest, MethodTwoStillTakesTheSpreadGstOutOfTheInterest) {
 
 TEST_F(LoanReportTest, CarLimitsReduceTheGst) {
     loan.gstOn = true;
-    loan.gstMethod = 1;
-    loan.motorVehicle = "Y";
+    loan.gstMethod = GstMethod::IndividualPayments;
+    loan.motorVehicle = true;
     loan.luxuryLimit = 57466;
     loan.privateUsePercent = 25;
     Lease(1, 80000, 7, 36, 0, 0);
@@ -612,7 +606,7 @@ TEST_F(LoanReportTest, PaymentDates) {
         SCOPED_TRACE(c.firstDate);
         loan = LoanCase{};
         Compound(3000, 5, 3, c.perYear);
-        loan.showDates = 1;
+        loan.showDates = true;
         loan.firstPaymentDate = c.firstDate;
         const Report report = Run();
         ASSERT_EQ(report.rows.size(), 3u);
@@ -635,8 +629,8 @@ TEST_F(LoanReportTest, DegenerateCases) {
         {"no principal", [](LoanCase& l) { l.principal = 0; }, true, 0},
         {"balloon takes the whole principal",
          [](LoanCase& l) {
-             l.loanKind = kLeaseLoan;
-             l.balloon = "Y";
+             l.loanKind = LoanKind::Lease;
+             l.balloon = true;
              l.balloonAmount = l.principal;
          },
          true, 0},
@@ -644,7 +638,7 @@ TEST_F(LoanReportTest, DegenerateCases) {
         {"negative count", [](LoanCase& l) { l.paymentCount = -5; }, false, 1200},
         {"interest free compound", [](LoanCase& l) { l.annualRate = 0; }, false, 1200},
         {"interest free lease", [](LoanCase& l) {
-             l.loanKind = kLeaseLoan;
+             l.loanKind = LoanKind::Lease;
              l.annualRate = 0;
          }, false, 1200},
     };
@@ -653,13 +647,11 @@ TEST_F(LoanReportTest, DegenerateCases) {
         loan = LoanCase{};
         Compound(1200, 10, 12);
         c.set(loan);
-        const double before = loan.instalment;
         const Report report = Run();
         EXPECT_TRUE(platform.messages.empty());
         EXPECT_EQ(report.heading.size(), 12u);
         if (c.bodyEmpty) {
             EXPECT_TRUE(report.lines.empty());
-            EXPECT_EQ(loan.instalment, before);
             continue;
         }
         EXPECT_DOUBLE_EQ(report.TotalPrincipal(), c.totalPrincipal);
@@ -668,8 +660,10 @@ TEST_F(LoanReportTest, DegenerateCases) {
             EXPECT_TRUE(report.yearLines.empty());
             EXPECT_DOUBLE_EQ(report.ResidShown(), 1200);
         } else {
-            EXPECT_DOUBLE_EQ(loan.instalment, 100);  // interest free: P / n
-            for (const Row& row : report.rows) EXPECT_EQ(row.interest, 0);
+            for (const Row& row : report.rows) {
+                EXPECT_EQ(row.interest, 0);
+                EXPECT_DOUBLE_EQ(row.principal, 100);  // interest free: P / n
+            }
         }
     }
 }
@@ -677,17 +671,17 @@ TEST_F(LoanReportTest, DegenerateCases) {
 TEST_F(LoanReportTest, ExtremeInputsMakeAWholeReport) {
     struct Case {
         const char* name;
-        short kind;
+        LoanKind kind;
         double principal, rate;
         short count;
         short perYear;
     };
     const Case cases[] = {
-        {"largest amounts", kCompoundLoan, 1e14, 999.999, 9999, 365},
-        {"largest lease", kLeaseLoan, 1e14, 999.999, 9999, 1},
-        {"negative principal", kCompoundLoan, -50000, 7, 60, 12},
-        {"negative rate", kSimpleLoan, 50000, -7, 60, 12},
-        {"longest loan", kLeaseLoan, 250000, 6.5, 32767, 52},
+        {"largest amounts", LoanKind::Compound, 1e14, 999.999, 9999, 365},
+        {"largest lease", LoanKind::Lease, 1e14, 999.999, 9999, 1},
+        {"negative principal", LoanKind::Compound, -50000, 7, 60, 12},
+        {"negative rate", LoanKind::Simple, 50000, -7, 60, 12},
+        {"longest loan", LoanKind::Lease, 250000, 6.5, 32767, 52},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -698,8 +692,8 @@ TEST_F(LoanReportTest, ExtremeInputsMakeAWholeReport) {
         loan.paymentCount = c.count;
         loan.paymentsPerYear = c.perYear;
         loan.instalment = 1;
-        loan.gstOn = c.kind == kLeaseLoan;
-        loan.gstMethod = 3;
+        loan.gstOn = c.kind == LoanKind::Lease;
+        loan.gstMethod = GstMethod::InterestSpread;
         platform.Clear();
         const Report report = Run();
         EXPECT_TRUE(platform.messages.empty());

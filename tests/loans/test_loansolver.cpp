@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "loancases.h"
 #include "loans/loansolver.h"
-#include "recordingplatform.h"
-#include "shell/messages.h"
-#include "shell/session.h"
 
 namespace kaltor {
 namespace {
 
-LoanCase Loan(short kind, double principal, double rate, short count, double instalment, short perYear = 12) {
+LoanCase Loan(LoanKind kind, double principal, double rate, short count, double instalment, short perYear = 12) {
     LoanCase loan;
     loan.loanKind = kind;
     loan.principal = principal;
@@ -20,18 +19,45 @@ LoanCase Loan(short kind, double principal, double rate, short count, double ins
     loan.paymentCount = count;
     loan.instalment = instalment;
     loan.paymentsPerYear = perYear;
+    loan.advanceCount = PaymentTiming::Arrears;
     return loan;
 }
 
-double Required(short kind, const LoanCase& loan, double n) {
-    const double i = loan.annualRate * 0.01 / loan.paymentsPerYear;
-    return *RequiredInstalment(kind, loan.principal, i, n, loan.residual, loan.advanceCount);
+LoanSolveResult Solve(LoanCase loan, UnknownItem unknown) {
+    loan.unknown = unknown;
+    return LoanSolver(loan);
 }
+
+double Required(const LoanCase& loan, double n) {
+    const double i = loan.annualRate * 0.01 / loan.paymentsPerYear;
+    return *RequiredInstalment(loan.loanKind, loan.principal, i, n, loan.residual, AdvancePayments(loan));
+}
+
+// ---- the closed forms, written out here on their own ---------------------------------
+
+// Present value of n level payments of 1 in arrears at the periodic rate i.
+double AnnuityFactor(double i, double n) { return (1 - std::pow(1 + i, -n)) / i; }
+
+// The level instalment of a loan: for a lease k payments are made in advance and the
+// residual falls due a period after the last payment; the others pay in arrears.
+double ClosedFormInstalment(LoanKind kind, double principal, double i, double n, double residual, int advance) {
+    if (kind == LoanKind::Simple) return principal * (1 + i * n) / n;
+    if (kind == LoanKind::Compound) return principal / AnnuityFactor(i, n);
+    return (principal - residual * std::pow(1 + i, -n)) / (advance + AnnuityFactor(i, n - advance));
+}
+
+double ClosedFormInstalment(const LoanCase& loan) {
+    const double i = loan.annualRate / 100 / loan.paymentsPerYear;
+    return ClosedFormInstalment(loan.loanKind, loan.principal, i, loan.paymentCount, loan.residual,
+                                loan.advanceCount == PaymentTiming::Advance ? 1 : 0);
+}
+
+bool WholeCents(double value) { return std::fabs(value * 100 - std::round(value * 100)) < 1e-6; }
 
 TEST(RequiredInstalment, EquationsOfTheThreeKinds) {
     struct Case {
         const char* name;
-        short kind;
+        LoanKind kind;
         double principal, rate, n, residual;
         short advance;
         double expected;
@@ -40,17 +66,18 @@ TEST(RequiredInstalment, EquationsOfTheThreeKinds) {
     const double i8 = 0.08 / 12;
     const Case cases[] = {
         // Worked figures of the loan windows.
-        {"compound 1200 at 10% monthly", kCompoundLoan, 1200, i10, 12, 0, 0,
+        {"compound 1200 at 10% monthly", LoanKind::Compound, 1200, i10, 12, 0, 0,
          1200 * i10 / (1 - std::pow(1 + i10, -12))},
-        {"simple 1000 at 12% monthly", kSimpleLoan, 1000, 0.01, 12, 0, 0, (1000 + 1000 * 0.01 * 12) / 12},
-        {"simple at rate 0 is P/n", kSimpleLoan, 1200, 0, 12, 0, 0, 100},
-        {"lease in advance with residual", kLeaseLoan, 30000, i8, 36, 5000, 1,
+        {"simple 1000 at 12% monthly", LoanKind::Simple, 1000, 0.01, 12, 0, 0, (1000 + 1000 * 0.01 * 12) / 12},
+        {"simple at rate 0 is P/n", LoanKind::Simple, 1200, 0, 12, 0, 0, 100},
+        {"lease in advance with residual", LoanKind::Lease, 30000, i8, 36, 5000, 1,
          (30000 - 5000 * std::pow(1 + i8, -36)) / (1 + (1 - std::pow(1 + i8, -35)) / i8)},
-        {"lease in arrears equals compound", kLeaseLoan, 1200, i10, 12, 0, 0,
+        {"lease in arrears equals compound", LoanKind::Lease, 1200, i10, 12, 0, 0,
          1200 * i10 / (1 - std::pow(1 + i10, -12))},
-        {"count need not be whole", kCompoundLoan, 1000, 0.01, 10.5, 0, 0,
+        {"count need not be whole", LoanKind::Compound, 1000, 0.01, 10.5, 0, 0,
          1000 * 0.01 / (1 - std::pow(1.01, -10.5))},
-        {"any other kind is compound", 7, 1200, i10, 12, 0, 0, 1200 * i10 / (1 - std::pow(1 + i10, -12))},
+        {"any other kind is compound", static_cast<LoanKind>(7), 1200, i10, 12, 0, 0,
+         1200 * i10 / (1 - std::pow(1 + i10, -12))},
     };
     for (const Case& c : cases) {
         const auto a = RequiredInstalment(c.kind, c.principal, c.rate, c.n, c.residual, c.advance);
@@ -62,54 +89,29 @@ TEST(RequiredInstalment, EquationsOfTheThreeKinds) {
 TEST(RequiredInstalment, UndefinedCases) {
     struct Case {
         const char* name;
-        short kind;
+        LoanKind kind;
         double rate, n;
         short advance;
     };
     const Case cases[] = {
-        {"compound rate 0", kCompoundLoan, 0, 12, 0},
-        {"compound no payments", kCompoundLoan, 0.01, 0, 0},
-        {"simple no payments", kSimpleLoan, 0.01, 0, 0},
-        {"lease rate 0", kLeaseLoan, 0, 12, 1},
-        {"lease denominator 0 (one payment, all in advance)", kLeaseLoan, 0.01, 0, 0},
-        {"rate of -100% per period", kCompoundLoan, -1, 12, 0},
-        {"lease power beyond doubles", kLeaseLoan, -0.999999, 9999, 0},
-        {"compound power beyond doubles", kCompoundLoan, -0.9, 9999, 0},
-        {"rate not a number (no payments a year)", kCompoundLoan, std::nan(""), 12, 0},
+        {"compound rate 0", LoanKind::Compound, 0, 12, 0},
+        {"compound no payments", LoanKind::Compound, 0.01, 0, 0},
+        {"simple no payments", LoanKind::Simple, 0.01, 0, 0},
+        {"lease rate 0", LoanKind::Lease, 0, 12, 1},
+        {"lease denominator 0 (one payment, all in advance)", LoanKind::Lease, 0.01, 0, 0},
+        {"rate of -100% per period", LoanKind::Compound, -1, 12, 0},
+        {"lease power beyond doubles", LoanKind::Lease, -0.999999, 9999, 0},
+        {"compound power beyond doubles", LoanKind::Compound, -0.9, 9999, 0},
+        {"rate not a number (no payments a year)", LoanKind::Compound, std::nan(""), 12, 0},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(RequiredInstalment(c.kind, 1000, c.rate, c.n, 0, c.advance).has_value()) << c.name;
 }
 
-class LoanSolverTest : public ::testing::Test {
-protected:
-    SessionState session;
-    RecordingPlatform platform;
-
-    void Solve(const LoanCase& loan, short unknown) {
-        session.loan = loan;
-        LoanSolver(session, platform, loan.loanKind, unknown);
-    }
-    void ExpectSolvedQuietly() {
-        EXPECT_EQ(session.loan.noSolution, 0);
-        EXPECT_TRUE(platform.messages.empty());
-        EXPECT_EQ(platform.beeps, 0);
-    }
-    void ExpectNoSolutionMessage() {
-        EXPECT_EQ(session.loan.noSolution, 1);
-        ASSERT_EQ(platform.messages.size(), 1u);
-        EXPECT_EQ(platform.messages[0].kind, MessageKind::Warning);
-        EXPECT_EQ(platform.messages[0].buttons, MessageButtons::Ok);
-        EXPECT_EQ(platform.messages[0].title, "");  // the platform's default title, not MessageTitle
-        EXPECT_EQ(platform.messages[0].text, "No Solution Possible - Check Input Data");
-        EXPECT_EQ(platform.beeps, 1);
-    }
-};
-
-TEST_F(LoanSolverTest, SolvesEachUnknownToTheDesignedRounding) {
-    LoanCase lease = Loan(kLeaseLoan, 30000, 8, 36, 0);
+TEST(LoanSolver, SolvesEachUnknownToTheDesignedRounding) {
+    LoanCase lease = Loan(LoanKind::Lease, 30000, 8, 36, 0);
     lease.residual = 5000;
-    lease.advanceCount = 1;
+    lease.advanceCount = PaymentTiming::Advance;
 
     LoanCase leaseForResidual = lease;
     leaseForResidual.instalment = 811.33;
@@ -117,257 +119,384 @@ TEST_F(LoanSolverTest, SolvesEachUnknownToTheDesignedRounding) {
     struct Case {
         const char* name;
         LoanCase loan;
-        short unknown;
+        UnknownItem unknown;
         double LoanCase::*field;
         double expected;
         double tolerance;
     };
     const Case cases[] = {
-        {"compound instalment 1200 at 10%", Loan(kCompoundLoan, 1200, 10, 12, 0), kUnknownInstalment,
+        {"compound instalment 1200 at 10%", Loan(LoanKind::Compound, 1200, 10, 12, 0), UnknownItem::Instalment,
          &LoanCase::instalment, 105.50, 0},
-        {"simple instalment 1000 at 12%", Loan(kSimpleLoan, 1000, 12, 12, 0), kUnknownInstalment,
+        {"simple instalment 1000 at 12%", Loan(LoanKind::Simple, 1000, 12, 12, 0), UnknownItem::Instalment,
          &LoanCase::instalment, 93.33, 0},
-        {"simple at rate 0 is P/n", Loan(kSimpleLoan, 1200, 0, 12, 0), kUnknownInstalment, &LoanCase::instalment,
-         100, 0},
-        {"lease in advance with residual", lease, kUnknownInstalment, &LoanCase::instalment, 811.33, 0},
-        {"principal to the cent", Loan(kCompoundLoan, 0, 10, 12, 105.50), kUnknownPrincipal,
+        {"simple at rate 0 is P/n", Loan(LoanKind::Simple, 1200, 0, 12, 0), UnknownItem::Instalment,
+         &LoanCase::instalment, 100, 0},
+        {"lease in advance with residual", lease, UnknownItem::Instalment, &LoanCase::instalment, 811.33, 0},
+        {"principal to the cent", Loan(LoanKind::Compound, 0, 10, 12, 105.50), UnknownItem::Principal,
          &LoanCase::principal, 1200.01, 0},
-        {"rate unrounded", Loan(kCompoundLoan, 1200, 0, 12, 105.50), kUnknownRate, &LoanCase::annualRate, 10.0,
-         0.005},
-        {"lease residual to the cent", leaseForResidual, kUnknownResidual, &LoanCase::residual, 5000.15, 0.01},
+        {"rate unrounded", Loan(LoanKind::Compound, 1200, 0, 12, 105.50), UnknownItem::Rate, &LoanCase::annualRate,
+         10.0, 0.005},
+        {"lease residual to the cent", leaseForResidual, UnknownItem::Residual, &LoanCase::residual, 5000.15, 0.01},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform.Clear();
-        Solve(c.loan, c.unknown);
-        ExpectSolvedQuietly();
-        EXPECT_NEAR(session.loan.*c.field, c.expected, c.tolerance + 1e-9);
+        const LoanSolveResult r = Solve(c.loan, c.unknown);
+        ASSERT_EQ(r.status, SolveStatus::Solved);
+        EXPECT_NEAR(r.loan.*c.field, c.expected, c.tolerance + 1e-9);
         // Money fields come back in whole cents.
-        for (double v : {session.loan.principal, session.loan.instalment, session.loan.residual})
-            EXPECT_NEAR(v * 100, std::round(v * 100), 1e-6);
+        for (double v : {r.loan.principal, r.loan.instalment, r.loan.residual}) EXPECT_TRUE(WholeCents(v)) << v;
     }
     // The solved rate is kept in full, not to 0.001.
-    Solve(Loan(kCompoundLoan, 1200, 0, 12, 105.50), kUnknownRate);
-    EXPECT_NE(session.loan.annualRate, std::round(session.loan.annualRate * 1000) / 1000);
+    const LoanSolveResult rate = Solve(Loan(LoanKind::Compound, 1200, 0, 12, 105.50), UnknownItem::Rate);
+    EXPECT_NE(rate.loan.annualRate, std::round(rate.loan.annualRate * 1000) / 1000);
 }
 
-TEST_F(LoanSolverTest, InstalmentRoundedWhateverTheUnknown) {
+TEST(LoanSolver, InstalmentRoundedWhateverTheUnknown) {
     struct Case {
         const char* name;
         LoanCase loan;
-        short unknown;
+        UnknownItem unknown;
     };
     const Case cases[] = {
-        {"principal unknown", Loan(kCompoundLoan, 0, 10, 12, 105.4987), kUnknownPrincipal},
-        {"rate unknown", Loan(kCompoundLoan, 1200, 0, 12, 105.4987), kUnknownRate},
-        {"count unknown", Loan(kCompoundLoan, 1200, 10, 0, 105.4987), kUnknownCount},
+        {"principal unknown", Loan(LoanKind::Compound, 0, 10, 12, 105.4987), UnknownItem::Principal},
+        {"rate unknown", Loan(LoanKind::Compound, 1200, 0, 12, 105.4987), UnknownItem::Rate},
+        {"count unknown", Loan(LoanKind::Compound, 1200, 10, 0, 105.4987), UnknownItem::Count},
     };
     for (const Case& c : cases) {
-        Solve(c.loan, c.unknown);
-        EXPECT_EQ(session.loan.noSolution, 0) << c.name;
-        EXPECT_DOUBLE_EQ(session.loan.instalment, 105.50) << c.name;
+        const LoanSolveResult r = Solve(c.loan, c.unknown);
+        EXPECT_EQ(r.status, SolveStatus::Solved) << c.name;
+        EXPECT_DOUBLE_EQ(r.loan.instalment, 105.50) << c.name;
     }
 }
 
-TEST_F(LoanSolverTest, CountRoundsHalfUp) {
+TEST(LoanSolver, CountRoundsHalfUp) {
     struct Case {
         double realCount;
         short expected;
     };
     const Case cases[] = {{35.45, 35}, {35.52, 36}, {36.3, 36}, {12.0, 12}};
     for (const Case& c : cases) {
-        LoanCase loan = Loan(kCompoundLoan, 10000, 12, 0, 0);
-        loan.instalment = Required(kCompoundLoan, loan, c.realCount);
-        Solve(loan, kUnknownCount);
-        EXPECT_EQ(session.loan.paymentCount, c.expected) << c.realCount;
-        EXPECT_EQ(session.loan.noSolution, 0) << c.realCount;
+        LoanCase loan = Loan(LoanKind::Compound, 10000, 12, 0, 0);
+        loan.instalment = Required(loan, c.realCount);
+        const LoanSolveResult r = Solve(loan, UnknownItem::Count);
+        EXPECT_EQ(r.status, SolveStatus::Solved) << c.realCount;
+        EXPECT_EQ(r.loan.paymentCount, c.expected) << c.realCount;
     }
 }
 
-TEST_F(LoanSolverTest, BalloonSearchesOnTheReducedLoan) {
+TEST(LoanSolver, BalloonSearchesOnTheReducedLoan) {
     // 35 level payments in arrears on 10000 - 2000, the balloon first.
-    LoanCase level = Loan(kLeaseLoan, 8000, 9, 35, 0);
-    const double instalment = std::round(Required(kLeaseLoan, level, 35) * 100) / 100;
+    LoanCase level = Loan(LoanKind::Lease, 8000, 9, 35, 0);
+    const double instalment = std::round(Required(level, 35) * 100) / 100;
 
-    LoanCase loan = Loan(kLeaseLoan, 10000, 9, 0, instalment);
-    loan.balloon = "Y";
+    LoanCase loan = Loan(LoanKind::Lease, 10000, 9, 0, instalment);
+    loan.balloon = true;
     loan.balloonAmount = 2000;
-    loan.advanceCount = 1;  // ignored while there is a balloon
-    Solve(loan, kUnknownCount);
-    ExpectSolvedQuietly();
-    EXPECT_EQ(session.loan.paymentCount, 36);
-    EXPECT_DOUBLE_EQ(session.loan.principal, 10000);
-    EXPECT_EQ(session.loan.advanceCount, 1);
+    loan.advanceCount = PaymentTiming::Advance;  // ignored while there is a balloon
+    LoanSolveResult r = Solve(loan, UnknownItem::Count);
+    ASSERT_EQ(r.status, SolveStatus::Solved);
+    EXPECT_EQ(r.loan.paymentCount, 36);
+    EXPECT_DOUBLE_EQ(r.loan.principal, 10000);
+    EXPECT_EQ(r.loan.advanceCount, PaymentTiming::Advance);
 
     loan.paymentCount = 36;
     loan.principal = 0;
-    Solve(loan, kUnknownPrincipal);
-    ExpectSolvedQuietly();
+    r = Solve(loan, UnknownItem::Principal);
+    ASSERT_EQ(r.status, SolveStatus::Solved);
     const double i = 0.09 / 12;
-    EXPECT_NEAR(session.loan.principal, 2000 + instalment * (1 - std::pow(1 + i, -35)) / i, 0.01);
-    EXPECT_EQ(session.loan.paymentCount, 36);
+    EXPECT_NEAR(r.loan.principal, 2000 + instalment * AnnuityFactor(i, 35), 0.01);
+    EXPECT_EQ(r.loan.paymentCount, 36);
 
     loan.principal = 10000;
     loan.instalment = 0;
-    Solve(loan, kUnknownInstalment);
-    EXPECT_DOUBLE_EQ(session.loan.instalment, instalment);
+    r = Solve(loan, UnknownItem::Instalment);
+    EXPECT_DOUBLE_EQ(r.loan.instalment, instalment);
 }
 
-TEST_F(LoanSolverTest, NoSolutionClearsTheUnknown) {
-    LoanCase tooLittle = Loan(kCompoundLoan, 1000, 0, 12, 80);  // 12 x 80 < 1000: no positive rate fits
-    LoanCase beyond2000 = Loan(kCompoundLoan, 10000, 1.2, 0, 0);
-    beyond2000.instalment = Required(kCompoundLoan, beyond2000, 2500);
-    LoanCase residualOutsideLease = Loan(kCompoundLoan, 1200, 10, 12, 105.50);
-    residualOutsideLease.residual = 300;
+// Loans over every frequency, paid in arrears or in advance, with and without a
+// residual, up to n x i = 10: the search range of the instalment used to end short of
+// the answer from n x i of about 5, and a stop short of the exact root put some
+// instalments a cent out. Each answer is held to the closed form worked here.
+TEST(LoanSolver, AgreesWithTheClosedFormUpToTenTimesTheRate) {
+    struct Shape {
+        const char* name;
+        LoanKind kind;
+        PaymentTiming timing;
+        double residualShare;  // of the principal
+    };
+    const Shape shapes[] = {
+        {"compound", LoanKind::Compound, PaymentTiming::Arrears, 0},
+        {"lease in arrears", LoanKind::Lease, PaymentTiming::Arrears, 0},
+        {"lease in advance", LoanKind::Lease, PaymentTiming::Advance, 0},
+        {"lease in arrears with a residual", LoanKind::Lease, PaymentTiming::Arrears, 0.2},
+        {"lease in advance with a residual", LoanKind::Lease, PaymentTiming::Advance, 0.35},
+    };
+    const short frequencies[] = {1, 2, 4, 12, 24, 26, 52, 365};
+    const double rates[] = {6.5, 17, 20, 45};
+    const double rateTimesCount[] = {0.5, 3, 5, 7.5, 10};
+    int checked = 0;
+    for (const Shape& shape : shapes) {
+        for (short m : frequencies) {
+            for (double rate : rates) {
+                for (double target : rateTimesCount) {
+                    const double i = rate / 100 / m;
+                    const double n = std::round(target / i);
+                    if (n < 2 || n > 9999) continue;
+                    LoanCase loan = Loan(shape.kind, 250000, rate, static_cast<short>(n), 0, m);
+                    loan.advanceCount = shape.timing;
+                    loan.residual = std::round(250000 * shape.residualShare);
+                    SCOPED_TRACE(testing::Message() << shape.name << ", " << m << " a year at " << rate << "%, n = "
+                                                    << n);
+                    const double exact = ClosedFormInstalment(loan);
 
+                    const LoanSolveResult r = Solve(loan, UnknownItem::Instalment);
+                    ASSERT_EQ(r.status, SolveStatus::Solved);
+                    EXPECT_TRUE(WholeCents(r.loan.instalment)) << r.loan.instalment;
+                    EXPECT_LE(std::fabs(r.loan.instalment - exact), 0.005 + 1e-9) << exact;
+                    ++checked;
+
+                    // The instalment, as the box holds it, brings back each other quantity.
+                    LoanCase given = loan;
+                    given.instalment = r.loan.instalment;
+                    const double iGiven = given.annualRate / 100 / m;
+                    const int k = AdvancePayments(given);
+                    const auto needs = [&](double principal, double periodic, double count, double residual) {
+                        return ClosedFormInstalment(shape.kind, principal, periodic, count, residual, k);
+                    };
+                    // The search stops within 0.0001 of the instalment, and the amount it finds is
+                    // then kept to the cent, which moves the instalment by half a cent's worth.
+                    const auto within = [](double slope) { return 0.0001 + 0.005 * std::fabs(slope) + 1e-9; };
+
+                    const LoanSolveResult principal = Solve(given, UnknownItem::Principal);
+                    ASSERT_EQ(principal.status, SolveStatus::Solved) << "principal";
+                    EXPECT_NEAR(needs(principal.loan.principal, iGiven, n, given.residual), given.instalment,
+                                within(needs(1, iGiven, n, 0)));
+
+                    const LoanSolveResult solvedRate = Solve(given, UnknownItem::Rate);
+                    ASSERT_EQ(solvedRate.status, SolveStatus::Solved) << "rate";
+                    EXPECT_NEAR(needs(250000, solvedRate.loan.annualRate / 100 / m, n, given.residual),
+                                given.instalment, within(0));
+
+                    // A count is whatever whole number the real root rounds to.
+                    const LoanSolveResult count = Solve(given, UnknownItem::Count);
+                    ASSERT_EQ(count.status, SolveStatus::Solved) << "count";
+                    const double below = needs(250000, iGiven, count.loan.paymentCount - 0.5, given.residual);
+                    const double above = needs(250000, iGiven, count.loan.paymentCount + 0.5, given.residual);
+                    EXPECT_LE(given.instalment, below + within(0)) << count.loan.paymentCount;
+                    EXPECT_GE(given.instalment, above - within(0)) << count.loan.paymentCount;
+
+                    if (shape.kind == LoanKind::Lease) {
+                        const LoanSolveResult residual = Solve(given, UnknownItem::Residual);
+                        ASSERT_EQ(residual.status, SolveStatus::Solved) << "residual";
+                        EXPECT_NEAR(needs(250000, iGiven, n, residual.loan.residual), given.instalment,
+                                    within(needs(0, iGiven, n, 1)));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 400);
+}
+
+// The loans the search used to miss: the answer lay past the designed end of its range.
+TEST(LoanSolver, FindsAnswersBeyondTheDesignedRange) {
     struct Case {
         const char* name;
         LoanCase loan;
-        short unknown;
-        double LoanCase::*field;  // null for the count
+        UnknownItem unknown;
+        double expected;
+        double tolerance;
     };
+    // 30 years monthly at 17 %, 25 years at 20 %, 9,999 monthly payments at 6.5 %.
+    const LoanCase thirtyYears = Loan(LoanKind::Compound, 300000, 17, 360, 0);
+    const LoanCase twentyFiveYears = Loan(LoanKind::Compound, 300000, 20, 300, 0);
+    const LoanCase longest = Loan(LoanKind::Compound, 300000, 6.5, 9999, 0);
+    // A residual above five times the payments, and a principal below it.
+    LoanCase largeResidual = Loan(LoanKind::Lease, 30000, 8, 36, 811.33, 1);
+    largeResidual.advanceCount = PaymentTiming::Advance;
+    LoanCase residualAbovePayments = Loan(LoanKind::Lease, 0, 8, 12, 100);
+    residualAbovePayments.residual = 5000;
+    // 3,000 weekly payments: past the 2,000 the count's range used to stop at.
+    LoanCase manyPayments = Loan(LoanKind::Compound, 100000, 5, 0, 0, 52);
+    manyPayments.instalment = std::round(ClosedFormInstalment(LoanKind::Compound, 100000, 0.05 / 52, 3000, 0, 0) * 100) / 100;
+
+    const double i17 = 0.17 / 12, i20 = 0.20 / 12, i65 = 0.065 / 12;
     const Case cases[] = {
-        {"compound at rate 0", Loan(kCompoundLoan, 1200, 0, 12, 55), kUnknownInstalment, &LoanCase::instalment},
-        {"lease at rate 0", Loan(kLeaseLoan, 1200, 0, 12, 55), kUnknownInstalment, &LoanCase::instalment},
-        {"instalments below the principal", tooLittle, kUnknownRate, &LoanCase::annualRate},
-        {"count beyond 2000", beyond2000, kUnknownCount, nullptr},
-        {"no payments", Loan(kCompoundLoan, 1200, 10, 0, 55), kUnknownPrincipal, &LoanCase::principal},
-        {"residual outside the lease kind", residualOutsideLease, kUnknownResidual, &LoanCase::residual},
+        {"30-year monthly loan at 17%", thirtyYears, UnknownItem::Instalment, 300000 / AnnuityFactor(i17, 360), 0.005},
+        {"25-year monthly loan at 20%", twentyFiveYears, UnknownItem::Instalment, 300000 / AnnuityFactor(i20, 300),
+         0.005},
+        {"9,999 monthly payments at 6.5%", longest, UnknownItem::Instalment, 300000 / AnnuityFactor(i65, 9999), 0.005},
+        // The search stops within 0.0001 of the instalment, which a residual 36 years off
+        // moves by only 0.005 a dollar.
+        {"residual beyond five times the payments", largeResidual, UnknownItem::Residual,
+         (30000 - 811.33 * (1 + AnnuityFactor(0.08, 35))) * std::pow(1.08, 36), 0.03},
+        {"principal with a residual above the payments", residualAbovePayments, UnknownItem::Principal,
+         100 * AnnuityFactor(0.08 / 12, 12) + 5000 * std::pow(1 + 0.08 / 12, -12), 0.01},
+        {"3,000 weekly payments", manyPayments, UnknownItem::Count, 3000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform.Clear();
-        Solve(c.loan, c.unknown);
-        ExpectNoSolutionMessage();
-        if (c.field != nullptr)
-            EXPECT_EQ(session.loan.*c.field, 0);
-        else
-            EXPECT_EQ(session.loan.paymentCount, 0);
+        const LoanSolveResult r = Solve(c.loan, c.unknown);
+        ASSERT_EQ(r.status, SolveStatus::Solved);
+        EXPECT_NEAR(SolvedValue(r.loan, c.unknown), c.expected, c.tolerance + 1e-9);
     }
 }
 
-TEST_F(LoanSolverTest, NoSolutionKeepsTheOtherFields) {
-    LoanCase loan = Loan(kLeaseLoan, 10000, 0, 12, 700);
-    loan.balloon = "Y";
-    loan.balloonAmount = 1000;
-    loan.residual = 50;
-    loan.noSolution = 1;  // left from an earlier call: cleared on entry
-    Solve(loan, kUnknownInstalment);
-    ExpectNoSolutionMessage();
-    EXPECT_EQ(session.loan.instalment, 0);
-    EXPECT_EQ(session.loan.principal, 10000);
-    EXPECT_EQ(session.loan.paymentCount, 12);
-    EXPECT_EQ(session.loan.residual, 50);
+TEST(LoanSolver, NoSolutionClearsTheUnknown) {
+    LoanCase tooLittle = Loan(LoanKind::Compound, 1000, 0, 12, 80);  // 12 x 80 < 1000: no positive rate fits
+    LoanCase beyondTheBox = Loan(LoanKind::Compound, 10000, 1.2, 0, 0);
+    beyondTheBox.instalment = Required(beyondTheBox, 12000);  // more payments than the count box holds
+    LoanCase residualOutsideLease = Loan(LoanKind::Compound, 1200, 10, 12, 105.50);
+    residualOutsideLease.residual = 300;
+    // The principal of 12.50 is gone before the first instalment of 604.47: no payment at all.
+    const LoanCase noPayment = Loan(LoanKind::Compound, 12.50, 7.5, 0, 604.47);
 
-    loan.annualRate = 10;
-    platform.Clear();
-    Solve(loan, kUnknownInstalment);
-    ExpectSolvedQuietly();
-}
-
-TEST_F(LoanSolverTest, ArithmeticFailureShowsTheErrorAndKeepsTheCase) {
     struct Case {
         const char* name;
         LoanCase loan;
-        short unknown;
+        UnknownItem unknown;
+        SolveStatus status;
     };
     const Case cases[] = {
-        {"difference beyond single precision", Loan(kCompoundLoan, 1e300, 10, 12, 0), kUnknownInstalment},
-        {"bracket beyond doubles", Loan(kCompoundLoan, 1e308, 10, 12, 0), kUnknownInstalment},
-        {"principal not a number", Loan(kCompoundLoan, std::nan(""), 10, 12, 0), kUnknownInstalment},
-        {"infinite instalment", Loan(kCompoundLoan, 0, 10, 12, HUGE_VAL), kUnknownPrincipal},
+        {"compound at rate 0", Loan(LoanKind::Compound, 1200, 0, 12, 55), UnknownItem::Instalment,
+         SolveStatus::NoSolution},
+        {"lease at rate 0", Loan(LoanKind::Lease, 1200, 0, 12, 55), UnknownItem::Instalment, SolveStatus::NoSolution},
+        {"instalments below the principal", tooLittle, UnknownItem::Rate, SolveStatus::NoBracket},
+        {"count beyond the box", beyondTheBox, UnknownItem::Count, SolveStatus::NoBracket},
+        {"no payments", Loan(LoanKind::Compound, 1200, 10, 0, 55), UnknownItem::Principal, SolveStatus::NoSolution},
+        {"residual outside the lease kind", residualOutsideLease, UnknownItem::Residual, SolveStatus::NoBracket},
+        {"a count of 0", noPayment, UnknownItem::Count, SolveStatus::NoSolution},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform.Clear();
-        Solve(c.loan, c.unknown);
-        ASSERT_EQ(platform.messages.size(), 1u);
-        EXPECT_EQ(platform.messages[0].kind, MessageKind::Error);
-        EXPECT_EQ(platform.messages[0].title, "KALTOR Message");
-        EXPECT_EQ(platform.messages[0].text, ErrorOccurredText(6));
-        EXPECT_EQ(platform.beeps, 1);
-        EXPECT_EQ(session.loan.noSolution, 0);
-        EXPECT_EQ(session.loan.paymentCount, c.loan.paymentCount);
-        EXPECT_EQ(session.loan.instalment, c.loan.instalment);
-        EXPECT_EQ(std::isnan(session.loan.principal), std::isnan(c.loan.principal));
+        LoanCase loan = c.loan;
+        if (c.unknown == UnknownItem::Count) loan.paymentCount = 25;  // left from an earlier case
+        const LoanSolveResult r = Solve(loan, c.unknown);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(IsNoSolution(r.status));
+        EXPECT_EQ(SolvedValue(r.loan, c.unknown), 0);
+    }
+}
+
+TEST(LoanSolver, NoSolutionKeepsTheOtherFields) {
+    LoanCase loan = Loan(LoanKind::Lease, 10000, 0, 12, 700);
+    loan.balloon = true;
+    loan.balloonAmount = 1000;
+    loan.residual = 50;
+    const LoanSolveResult r = Solve(loan, UnknownItem::Instalment);
+    EXPECT_EQ(r.status, SolveStatus::NoSolution);
+    EXPECT_EQ(r.loan.instalment, 0);
+    EXPECT_EQ(r.loan.principal, 10000);
+    EXPECT_EQ(r.loan.paymentCount, 12);
+    EXPECT_EQ(r.loan.residual, 50);
+
+    loan.annualRate = 10;
+    EXPECT_EQ(Solve(loan, UnknownItem::Instalment).status, SolveStatus::Solved);
+}
+
+TEST(LoanSolver, ArithmeticFailureKeepsTheCase) {
+    struct Case {
+        const char* name;
+        LoanCase loan;
+        UnknownItem unknown;
+    };
+    const Case cases[] = {
+        {"instalment beyond single precision", Loan(LoanKind::Compound, 1e300, 10, 12, 0), UnknownItem::Instalment},
+        {"range beyond doubles", Loan(LoanKind::Compound, 0, 10, 12, 1e308), UnknownItem::Principal},
+        {"principal not a number", Loan(LoanKind::Compound, std::nan(""), 10, 12, 0), UnknownItem::Instalment},
+        {"infinite instalment", Loan(LoanKind::Compound, 0, 10, 12, HUGE_VAL), UnknownItem::Principal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoanSolveResult r = Solve(c.loan, c.unknown);
+        EXPECT_EQ(r.status, SolveStatus::Overflow);
+        EXPECT_EQ(r.loan.paymentCount, c.loan.paymentCount);
+        EXPECT_EQ(r.loan.instalment, c.loan.instalment);
+        EXPECT_EQ(std::isnan(r.loan.principal), std::isnan(c.loan.principal));
         if (!std::isnan(c.loan.principal)) {
-            EXPECT_EQ(session.loan.principal, c.loan.principal);
+            EXPECT_EQ(r.loan.principal, c.loan.principal);
         }
     }
 }
 
-// Whatever the boxes accept, the search ends with a sane case: the bracket is halved
-// until it cannot be halved any more, so it can never run away.
-TEST(SolveLoan, EndsForExtremeInputs) {
+// Whatever the boxes accept, the search ends with a sane case within its budget.
+TEST(LoanSolver, EndsForExtremeInputs) {
     const double amounts[] = {1e14, -1e14, 0, 0.01, -250};
     const double rates[] = {999.999, 0.001, 0, -999.999, -10};
     const short counts[] = {9999, 1, 0, -12};
     const short frequencies[] = {365, 1};
-    for (short kind : {kCompoundLoan, kSimpleLoan, kLeaseLoan})
-        for (short unknown = kUnknownPrincipal; unknown <= kUnknownResidual; ++unknown)
+    for (LoanKind kind : {LoanKind::Compound, LoanKind::Simple, LoanKind::Lease})
+        for (int u = 1; u <= 5; ++u)
             for (double amount : amounts)
                 for (double rate : rates)
                     for (short count : counts)
                         for (short perYear : frequencies) {
+                            const auto unknown = static_cast<UnknownItem>(u);
                             LoanCase loan = Loan(kind, amount, rate, count, amount / 10, perYear);
                             loan.residual = amount / 100;
-                            loan.advanceCount = kind == kLeaseLoan ? 1 : 0;
-                            const LoanSolveResult r = SolveLoan(loan, kind, unknown);
-                            SCOPED_TRACE(testing::Message() << "kind " << kind << " unknown " << unknown
+                            loan.advanceCount = kind == LoanKind::Lease ? PaymentTiming::Advance : PaymentTiming::Arrears;
+                            const LoanSolveResult r = Solve(loan, unknown);
+                            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " unknown " << u
                                                             << " amount " << amount << " rate " << rate
                                                             << " count " << count << " m " << perYear);
-                            ASSERT_LE(r.evaluations, kMaxBisections + 2);
-                            EXPECT_EQ(r.loan.noSolution, r.status == SolveStatus::NoSolution ? 1 : 0);
+                            ASSERT_LE(r.evaluations, kMaxBisections + kMaxRangeWidenings + 2);
                             for (double v : {r.loan.principal, r.loan.annualRate, r.loan.instalment,
                                              r.loan.residual})
                                 EXPECT_TRUE(std::isfinite(v));
-                            if (r.status == SolveStatus::Solved && unknown == kUnknownCount) {
-                                EXPECT_GE(r.loan.paymentCount, 0);
-                                EXPECT_LE(r.loan.paymentCount, 2000);
+                            if (r.status == SolveStatus::Solved && unknown == UnknownItem::Count) {
+                                EXPECT_GE(r.loan.paymentCount, 1);
+                                EXPECT_LE(r.loan.paymentCount, 9999);
                             }
                         }
 }
 
-TEST(SolveLoan, LargeAmountsStillSolveWhereTheToleranceCanBeMet) {
-    const LoanSolveResult r = SolveLoan(Loan(kCompoundLoan, 1e9, 7.5, 360, 0), kCompoundLoan, kUnknownInstalment);
-    ASSERT_EQ(r.status, SolveStatus::Solved);
-    const double i = 7.5 * 0.01 / 12;
-    EXPECT_NEAR(r.loan.instalment, 1e9 * i / (1 - std::pow(1 + i, -360)), 0.006);
+// A search that closes in on an answer no figure can reach is told apart from a range
+// that never held one: a loan of 10,000,000,000,000 repaid in one payment of
+// 123,456,789,012,345 needs a rate of about 1,134.57 % a year, and the instalment it
+// needs moves by more than a cent from one rate a double can hold to the next.
+TEST(LoanSolver, BudgetSpentWhenNoFigureMeetsTheInstalment) {
+    const LoanCase loan = Loan(LoanKind::Compound, 1e13, 0, 1, 123456789012345, 1);
+    const double rate = 100 * (loan.instalment / loan.principal - 1);  // A = P (1 + i) for one payment
+    const double instalmentPerPercent = loan.principal / 100;
+    ASSERT_GT(instalmentPerPercent * (std::nextafter(rate, DBL_MAX) - rate), 0.01);
+
+    const LoanSolveResult r = Solve(loan, UnknownItem::Rate);
+    EXPECT_EQ(r.status, SolveStatus::BudgetSpent);
+    EXPECT_TRUE(IsNoSolution(r.status));
+    EXPECT_EQ(r.loan.annualRate, 0);
 }
 
-TEST(SolveLoan, LeavesTheGivenCaseAlone) {
-    const LoanCase loan = Loan(kCompoundLoan, 1200, 10, 12, 0);
-    const LoanSolveResult r = SolveLoan(loan, kCompoundLoan, kUnknownInstalment);
-    EXPECT_EQ(r.status, SolveStatus::Solved);
-    EXPECT_EQ(loan.instalment, 0);
-    EXPECT_DOUBLE_EQ(r.loan.instalment, 105.50);
+TEST(LoanSolver, LargeAmountsStillSolveWhereTheToleranceCanBeMet) {
+    const LoanSolveResult r = Solve(Loan(LoanKind::Compound, 1e9, 7.5, 360, 0), UnknownItem::Instalment);
+    ASSERT_EQ(r.status, SolveStatus::Solved);
+    EXPECT_NEAR(r.loan.instalment, 1e9 / AnnuityFactor(7.5 * 0.01 / 12, 360), 0.005);
 }
 
 TEST(LoanCanCalculate, TheFiguresEachUnknownIsFoundFrom) {
     struct Case {
         const char* name;
-        short unknown;
+        UnknownItem unknown;
         double principal;
         short count;
         double instalment;
         bool expected;
     };
     const Case cases[] = {
-        {"principal from count and instalment", kUnknownPrincipal, 0, 12, 100, true},
-        {"principal without a count", kUnknownPrincipal, 1000, 0, 100, false},
-        {"principal without an instalment", kUnknownPrincipal, 1000, 12, 0, false},
-        {"count from instalment and principal", kUnknownCount, 1000, 0, 100, true},
-        {"count without an instalment", kUnknownCount, 1000, 12, 0, false},
-        {"count without a principal", kUnknownCount, 0, 12, 100, false},
-        {"instalment from principal and count", kUnknownInstalment, 1000, 12, 0, true},
-        {"instalment without a principal", kUnknownInstalment, 0, 12, 100, false},
-        {"instalment without a count", kUnknownInstalment, 1000, 0, 100, false},
-        {"a negative principal still counts", kUnknownInstalment, -1000, 12, 0, true},
-        {"the rate is always offered", kUnknownRate, 0, 0, 0, true},
-        {"the residual is always offered", kUnknownResidual, 0, 0, 0, true},
+        {"principal from count and instalment", UnknownItem::Principal, 0, 12, 100, true},
+        {"principal without a count", UnknownItem::Principal, 1000, 0, 100, false},
+        {"principal without an instalment", UnknownItem::Principal, 1000, 12, 0, false},
+        {"count from instalment and principal", UnknownItem::Count, 1000, 0, 100, true},
+        {"count without an instalment", UnknownItem::Count, 1000, 12, 0, false},
+        {"count without a principal", UnknownItem::Count, 0, 12, 100, false},
+        {"instalment from principal and count", UnknownItem::Instalment, 1000, 12, 0, true},
+        {"instalment without a principal", UnknownItem::Instalment, 0, 12, 100, false},
+        {"instalment without a count", UnknownItem::Instalment, 1000, 0, 100, false},
+        {"a negative principal still counts", UnknownItem::Instalment, -1000, 12, 0, true},
+        {"the rate is always offered", UnknownItem::Rate, 0, 0, 0, true},
+        {"the residual is always offered", UnknownItem::Residual, 0, 0, 0, true},
     };
     for (const Case& c : cases) {
-        LoanCase loan = Loan(kCompoundLoan, c.principal, 10, c.count, c.instalment);
+        LoanCase loan = Loan(LoanKind::Compound, c.principal, 10, c.count, c.instalment);
         loan.unknown = c.unknown;
         EXPECT_EQ(LoanCanCalculate(loan), c.expected) << c.name;
     }
@@ -376,20 +505,20 @@ TEST(LoanCanCalculate, TheFiguresEachUnknownIsFoundFrom) {
 TEST(LoanTotalInterest, PaymentsLessPrincipalWithTheLeaseExtras) {
     struct Case {
         const char* name;
-        short kind;
-        const char* balloon;
+        LoanKind kind;
+        bool balloon;
         double balloonAmount, residual;
         double expected;
     };
     // 12 payments of 105.50 on 1200.
     const Case cases[] = {
-        {"compound", kCompoundLoan, "N", 0, 0, 66},
-        {"simple", kSimpleLoan, "N", 0, 0, 66},
-        {"a compound loan ignores lease figures", kCompoundLoan, "Y", 500, 300, 66},
-        {"lease without extras", kLeaseLoan, "N", 0, 0, 66},
-        {"lease residual is still owed", kLeaseLoan, "N", 0, 300, 366},
-        {"lease balloon replaces one payment", kLeaseLoan, "Y", 500, 0, 460.5},
-        {"lease balloon and residual", kLeaseLoan, "Y", 500, 300, 760.5},
+        {"compound", LoanKind::Compound, false, 0, 0, 66},
+        {"simple", LoanKind::Simple, false, 0, 0, 66},
+        {"a compound loan ignores lease figures", LoanKind::Compound, true, 500, 300, 66},
+        {"lease without extras", LoanKind::Lease, false, 0, 0, 66},
+        {"lease residual is still owed", LoanKind::Lease, false, 0, 300, 366},
+        {"lease balloon replaces one payment", LoanKind::Lease, true, 500, 0, 460.5},
+        {"lease balloon and residual", LoanKind::Lease, true, 500, 300, 760.5},
     };
     for (const Case& c : cases) {
         LoanCase loan = Loan(c.kind, 1200, 10, 12, 105.50);
@@ -416,7 +545,7 @@ TEST(ShownLoanTotalInterest, FourDecimalsAndNoNegativeZero) {
         {"a real loss stays negative", 1000, 7, 142.85, -0.05},
     };
     for (const Case& c : cases) {
-        const LoanCase loan = Loan(kCompoundLoan, c.principal, 10, c.count, c.instalment);
+        const LoanCase loan = Loan(LoanKind::Compound, c.principal, 10, c.count, c.instalment);
         const double shown = ShownLoanTotalInterest(loan);
         EXPECT_NEAR(shown, c.expected, 1e-12) << c.name;
         EXPECT_EQ(std::signbit(shown), c.expected < 0) << c.name;

@@ -1,12 +1,9 @@
 #include "frmklcint.h"
 
-#include "loans/loancase.h"
-
 namespace kaltor {
 
 frmKlcint::frmKlcint(AppContext& context, QWidget* parent)
-    : LoanWindow(context, kCompoundLoan, QStringLiteral("KALTOR (Compound Interest)"), QStringLiteral("Calcu&late"),
-                 parent) {
+    : LoanWindow(context, LoanKind::Compound, QStringLiteral("KALTOR (Compound Interest)"), parent) {
     setObjectName(QStringLiteral("frmKlcint"));
 }
 

@@ -1,6 +1,5 @@
 #include "frmkllint.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -14,18 +13,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "loans/loancase.h"
+#include "leasing/carlimittable.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
 
 namespace {
-
-const char* const kGstFreeWarning =
-    "Please Check Amount in Case you have made an Error.\r\n\r\n"
-    "You can enter a negative amount, if GST is to be applied\r\n"
-    "to an Amount greater than the principal entered\r\n"
-    "(ie) If the GST on a deposit is to be included";
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -33,23 +26,17 @@ T* Named(T* widget, const char* name) {
     return widget;
 }
 
-QLineEdit* Box(QWidget* parent, const char* name, int maxLength) {
-    auto* box = Named(new QLineEdit(parent), name);
-    box->setMaxLength(maxLength);
-    return box;
-}
-
-// A box whose text only counts when it is a number: anything else keeps the old amount.
-void StoreIfNumeric(double& field, const QString& text) {
-    const std::string plain = FromQt(text);
-    if (IsNumeric(plain)) field = LeadingNumber(plain);
+// Shown and hidden as the choices change, without the window changing its layout.
+void KeepPlace(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
 }
 
 }  // namespace
 
 frmKllint::frmKllint(AppContext& context, QWidget* parent)
-    : LoanWindow(context, kLeaseLoan, QStringLiteral("KALTOR (Lease/HP Calculator)"), QStringLiteral("Ca&lculate"),
-                 parent) {
+    : LoanWindow(context, LoanKind::Lease, QStringLiteral("KALTOR (Lease/HP Calculator)"), parent) {
     setObjectName(QStringLiteral("frmKllint"));
     BuildLeaseControls();
     LoadLease();
@@ -60,7 +47,7 @@ void frmKllint::BuildLeaseControls() {
 
     frmtype = Named(new QGroupBox(QStringLiteral("Loan Type"), this), "frmtype");
     auto* typeLayout = new QHBoxLayout(frmtype);
-    optlease = Named(new QRadioButton(QStringLiteral("&Lease Calculation"), frmtype), "optlease");
+    optlease = Named(new QRadioButton(QStringLiteral("Lease Calculation"), frmtype), "optlease");
     opthp = Named(new QRadioButton(QStringLiteral("&HP Calculation"), frmtype), "opthp");
     typeLayout->addWidget(optlease);
     typeLayout->addWidget(opthp);
@@ -69,7 +56,7 @@ void frmKllint::BuildLeaseControls() {
     auto* balloonRow = new QHBoxLayout;
     c3dballoon = Named(new QCheckBox(QStringLiteral("&Balloon Payment"), this), "c3dballoon");
     lblballoon = Named(new QLabel(QStringLiteral("Balloon Amount"), this), "lblballoon");
-    txtballoon = Box(this, "txtballoon", 12);
+    txtballoon = FieldEdit("txtballoon", "balloonAmount");
     lblballoon->setBuddy(txtballoon);
     balloonRow->addWidget(c3dballoon);
     balloonRow->addWidget(lblballoon);
@@ -78,22 +65,22 @@ void frmKllint::BuildLeaseControls() {
     leftColumn_->insertLayout(2, balloonRow);
 
     optResidual = Named(new QRadioButton(QStringLiteral("Resi&dual $"), this), "optResidual");
-    txtResidual = MakeUnknownBox(this, "txtResidual", 15);
-    AddUnknownRow(optResidual, txtResidual, kUnknownResidual);
+    txtResidual = UnknownEdit("txtResidual", "residual");
+    AddUnknownRow(optResidual, txtResidual, UnknownItem::Residual);
 
     frmArad = Named(new QGroupBox(QStringLiteral("LoanType"), this), "frmArad");
     auto* aradLayout = new QHBoxLayout(frmArad);
-    optArrears = Named(new QRadioButton(QStringLiteral("&Arrears"), frmArad), "optArrears");
+    optArrears = Named(new QRadioButton(QStringLiteral("A&rrears"), frmArad), "optArrears");
     optAdvance = Named(new QRadioButton(QStringLiteral("Ad&vance"), frmArad), "optAdvance");
     aradLayout->addWidget(optArrears);
     aradLayout->addWidget(optAdvance);
     rightColumn_->insertWidget(1, frmArad);
 
     auto* gstColumn = new QVBoxLayout;
-    c3dgst = Named(new QCheckBox(QStringLiteral("&Calculate GST"), this), "c3dgst");
+    c3dgst = Named(new QCheckBox(QStringLiteral("Calculate &GST"), this), "c3dgst");
     auto* gstRow = new QHBoxLayout;
     lblgst = Named(new QLabel(QStringLiteral("GST Free Amount"), this), "lblgst");
-    txtgst = Box(this, "txtgst", 15);
+    txtgst = FieldEdit("txtgst", "gstFreeAmount");
     lblgst->setBuddy(txtgst);
     gstRow->addWidget(lblgst);
     gstRow->addWidget(txtgst);
@@ -113,18 +100,14 @@ void frmKllint::BuildLeaseControls() {
     methodLayout->addWidget(Lblpostjuly);
     methodLayout->addWidget(optgst2);
     methodLayout->addWidget(optgst3);
-    auto* methodGroup = new QButtonGroup(this);
-    methodGroup->addButton(optgst1, 1);
-    methodGroup->addButton(optgst2, 2);
-    methodGroup->addButton(optgst3, 3);
     extrasRow_->addWidget(frmgsttype);
 
     auto* carColumn = new QGridLayout;
     c3dmv = Named(new QCheckBox(QStringLiteral("&Motor Vehicle"), this), "c3dmv");
     lbldep = Named(new QLabel(QStringLiteral("Depreciation Luxury Limit"), this), "lbldep");
-    txtdep = Box(this, "txtdep", 15);
+    txtdep = FieldEdit("txtdep", "luxuryLimit");
     lblpu = Named(new QLabel(QStringLiteral("Private Use (%)"), this), "lblpu");
-    txtpu = Box(this, "txtpu", 6);
+    txtpu = FieldEdit("txtpu", "privateUsePercent");
     lbldep->setBuddy(txtdep);
     lblpu->setBuddy(txtpu);
     carColumn->addWidget(c3dmv, 0, 0, 1, 2);
@@ -135,135 +118,91 @@ void frmKllint::BuildLeaseControls() {
     carColumn->setRowStretch(3, 1);
     extrasRow_->addLayout(carColumn);
 
-    LoanCase& loan = Loan();
-    connect(optlease, &QRadioButton::toggled, this, [this](bool lease) { Session().contractKind = lease ? 1 : 2; });
-    connect(c3dballoon, &QCheckBox::toggled, this, &frmKllint::BalloonTicked);
-    connect(txtballoon, &QLineEdit::textChanged, this,
-            [&loan](const QString& text) { StoreIfNumeric(loan.balloonAmount, text); });
-    connect(optArrears, &QRadioButton::toggled, this,
-            [&loan](bool arrears) { loan.advanceCount = arrears ? 0 : 1; });
-    connect(txtResidual, &QLineEdit::textChanged, this,
-            [this, &loan](const QString& text) { AmountTyped(loan.residual, text, 0.01); });
-    connect(c3dgst, &QCheckBox::toggled, this, &frmKllint::GstTicked);
-    connect(txtgst, &QLineEdit::textChanged, this,
-            [&loan](const QString& text) { StoreIfNumeric(loan.gstFreeAmount, text); });
-    connect(methodGroup, &QButtonGroup::idToggled, this, [&loan](int id, bool checked) {
-        if (checked) loan.gstMethod = static_cast<short>(id);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblballoon, txtballoon, frmArad, c3dgst, lblgst, txtgst,
+                                                      frmgsttype, c3dmv, lbldep, txtdep, lblpu, txtpu}) {
+        KeepPlace(w);
+    }
+
+    // The lease window has more controls than their captions have letters: where two
+    // would share a key, the lone check boxes and one button of each option group keep
+    // theirs, and the other options of the group are reached with the arrow keys.
+    optR78->setText(QStringLiteral("Rule &78"));
+    for (const auto& [name, caption] : {std::pair{"optFortnite", "Fortnightly"}, std::pair{"optBimth", "Bi Monthly"},
+                                        std::pair{"optMth", "Monthly"}, std::pair{"optHalfyr", "Half Yearly"},
+                                        std::pair{"optday", "Daily"}}) {
+        findChild<QRadioButton*>(QString::fromLatin1(name))->setText(QString::fromLatin1(caption));
+    }
+
+    contractGroup_ = new QButtonGroup(this);
+    contractGroup_->addButton(optlease, static_cast<int>(ContractKind::Lease));
+    contractGroup_->addButton(opthp, static_cast<int>(ContractKind::HirePurchase));
+    timingGroup_ = new QButtonGroup(this);
+    timingGroup_->addButton(optArrears, static_cast<int>(PaymentTiming::Arrears));
+    timingGroup_->addButton(optAdvance, static_cast<int>(PaymentTiming::Advance));
+    methodGroup_ = new QButtonGroup(this);
+    methodGroup_->addButton(optgst1, static_cast<int>(GstMethod::IndividualPayments));
+    methodGroup_->addButton(optgst2, static_cast<int>(GstMethod::AllOnFirstPayment));
+    methodGroup_->addButton(optgst3, static_cast<int>(GstMethod::InterestSpread));
+    BindChoice(contractGroup_, "contractKind");
+    BindChoice(timingGroup_, "advanceCount");
+    BindChoice(methodGroup_, "gstMethod");
+
+    connect(c3dballoon, &QCheckBox::toggled, this, [this](bool on) {
+        Typed("balloon", on ? QStringLiteral("Y") : QStringLiteral("N"));
+        if (on) txtballoon->setFocus(Qt::OtherFocusReason);
     });
-    connect(c3dmv, &QCheckBox::toggled, this, &frmKllint::MotorVehicleClicked);
-    connect(txtdep, &QLineEdit::textChanged, this,
-            [&loan](const QString& text) { loan.luxuryLimit = LeadingNumber(FromQt(text)); });
-    connect(txtpu, &QLineEdit::textChanged, this,
-            [&loan](const QString& text) { loan.privateUsePercent = LeadingNumber(FromQt(text)); });
+    connect(c3dgst, &QCheckBox::toggled, this,
+            [this](bool on) { Typed("gstOn", on ? QStringLiteral("1") : QStringLiteral("0")); });
+    connect(c3dmv, &QCheckBox::toggled, this,
+            [this](bool on) { Typed("motorVehicle", on ? QStringLiteral("Y") : QStringLiteral("N")); });
     txtballoon->installEventFilter(this);
     txtgst->installEventFilter(this);
 
-    for (QLineEdit* box : {txtResidual, txtballoon, txtgst, txtdep, txtpu}) SetKeyKind(box, KeyKind::Decimal);
     SetEnterChain({txtPayment, txtResidual, cmdCalc});
     SetEnterChain({txtdep, txtpu, txtPrincipal});
 }
 
 void frmKllint::LoadLease() {
-    LoanCase& loan = Loan();
-    optAdvance->setChecked(true);
-    loan.advanceCount = 1;
-    // Whatever the main menu chose, the window starts on hire purchase.
-    opthp->setChecked(true);
-    Session().contractKind = 2;
+    loading_ = true;
+    // The limit of the session date's income year; the user may type any other.
+    const std::optional<CarLimitTable> limits = CarLimitTable::Load(CarLimitFilePath(Session().programDirectory));
+    const double limit = DefaultLuxuryLimit(limits ? &*limits : nullptr, Session().sessionDate, Session().dates);
+    rules_.Type(loan_, "luxuryLimit", PlainNumber(limit), Session());
+    for (const char* key : {"luxuryLimit", "privateUsePercent", "balloonAmount"}) ShowField(key);
+    ShowCase();
+    loading_ = false;
+    ApplyCalculateRule();
+}
 
-    c3dmv->setChecked(false);
-    c3dmv->hide();
-    loan.motorVehicle = "N";
-    txtpu->setText(QStringLiteral("0"));
-    loan.privateUsePercent = 0;
-    txtdep->setText(QStringLiteral("57466"));
-    loan.luxuryLimit = 57466;
-    for (QWidget* w : std::initializer_list<QWidget*>{lbldep, txtdep, lblpu, txtpu}) w->hide();
+void frmKllint::ShowCase() {
+    LoanWindow::ShowCase();
+    const LoanCase& loan = loan_;
+    for (const auto& [group, id] : {std::pair{contractGroup_, static_cast<int>(loan.contractKind)},
+                                    std::pair{timingGroup_, static_cast<int>(loan.advanceCount)},
+                                    std::pair{methodGroup_, static_cast<int>(loan.gstMethod)}}) {
+        if (QAbstractButton* button = group->button(id)) button->setChecked(true);
+    }
 
-    optgst1->setChecked(true);
-    loan.gstMethod = 1;
-    frmgsttype->hide();
+    c3dballoon->setChecked(loan.balloon);
+    lblballoon->setVisible(loan.balloon);
+    txtballoon->setVisible(loan.balloon);
+    // The balloon is the first payment, whatever the timing of the others.
+    frmArad->setVisible(!loan.balloon);
+    if (!loan.balloon) ShowField("balloonAmount");
 
-    c3dballoon->setChecked(false);
-    txtballoon->setText(QStringLiteral("0"));
-    loan.balloon = "N";
-    loan.balloonAmount = 0;
-    lblballoon->hide();
-    txtballoon->hide();
-    frmArad->show();
-
-    txtCname->clear();
-    loan.clientName.clear();
-    // A residual left by an earlier lease would otherwise be solved with while its box shows nothing.
-    loan.residual = 0;
-
-    c3dgst->setChecked(false);
-    c3dgst->show();
-    loan.gstOn = false;
-    lblgst->hide();
-    txtgst->hide();
-    loan.gstFreeAmount = 0;
+    c3dgst->setVisible(loan.unknown != UnknownItem::Principal);
+    c3dgst->setChecked(loan.gstOn);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblgst, txtgst, frmgsttype, c3dmv}) w->setVisible(loan.gstOn);
+    c3dmv->setChecked(loan.motorVehicle);
+    for (QWidget* w : std::initializer_list<QWidget*>{lbldep, txtdep, lblpu, txtpu}) w->setVisible(loan.motorVehicle);
 }
 
 void frmKllint::done(int result) {
-    // The compound and simple windows must never see the lease's settings.
-    LoanCase& loan = Loan();
-    loan.gstOn = false;
-    loan.balloon = "N";
-    loan.balloonAmount = 0;
-    loan.motorVehicle = "N";
+    // The settings of the lease go with its window.
+    for (const auto& [key, value] : {std::pair{"gstOn", "0"}, std::pair{"balloon", "N"}, std::pair{"motorVehicle", "N"}}) {
+        rules_.Type(loan_, key, value, Session());
+    }
     LoanWindow::done(result);
-}
-
-QLineEdit* frmKllint::UnknownBox(short unknown) const {
-    return unknown == kUnknownResidual ? txtResidual : LoanWindow::UnknownBox(unknown);
-}
-
-void frmKllint::UnknownChosen(short unknown) {
-    if (unknown == kUnknownPrincipal) {
-        c3dgst->setChecked(false);
-        c3dgst->hide();
-        Loan().gstOn = false;
-    } else {
-        c3dgst->show();
-    }
-}
-
-void frmKllint::BalloonTicked(bool on) {
-    LoanCase& loan = Loan();
-    if (on) {
-        lblballoon->show();
-        txtballoon->show();
-        loan.balloon = "Y";
-        frmArad->hide();
-        txtballoon->setFocus(Qt::OtherFocusReason);
-    } else {
-        loan.balloonAmount = 0;
-        txtballoon->setText(QStringLiteral("0"));
-        loan.balloon = "N";
-        lblballoon->hide();
-        txtballoon->hide();
-        frmArad->show();
-    }
-}
-
-void frmKllint::GstTicked(bool on) {
-    Loan().gstOn = on;
-    lblgst->setVisible(on);
-    txtgst->setVisible(on);
-    frmgsttype->setVisible(on);
-    if (on) {
-        c3dmv->show();
-    } else {
-        c3dmv->setChecked(false);
-        MotorVehicleClicked(false);
-        c3dmv->hide();
-    }
-}
-
-void frmKllint::MotorVehicleClicked(bool on) {
-    Loan().motorVehicle = on ? "Y" : "N";
-    for (QWidget* w : std::initializer_list<QWidget*>{lbldep, txtdep, lblpu, txtpu}) w->setVisible(on);
 }
 
 bool frmKllint::eventFilter(QObject* watched, QEvent* event) {
@@ -283,9 +222,9 @@ bool frmKllint::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmKllint::GstFreeAmountLeft() {
-    const LoanCase& loan = Loan();
-    if (loan.gstFreeAmount < 0 || loan.gstFreeAmount > loan.principal) {
-        GetPlatform().ShowMessage(MessageKind::Warning, MessageButtons::Ok, Session().productName, kGstFreeWarning);
+    // Told under the product's name, without a beep, and the amount is kept.
+    if (const Outcome warning = rules_.Leave(loan_, "gstFreeAmount", Session())) {
+        GetPlatform().ShowMessage(MessageKind::Warning, MessageButtons::Ok, Session().productName, warning->message);
     }
 }
 

@@ -16,17 +16,12 @@ public:
     void done(int result) override;
 
 protected:
-    QLineEdit* UnknownBox(short unknown) const override;
-    void UnknownChosen(short unknown) override;
-    void BeforeSolve() override {}
+    void ShowCase() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildLeaseControls();
     void LoadLease();
-    void BalloonTicked(bool on);
-    void GstTicked(bool on);
-    void MotorVehicleClicked(bool on);
     void GstFreeAmountLeft();
 
     QGroupBox* frmtype = nullptr;
@@ -53,6 +48,10 @@ private:
     QLineEdit* txtdep = nullptr;
     QLabel* lblpu = nullptr;
     QLineEdit* txtpu = nullptr;
+
+    QButtonGroup* contractGroup_ = nullptr;
+    QButtonGroup* timingGroup_ = nullptr;
+    QButtonGroup* methodGroup_ = nullptr;
 };
 
 }  // namespace kaltor

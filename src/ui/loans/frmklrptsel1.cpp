@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "loans/loancase.h"
+#include "plainbutton.h"
 #include "shell/dates.h"
 #include "shell/messages.h"
 
@@ -24,7 +24,8 @@ namespace {
 const char* const kInvalidStartDate = "Invalid Start Date";
 }
 
-frmklrptsel1::frmklrptsel1(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
+frmklrptsel1::frmklrptsel1(AppContext& context, QWidget* parent)
+    : KaltorDialog(context, parent), loan_(context.cases.Get<LoanCase>()) {
     setObjectName(QStringLiteral("frmklrptsel1"));
     setWindowTitle(QStringLiteral("Report Selection"));
 
@@ -63,7 +64,7 @@ frmklrptsel1::frmklrptsel1(AppContext& context, QWidget* parent) : KaltorDialog(
     lblsd->setObjectName(QStringLiteral("lblsd"));
     txtsd = new QLineEdit(this);
     txtsd->setObjectName(QStringLiteral("txtsd"));
-    txtsd->setMaxLength(10);
+    BindField(txtsd, rules_.FieldOf("firstPaymentDate"));
     lblsd->setBuddy(txtsd);
     dateRow->addWidget(lblsd);
     dateRow->addWidget(txtsd);
@@ -71,32 +72,27 @@ frmklrptsel1::frmklrptsel1(AppContext& context, QWidget* parent) : KaltorDialog(
     root->addLayout(dateRow);
 
     auto* buttons = new QHBoxLayout;
-    cmdok = new QPushButton(QStringLiteral("&OK"), this);
-    cmdok->setObjectName(QStringLiteral("cmdok"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdok = MakePlainButton(this, "cmdok", QStringLiteral("&OK"));
+    cmdCancel = MakePlainButton(this, "cmdCancel", QStringLiteral("&Cancel"));
     buttons->addStretch(1);
     buttons->addWidget(cmdok);
     buttons->addWidget(cmdCancel);
     root->addLayout(buttons);
 
-    SessionState& session = Session();
-    LoanCase& loan = session.loan;
-    session.resultsValid = false;
-    const short perYear = loan.paymentsPerYear;
+    const short perYear = loan_.paymentsPerYear;
     for (int n = perYear; n >= 1; --n) {
         lstPmtsyr1->addItem(QStringLiteral(" ") + (n < 10 ? QStringLiteral(" ") : QString()) + QString::number(n));
     }
     if (lstPmtsyr1->count() > 0) lstPmtsyr1->setCurrentRow(0);
-    loan.firstYearPayments = perYear;
+    Typed("firstYearPayments", QString::number(perYear));
     O3dperiod->setChecked(true);
-    loan.showDates = 0;
+    Typed("showDates", QStringLiteral("0"));
     lblsd->hide();
     txtsd->hide();
     c3ddate->setVisible(DateOptionAllowed());
 
     connect(lstPmtsyr1, &QListWidget::currentTextChanged, this, [this](const QString& text) {
-        if (!text.isEmpty()) Session().loan.firstYearPayments = static_cast<short>(text.trimmed().toInt());
+        if (!text.isEmpty()) Typed("firstYearPayments", text.trimmed());
     });
     connect(c3ddate, &QCheckBox::toggled, this, &frmklrptsel1::DatesTicked);
     connect(O3dannual, &QRadioButton::toggled, this, [this](bool annual) {
@@ -107,12 +103,10 @@ frmklrptsel1::frmklrptsel1(AppContext& context, QWidget* parent) : KaltorDialog(
             c3ddate->setVisible(DateOptionAllowed());
         }
     });
-    connect(txtsd, &QLineEdit::textChanged, this,
-            [this](const QString& text) { Session().loan.firstPaymentDate = FromQt(text); });
+    connect(txtsd, &QLineEdit::textChanged, this, [this](const QString& text) { Typed("firstPaymentDate", text); });
     connect(cmdok, &QPushButton::clicked, this, &frmklrptsel1::Ok);
     connect(cmdCancel, &QPushButton::clicked, this, &frmklrptsel1::Cancel);
 
-    MakeDateBox(txtsd);
     SetEnterMove(txtsd, cmdok);
     txtsd->installEventFilter(this);
 }
@@ -120,21 +114,26 @@ frmklrptsel1::frmklrptsel1(AppContext& context, QWidget* parent) : KaltorDialog(
 bool frmklrptsel1::Choose(AppContext& context, QWidget* parent) {
     frmklrptsel1 window(context, parent);
     window.exec();
-    return context.session.resultsValid;
+    return window.Confirmed();
+}
+
+void frmklrptsel1::Typed(const std::string& key, const QString& text) {
+    rules_.Type(loan_, key, FromQt(text), Session());
 }
 
 bool frmklrptsel1::DateOptionAllowed() {
     // Dates go by whole months, so only monthly and longer periods can show them.
-    return Session().loan.paymentsPerYear <= 12;
+    return loan_.paymentsPerYear <= 12;
 }
 
 void frmklrptsel1::DatesTicked(bool on) {
     lblsd->setVisible(on);
     txtsd->setVisible(on);
-    Session().loan.showDates = on ? 1 : 0;
+    Typed("showDates", on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool frmklrptsel1::eventFilter(QObject* watched, QEvent* event) {
+    if (PressedByEnter(this, watched, event)) return true;
     if (watched == txtsd && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         const bool windowSwitch = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
@@ -161,8 +160,7 @@ void frmklrptsel1::StartDateLeft() {
 }
 
 void frmklrptsel1::Ok() {
-    LoanCase& loan = Session().loan;
-    if (loan.showDates == 1) {
+    if (loan_.showDates) {
         // Refuse rather than let the report run on a date from an earlier report (or none).
         const std::string text = FromQt(txtsd->text());
         if (!IsValidDate(text, Session().dates)) {
@@ -174,14 +172,14 @@ void frmklrptsel1::Ok() {
         }
         txtsd->setText(ToQt(NormaliseDate(text, Session().dates)));
     }
-    Session().resultsValid = true;
-    loan.reportByYear = O3dannual->isChecked() ? 1 : 0;
+    Typed("reportByYear", O3dannual->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    confirmed_ = true;
     quiet_ = true;
     accept();
 }
 
 void frmklrptsel1::Cancel() {
-    Session().resultsValid = false;
+    confirmed_ = false;
     quiet_ = true;
     reject();
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <string>
+
 #include "base/kaltordialog.h"
+#include "loans/loancalculator.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -13,6 +16,7 @@ namespace kaltor {
 
 // "Report Selection": periodic or annual loan schedule, the payments falling in
 // the first year and, for monthly or longer periods, payment dates instead of numbers.
+// The choices are the report options of the run's loan.
 class frmklrptsel1 : public KaltorDialog {
     Q_OBJECT
 public:
@@ -20,6 +24,7 @@ public:
 
     // Shows the window modally; true when the user confirmed a report.
     static bool Choose(AppContext& context, QWidget* parent);
+    bool Confirmed() const { return confirmed_; }
 
     void Ok();
     void Cancel();
@@ -29,6 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Typed(const std::string& key, const QString& text);
     void DatesTicked(bool on);
     void StartDateLeft();
     bool DateOptionAllowed();
@@ -43,6 +49,9 @@ private:
     QLineEdit* txtsd = nullptr;
     QPushButton* cmdok = nullptr;
     QPushButton* cmdCancel = nullptr;
+    const LoanCalculator& rules_ = LoanRules();
+    LoanCase& loan_;
+    bool confirmed_ = false;
     bool quiet_ = false;  // no date check while warning or closing
 };
 

@@ -1,12 +1,9 @@
 #include "frmklsint.h"
 
-#include "loans/loancase.h"
-
 namespace kaltor {
 
 frmKlsint::frmKlsint(AppContext& context, QWidget* parent)
-    : LoanWindow(context, kSimpleLoan, QStringLiteral("KALTOR (Simple Interest)"), QStringLiteral("Ca&lculate"),
-                 parent) {
+    : LoanWindow(context, LoanKind::Simple, QStringLiteral("KALTOR (Simple Interest)"), parent) {
     setObjectName(QStringLiteral("frmKlsint"));
 }
 

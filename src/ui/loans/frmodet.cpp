@@ -5,10 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <string>
 
-#include "loans/loancase.h"
-#include "shell/numbers.h"
+#include "plainbutton.h"
 
 namespace kaltor {
 
@@ -18,20 +16,22 @@ struct DetailRow {
     const char* labelName;
     const char* caption;
     const char* boxName;
-    int maxLength;
-    std::string LoanCase::*field;
+    const char* key;
 };
 
-const DetailRow kRows[] = {
-    {"lblassacq", "Asset Acquired", "txtaq", 60, &LoanCase::assetAcquired},
-    {"lbldateacq", "Date of Acquistion", "txtdt", 25, &LoanCase::dateOfAcquisition},
-    {"lbllender", "Lender or Finance Corporation", "txtlf", 60, &LoanCase::lender},
-    {"lblcontract", "Contract Number", "txtcn", 30, &LoanCase::contractNumber},
+constexpr DetailRow kRows[] = {
+    {"lblassacq", "Asset Acquired", "txtaq", "assetAcquired"},
+    {"lbldateacq", "Date of Acquistion", "txtdt", "dateOfAcquisition"},
+    {"lbllender", "Lender or Finance Corporation", "txtlf", "lender"},
+    {"lblcontract", "Contract Number", "txtcn", "contractNumber"},
 };
+
+constexpr int kCharacterWidth = 7;  // pixels a character of a box is given
 
 }  // namespace
 
-frmodet::frmodet(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
+frmodet::frmodet(AppContext& context, QWidget* parent)
+    : KaltorDialog(context, parent), loan_(context.cases.Get<LoanCase>()) {
     setObjectName(QStringLiteral("frmodet"));
     setWindowTitle(QStringLiteral("Other Loan Details"));
 
@@ -39,19 +39,19 @@ frmodet::frmodet(AppContext& context, QWidget* parent) : KaltorDialog(context, p
     QLineEdit* boxes[4] = {};
     int row = 0;
     for (const DetailRow& r : kRows) {
+        const Field<LoanCase>& field = rules_.FieldOf(r.key);
         auto* label = new QLabel(QString::fromLatin1(r.caption), this);
         label->setObjectName(QString::fromLatin1(r.labelName));
-        auto* box = new QLineEdit(ToQt(Session().loan.*r.field), this);
+        auto* box = new QLineEdit(ToQt(field.get(loan_)), this);
         box->setObjectName(QString::fromLatin1(r.boxName));
-        box->setMaxLength(r.maxLength);
-        box->setMinimumWidth(r.maxLength * 7);
+        BindField(box, field);
+        box->setMinimumWidth(field.width * kCharacterWidth);
         label->setBuddy(box);
         grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1);
-        SetKeyKind(box, KeyKind::Text);
-        std::string LoanCase::*field = r.field;
+        const char* key = r.key;
         connect(box, &QLineEdit::textChanged, this,
-                [this, field](const QString& text) { Session().loan.*field = Trim(FromQt(text)); });
+                [this, key](const QString& text) { rules_.Type(loan_, key, FromQt(text), Session()); });
         boxes[row] = box;
         ++row;
     }
@@ -61,10 +61,8 @@ frmodet::frmodet(AppContext& context, QWidget* parent) : KaltorDialog(context, p
     txtcn = boxes[3];
 
     auto* buttons = new QHBoxLayout;
-    cmdok = new QPushButton(QStringLiteral("&Accept"), this);
-    cmdok->setObjectName(QStringLiteral("cmdok"));
-    cmdcancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdcancel->setObjectName(QStringLiteral("cmdcancel"));
+    cmdok = MakePlainButton(this, "cmdok", QStringLiteral("&Accept"));
+    cmdcancel = MakePlainButton(this, "cmdcancel", QStringLiteral("&Cancel"));
     buttons->addStretch(1);
     buttons->addWidget(cmdok);
     buttons->addWidget(cmdcancel);
@@ -77,12 +75,13 @@ frmodet::frmodet(AppContext& context, QWidget* parent) : KaltorDialog(context, p
 
 void frmodet::Cancel() {
     // Cancel drops the details altogether, not only this visit's changes.
-    LoanCase& loan = Session().loan;
-    loan.assetAcquired.clear();
-    loan.dateOfAcquisition.clear();
-    loan.lender.clear();
-    loan.contractNumber.clear();
+    for (const DetailRow& r : kRows) rules_.Type(loan_, r.key, std::string(), Session());
     reject();
+}
+
+bool frmodet::eventFilter(QObject* watched, QEvent* event) {
+    if (PressedByEnter(this, watched, event)) return true;
+    return KaltorDialog::eventFilter(watched, event);
 }
 
 }  // namespace kaltor

@@ -1,13 +1,16 @@
 #pragma once
+#include <string>
+
 #include "base/kaltordialog.h"
+#include "loans/loancalculator.h"
 
 class QLineEdit;
 class QPushButton;
 
 namespace kaltor {
 
-// "Other Loan Details": four free texts for the heading of the loan report,
-// stored trimmed in LoanCase as they are typed.
+// "Other Loan Details": four free texts for the heading of the loan report, typed
+// into the run's loan as they change (the rules keep them without their blanks).
 class frmodet : public KaltorDialog {
     Q_OBJECT
 public:
@@ -17,8 +20,11 @@ public:
 
 protected:
     void EscapePressed() override { Cancel(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const LoanCalculator& rules_ = LoanRules();
+    LoanCase& loan_;
     QLineEdit* txtaq = nullptr;
     QLineEdit* txtdt = nullptr;
     QLineEdit* txtlf = nullptr;

@@ -9,32 +9,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QWidget>
 
+#include "base/paymentperiodoptions.h"
 #include "frmklrptsel1.h"
 #include "frmodet.h"
-#include "typedlengthvalidator.h"
-#include "base/paymentperiodoptions.h"
-#include "loans/loancase.h"
 #include "loans/loansolver.h"
+#include "plainbutton.h"
 #include "shell/busypointer.h"
-#include "shell/numbers.h"
+#include "typedlengthvalidator.h"
 
 namespace kaltor {
 
 namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, int maxLength) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(maxLength);
-    return box;
-}
 
 QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& caption) {
     auto* option = new QRadioButton(caption, parent);
@@ -42,27 +29,50 @@ QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& capti
     return option;
 }
 
+// The widest total interest a loan of the boxes' figures can come to: a 20-digit
+// figure with its sign.
+const QString kWidestTotal = QStringLiteral("-99999999999999999999");
+
 }  // namespace
 
-QLineEdit* MakeUnknownBox(QWidget* parent, const char* name, int maxLength) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setValidator(new TypedLengthValidator(maxLength, box));
-    return box;
-}
-
-LoanWindow::LoanWindow(AppContext& context, short loanKind, const QString& caption, const QString& calcCaption,
-                       QWidget* parent)
-    : KaltorDialog(context, parent), loanKind_(loanKind) {
+LoanWindow::LoanWindow(AppContext& context, LoanKind kind, const QString& caption, QWidget* parent)
+    : KaltorDialog(context, parent), loan_(context.cases.Get<LoanCase>()), kind_(kind) {
     setWindowTitle(caption);
-    BuildControls(calcCaption);
+    BuildControls();
     Load();
 }
 
-LoanCase& LoanWindow::Loan() { return Session().loan; }
+QLineEdit* LoanWindow::FieldEdit(const char* name, const char* key) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QString::fromLatin1(name));
+    BindField(box, rules_.FieldOf(key));
+    connect(box, &QLineEdit::textChanged, this, [this, key](const QString& text) { Typed(key, text); });
+    return box;
+}
 
-void LoanWindow::BuildControls(const QString& calcCaption) {
-    auto* root = new QVBoxLayout(this);
+QLineEdit* LoanWindow::UnknownEdit(const char* name, const char* key) {
+    QLineEdit* box = FieldEdit(name, key);
+    // A length limit that also cut what the program writes would cut a solved figure.
+    const int width = box->maxLength();
+    box->setMaxLength(32767);
+    box->setValidator(new TypedLengthValidator(width, box));
+    return box;
+}
+
+void LoanWindow::BindChoice(QButtonGroup* group, const char* key) {
+    connect(group, &QButtonGroup::idToggled, this, [this, key](int id, bool checked) {
+        if (checked) Typed(key, QString::number(id));
+    });
+}
+
+void LoanWindow::BuildControls() {
+    // The form keeps its own size, centred, when the window is made larger.
+    auto* form = new QWidget(this);
+    form->setObjectName(QStringLiteral("form"));
+    auto* outer = new QGridLayout(this);
+    outer->addWidget(form, 0, 0, Qt::AlignCenter);
+    auto* root = new QVBoxLayout(form);
+    root->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
     leftColumn_ = new QVBoxLayout;
     rightColumn_ = new QVBoxLayout;
@@ -73,9 +83,9 @@ void LoanWindow::BuildControls(const QString& calcCaption) {
     root->addLayout(extrasRow_);
 
     auto* nameRow = new QHBoxLayout;
-    lblCname = new QLabel(tr("Client Name"), this);
+    lblCname = new QLabel(QStringLiteral("Client Name"), this);
     lblCname->setObjectName(QStringLiteral("lblCname"));
-    txtCname = MakeBox(this, "txtCname", 60);
+    txtCname = FieldEdit("txtCname", "clientName");
     lblCname->setBuddy(txtCname);
     nameRow->addWidget(lblCname);
     nameRow->addWidget(txtCname, 1);
@@ -85,23 +95,24 @@ void LoanWindow::BuildControls(const QString& calcCaption) {
     leftColumn_->addLayout(amountsGrid_);
     unknownGroup_ = new QButtonGroup(this);
     optPrincipal = MakeOption(this, "optPrincipal", QStringLiteral("Principa&l  $"));
-    txtPrincipal = MakeUnknownBox(this, "txtPrincipal", 15);
-    AddUnknownRow(optPrincipal, txtPrincipal, kUnknownPrincipal);
+    txtPrincipal = UnknownEdit("txtPrincipal", "principal");
+    AddUnknownRow(optPrincipal, txtPrincipal, UnknownItem::Principal);
     optInterest = MakeOption(this, "optInterest", QStringLiteral("&Interest %"));
-    txtInterest = MakeUnknownBox(this, "txtInterest", 6);
-    AddUnknownRow(optInterest, txtInterest, kUnknownRate);
+    txtInterest = UnknownEdit("txtInterest", "annualRate");
+    AddUnknownRow(optInterest, txtInterest, UnknownItem::Rate);
     optPayment = MakeOption(this, "optPayment", QStringLiteral("Number of Paymen&ts"));
-    txtNumber = MakeUnknownBox(this, "txtNumber", 4);
-    AddUnknownRow(optPayment, txtNumber, kUnknownCount);
+    txtNumber = UnknownEdit("txtNumber", "paymentCount");
+    AddUnknownRow(optPayment, txtNumber, UnknownItem::Count);
     optInstal = MakeOption(this, "optInstal", QStringLiteral("I&nstalment Amount $"));
-    txtPayment = MakeUnknownBox(this, "txtPayment", 15);
-    AddUnknownRow(optInstal, txtPayment, kUnknownInstalment);
+    txtPayment = UnknownEdit("txtPayment", "instalment");
+    AddUnknownRow(optInstal, txtPayment, UnknownItem::Instalment);
 
     lblselect = new QLabel(
         QStringLiteral("Select unknown item to calculate by clicking appropriate Button above"), this);
     lblselect->setObjectName(QStringLiteral("lblselect"));
     lblselect->setWordWrap(true);
     leftColumn_->addWidget(lblselect);
+    leftColumn_->addStretch(1);
 
     frmInttyp = new QGroupBox(QStringLiteral("Interest Type"), this);
     frmInttyp->setObjectName(QStringLiteral("frmInttyp"));
@@ -115,39 +126,38 @@ void LoanWindow::BuildControls(const QString& calcCaption) {
     frmPmtper = new QGroupBox(QStringLiteral("Payment Period"), this);
     frmPmtper->setObjectName(QStringLiteral("frmPmtper"));
     auto* periodLayout = new QGridLayout(frmPmtper);
-    auto* periodGroup = new QButtonGroup(this);
+    periodGroup_ = new QButtonGroup(this);
     int index = 0;
-    for (QRadioButton* option : MakePaymentPeriodOptions(frmPmtper, periodGroup, true)) {
+    for (QRadioButton* option : MakePaymentPeriodOptions(frmPmtper, periodGroup_, true)) {
         periodLayout->addWidget(option, index % 4, index / 4);
         ++index;
     }
+    // Each control its own access key: Fortnightly gives way to File, and Display and
+    // Mode to Daily and Monthly.
+    findChild<QRadioButton*>(QStringLiteral("optFortnite"))->setText(QStringLiteral("Fortni&ghtly"));
     rightColumn_->addWidget(frmPmtper);
     rightColumn_->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
-    cmdod = MakeButton(this, "cmdod", QStringLiteral("&Other Details"));
-    cmdCalc = MakeButton(this, "cmdCalc", calcCaption);
+    cmdod = MakePlainButton(this, "cmdod", QStringLiteral("&Other Details"));
+    cmdCalc = MakePlainButton(this, "cmdCalc", QStringLiteral("Calc&ulate"));
     f3dtotint = new QGroupBox(QStringLiteral("Total Interest"), this);
     f3dtotint->setObjectName(QStringLiteral("f3dtotint"));
     auto* totalLayout = new QVBoxLayout(f3dtotint);
     lbltotint = new QLabel(f3dtotint);
     lbltotint->setObjectName(QStringLiteral("lbltotint"));
     lbltotint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbltotint->setMinimumWidth(110);
+    lbltotint->setMinimumWidth(lbltotint->fontMetrics().horizontalAdvance(kWidestTotal) + 2 * lbltotint->margin() + 4);
     totalLayout->addWidget(lbltotint);
-    cmdmode = MakeButton(this, "cmdmode", QStringLiteral("&Mode"));
-    cmdDisplay = MakeButton(this, "cmdDisplay", QStringLiteral("&Display"));
-    cmdPrint = MakeButton(this, "cmdPrint", QStringLiteral("&Print"));
-    cmdtext = MakeButton(this, "cmdtext", QStringLiteral("&File"));
-    cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
-    buttons->addWidget(cmdod);
-    buttons->addWidget(cmdCalc);
-    buttons->addWidget(f3dtotint);
-    buttons->addWidget(cmdmode);
-    buttons->addWidget(cmdDisplay);
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdtext);
-    buttons->addWidget(cmdCancel);
+    cmdmode = MakePlainButton(this, "cmdmode", QStringLiteral("Mod&e"));
+    cmdDisplay = MakePlainButton(this, "cmdDisplay", QStringLiteral("Di&splay"));
+    cmdPrint = MakePlainButton(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdtext = MakePlainButton(this, "cmdtext", QStringLiteral("&File"));
+    cmdCancel = MakePlainButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdod, cmdCalc, f3dtotint, cmdmode, cmdDisplay, cmdPrint,
+                                                      cmdtext, cmdCancel}) {
+        buttons->addWidget(w);
+    }
     root->addLayout(buttons);
 
     auto* printerRow = new QHBoxLayout;
@@ -159,141 +169,97 @@ void LoanWindow::BuildControls(const QString& calcCaption) {
     printerRow->addWidget(lblprtname, 1);
     root->addLayout(printerRow);
 
-    connect(unknownGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (!checked) return;
-        Loan().unknown = static_cast<short>(id);
-        UnknownChosen(static_cast<short>(id));
-        ApplyCalculateRule();
-    });
-    connect(optAct, &QRadioButton::toggled, this, [this](bool on) { Loan().ruleOf78 = on ? "N" : "Y"; });
-    connect(periodGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked) Loan().paymentsPerYear = static_cast<short>(id);
-    });
-    connect(txtCname, &QLineEdit::textChanged, this,
-            [this](const QString& text) { Loan().clientName = FromQt(text); });
-    connect(txtPrincipal, &QLineEdit::textChanged, this,
-            [this](const QString& text) { AmountTyped(Loan().principal, text, 0.01); });
-    connect(txtInterest, &QLineEdit::textChanged, this,
-            [this](const QString& text) { AmountTyped(Loan().annualRate, text, 0.001); });
-    connect(txtNumber, &QLineEdit::textChanged, this, [this](const QString& text) {
-        Loan().paymentCount = ToInt16(LeadingNumber(FromQt(text)));
-        ApplyCalculateRule();
-    });
-    connect(txtPayment, &QLineEdit::textChanged, this,
-            [this](const QString& text) { AmountTyped(Loan().instalment, text, 0.01); });
+    BindChoice(unknownGroup_, "unknown");
+    BindChoice(periodGroup_, "paymentsPerYear");
+    connect(optR78, &QRadioButton::toggled, this, [this](bool on) { Typed("ruleOf78", on ? "Y" : "N"); });
 
     connect(cmdod, &QPushButton::clicked, this, &LoanWindow::OpenOtherDetails);
     connect(cmdCalc, &QPushButton::clicked, this, &LoanWindow::Calculate);
     connect(cmdCancel, &QPushButton::clicked, this, &LoanWindow::reject);
-    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget target) {
-        return ReportOfMode(Context(), PrepareReport(target));
-    });
+    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) { return PrepareReport(); });
     reportButtons_->Attach(cmdDisplay, cmdPrint, cmdtext, cmdmode);
 
-    SetKeyKind(txtCname, KeyKind::Text);
-    SetKeyKind(txtPrincipal, KeyKind::Decimal);
-    SetKeyKind(txtInterest, KeyKind::Decimal);
-    SetKeyKind(txtNumber, KeyKind::Whole);
-    SetKeyKind(txtPayment, KeyKind::Decimal);
     SetEnterChain({txtCname, txtPrincipal, txtInterest, txtNumber, txtPayment, cmdCalc});
 }
 
-void LoanWindow::AddUnknownRow(QRadioButton* option, QLineEdit* box, short unknown) {
-    unknownGroup_->addButton(option, unknown);
+void LoanWindow::AddUnknownRow(QRadioButton* option, QLineEdit* box, UnknownItem unknown) {
+    unknownGroup_->addButton(option, static_cast<int>(unknown));
     amountsGrid_->addWidget(option, nextAmountRow_, 0);
     amountsGrid_->addWidget(box, nextAmountRow_, 1);
     ++nextAmountRow_;
 }
 
 void LoanWindow::Load() {
-    LoanCase& loan = Loan();
-    loan.loanKind = loanKind_;
-    loan.gstMethod = 1;
-    loan.clientName.clear();
-    loan.principal = 0;
-    loan.annualRate = 0;
-    loan.paymentCount = 0;
-    loan.instalment = 0;
-    loan.ruleOf78 = "N";
-    loan.paymentsPerYear = 12;
-    loan.unknown = kUnknownInstalment;
-    loan.assetAcquired.clear();
-    loan.dateOfAcquisition.clear();
-    loan.lender.clear();
-    loan.contractNumber.clear();
-
-    optInstal->setChecked(true);
-    optAct->setChecked(true);
-    findChild<QRadioButton*>(QStringLiteral("optMth"))->setChecked(true);
-    cmdCalc->setEnabled(false);
+    loading_ = true;
+    loan_ = rules_.NewLoan(kind_, Session());
+    ShowCase();
+    loading_ = false;
+    ApplyCalculateRule();
     RefreshPrinterLabel();
 }
 
-void LoanWindow::AmountTyped(double& field, const QString& text, double step) {
-    field = LeadingNumber(FromQt(text));
+void LoanWindow::Typed(const std::string& key, const QString& text) {
+    if (loading_) return;
+    rules_.Type(loan_, key, FromQt(text), Session());
+    ShowCase();
     ApplyCalculateRule();
-    RoundToStep(field, step, 0);
 }
 
-void LoanWindow::ApplyCalculateRule() { cmdCalc->setEnabled(LoanCanCalculate(Loan())); }
-
-QLineEdit* LoanWindow::UnknownBox(short unknown) const {
-    switch (unknown) {
-    case kUnknownPrincipal: return txtPrincipal;
-    case kUnknownRate: return txtInterest;
-    case kUnknownCount: return txtNumber;
-    case kUnknownInstalment: return txtPayment;
-    default: return nullptr;
-    }
+void LoanWindow::ShowCase() {
+    if (QAbstractButton* unknown = unknownGroup_->button(static_cast<int>(loan_.unknown))) unknown->setChecked(true);
+    (loan_.ruleOf78 ? optR78 : optAct)->setChecked(true);
+    if (QAbstractButton* period = periodGroup_->button(loan_.paymentsPerYear)) period->setChecked(true);
 }
 
-double LoanWindow::UnknownValue(short unknown) {
-    const LoanCase& loan = Loan();
-    switch (unknown) {
-    case kUnknownPrincipal: return loan.principal;
-    case kUnknownRate: return loan.annualRate;
-    case kUnknownCount: return loan.paymentCount;
-    case kUnknownInstalment: return loan.instalment;
-    case kUnknownResidual: return loan.residual;
-    default: return 0;
-    }
+void LoanWindow::ShowField(const std::string& key) {
+    if (auto* box = qobject_cast<QLineEdit*>(FieldBox(key))) box->setText(ToQt(rules_.FieldOf(key).get(loan_)));
 }
 
-void LoanWindow::UnknownChosen(short) {}
+void LoanWindow::ApplyCalculateRule() { cmdCalc->setEnabled(!rules_.CalculateRule(loan_)); }
 
-void LoanWindow::BeforeSolve() {
-    Loan().residual = 0;
-    Loan().advanceCount = 0;
-}
-
-void LoanWindow::Solve() {
-    BeforeSolve();
-    BusyPointer busy(GetPlatform());
-    LoanSolver(Session(), GetPlatform(), loanKind_, Loan().unknown);
+void LoanWindow::ShowTotalInterest() {
+    lbltotint->setText(loan_.totalInterest ? ToQt(FieldNumberText(*loan_.totalInterest)) : QString());
 }
 
 void LoanWindow::Calculate() {
-    Solve();
-    const short unknown = Loan().unknown;
-    if (QLineEdit* box = UnknownBox(unknown)) box->setText(ToQt(PlainNumber(UnknownValue(unknown))));
-    lbltotint->setText(ToQt(PlainNumber(ShownLoanTotalInterest(Loan()))));
+    Outcome outcome;
+    {
+        const BusyPointer busy(GetPlatform());
+        outcome = rules_.Calculate(loan_, Session());
+    }
+    ShowProblem(outcome);
+    // After an error the figures and results shown before stand; without a solution the
+    // unknown's box shows 0 and no total is shown.
+    if (!outcome || outcome->kind == ProblemKind::NoSolution) {
+        ShowField(UnknownKey(loan_.unknown));
+        ShowTotalInterest();
+    }
     cmdDisplay->setFocus();
 }
 
-bool LoanWindow::PrepareReport(ReportTarget) {
-    if (!cmdCalc->isEnabled()) return false;
-    Session().report.reportMode = 1;
-    Solve();
-    if (Loan().noSolution != 0) {
-        Loan().noSolution = 0;
-        return false;
+std::optional<PreparedReport> LoanWindow::PrepareReport() {
+    // Nothing happens while Calculate is not offered.
+    if (rules_.CalculateRule(loan_)) return std::nullopt;
+    PreparedReport report;
+    Outcome outcome;
+    {
+        const BusyPointer busy(GetPlatform());
+        outcome = rules_.PrepareReport(loan_, Session(), report);
     }
-    return frmklrptsel1::Choose(Context(), this);
+    if (!ShowProblem(outcome)) return std::nullopt;
+    if (!frmklrptsel1::Choose(Context(), this)) return std::nullopt;
+    // The report prints the options just chosen.
+    return rules_.Report(loan_);
 }
 
 void LoanWindow::OpenOtherDetails() {
     frmodet details(Context(), this);
     details.exec();
+}
+
+bool LoanWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (PressedByEnter(this, watched, event)) return true;
+    return KaltorDialog::eventFilter(watched, event);
 }
 
 }  // namespace kaltor

@@ -1,7 +1,10 @@
 #pragma once
 #include <QString>
+#include <optional>
+#include <string>
 
 #include "base/kaltordialog.h"
+#include "loans/loancalculator.h"
 #include "report/reportbuttons.h"
 
 class QButtonGroup;
@@ -16,43 +19,42 @@ class QVBoxLayout;
 
 namespace kaltor {
 
-struct LoanCase;
-
-// A box of an unknown quantity: typing is limited to maxLength characters, the solved value is not.
-QLineEdit* MakeUnknownBox(QWidget* parent, const char* name, int maxLength);
-
-// The window behind the compound, simple and lease/HP calculators. Every box
-// writes straight into the session's LoanCase as it changes; one quantity is
-// marked unknown and Calculate hands the case to LoanSolver.
+// The window behind the compound, simple and lease/HP calculators. Every box and option
+// is typed into the run's LoanCase through the loan rules, which also decide whether
+// Calculate is offered; Calculate, Display, Print and File run the rules and show what
+// they found.
 class LoanWindow : public KaltorDialog {
     Q_OBJECT
 public:
-    LoanWindow(AppContext& context, short loanKind, const QString& caption, const QString& calcCaption,
-               QWidget* parent = nullptr);
+    LoanWindow(AppContext& context, LoanKind kind, const QString& caption, QWidget* parent = nullptr);
 
-    short LoanKind() const { return loanKind_; }
+    LoanKind Kind() const { return kind_; }
 
     void Calculate();
-    // What Display, Print and File do before the report window opens; false stops them.
-    bool PrepareReport(ReportTarget target);
+    // What Display, Print and File do before the report window opens: solve, then the
+    // report selection; nothing when either stops.
+    std::optional<PreparedReport> PrepareReport();
 
 protected:
-    LoanCase& Loan();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Adds an unknown option with its box to the amounts grid.
-    void AddUnknownRow(QRadioButton* option, QLineEdit* box, short unknown);
+    // A text box for a field of the loan: its width and key kind from the field table;
+    // what is typed goes through the rules.
+    QLineEdit* FieldEdit(const char* name, const char* key);
+    // The box of a quantity that can be the unknown: the solved value is written into it
+    // in full, only what is typed is held to the box's width.
+    QLineEdit* UnknownEdit(const char* name, const char* key);
+    void AddUnknownRow(QRadioButton* option, QLineEdit* box, UnknownItem unknown);
+    // Options of one choice: each button types its id into the field.
+    void BindChoice(QButtonGroup* group, const char* key);
+
+    // Types a field through the rules, then shows what follows from it.
+    void Typed(const std::string& key, const QString& text);
+    // Shows the loan's choices and what follows from them; the lease window adds its own.
+    virtual void ShowCase();
     void ApplyCalculateRule();
-    // Stores the numeric value of an amount box, applies the Calculate rule, then rounds.
-    void AmountTyped(double& field, const QString& text, double step);
-
-    // The lease window extends these.
-    virtual QLineEdit* UnknownBox(short unknown) const;
-    virtual double UnknownValue(short unknown);
-    virtual void UnknownChosen(short unknown);
-    // The compound and simple loans never carry a residual or payments in advance.
-    virtual void BeforeSolve();
-
-    void Solve();
+    // Shows a field's value in its box (the box then types it, which changes nothing).
+    void ShowField(const std::string& key);
 
     // Layout pieces the lease window adds to.
     QVBoxLayout* leftColumn_ = nullptr;
@@ -88,13 +90,19 @@ protected:
     QLabel* lblprtname = nullptr;
 
     QButtonGroup* unknownGroup_ = nullptr;
+    QButtonGroup* periodGroup_ = nullptr;
+
+    const LoanCalculator& rules_ = LoanRules();
+    LoanCase& loan_;
+    bool loading_ = false;  // boxes filled while the window loads type nothing
 
 private:
-    void BuildControls(const QString& calcCaption);
+    void BuildControls();
     void Load();
+    void ShowTotalInterest();
     void OpenOtherDetails();
 
-    short loanKind_;
+    LoanKind kind_;
     int nextAmountRow_ = 0;
     ReportButtons* reportButtons_ = nullptr;
 };

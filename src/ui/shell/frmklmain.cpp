@@ -104,7 +104,6 @@ frmKlmain::frmKlmain(AppContext& context, const WindowCatalog& catalog, QWidget*
 
     CheckApplicationPrinter(Session(), GetPlatform());
     RefreshPrinterLabel();
-    Session().contractKind = 2;
 }
 
 QAction* frmKlmain::AddEntry(QMenu* menu, const char* name, const QString& caption) {
@@ -122,7 +121,6 @@ void frmKlmain::OpenEntry(const QString& name) {
     if (!opener) return;
     SessionState& session = Session();
     const bool manual = IsManualEntry(name);
-    if (name == QLatin1String("mnulease")) session.contractKind = 1;
     if (manual) session.report.reportMode = 6;
     try {
         (*opener)(Context(), this);

@@ -19,8 +19,8 @@ private slots:
     void everyReportOfThisReleaseIsInstalled() {
         WindowCatalog catalog;
         InstallProgram(catalog);
-        // loan repayments and the manual; the other calculators hand over their reports
-        for (int mode : {1, 6})
+        // the manual; the calculators hand over their reports
+        for (int mode : {6})
             QVERIFY2(ReportModeTable::Instance().Has(mode), qPrintable(QString::number(mode)));
     }
 

@@ -8,11 +8,15 @@
 #include <functional>
 #include <memory>
 
+#include "loans/loancase.h"
 #include "uitestkit.h"
 
 namespace kaltor {
 
-struct LoanTestSession : UiTestSession {};
+struct LoanTestSession : UiTestSession {
+    // The loan the windows share, as the run's cases hold it.
+    LoanCase& Loan() { return context.cases.Get<LoanCase>(); }
+};
 
 inline void Type(QWidget* window, const char* box, const char* text) {
     auto* edit = Control<QLineEdit>(window, box);

@@ -18,7 +18,7 @@ private slots:
         Type(&w, "txtdt", " 1 July 2024");
         Type(&w, "txtlf", "Finance Co ");
         Type(&w, "txtcn", "  A-123");
-        const LoanCase& loan = s.session.loan;
+        const LoanCase& loan = s.Loan();
         QCOMPARE(loan.assetAcquired, std::string("Toyota Camry"));
         QCOMPARE(loan.dateOfAcquisition, std::string("1 July 2024"));
         QCOMPARE(loan.lender, std::string("Finance Co"));
@@ -31,8 +31,8 @@ private slots:
 
     void loadShowsTheCurrentDetails() {
         LoanTestSession s;
-        s.session.loan.assetAcquired = "Forklift";
-        s.session.loan.contractNumber = "77";
+        s.Loan().assetAcquired = "Forklift";
+        s.Loan().contractNumber = "77";
         frmodet w(s.context);
         QCOMPARE(w.windowTitle(), QStringLiteral("Other Loan Details"));
         QCOMPARE(Control<QLineEdit>(&w, "txtaq")->text(), QStringLiteral("Forklift"));
@@ -52,9 +52,9 @@ private slots:
         QFETCH(QString, control);
         QFETCH(bool, escape);
         LoanTestSession s;
-        s.session.loan.assetAcquired = "Forklift";
-        s.session.loan.dateOfAcquisition = "2024";
-        s.session.loan.lender = "Bank";
+        s.Loan().assetAcquired = "Forklift";
+        s.Loan().dateOfAcquisition = "2024";
+        s.Loan().lender = "Bank";
         frmodet w(s.context);
         ShowAndActivate(&w);
         Type(&w, "txtcn", "C-9");
@@ -66,7 +66,7 @@ private slots:
             QTest::mouseClick(target, Qt::LeftButton);
         }
         QVERIFY(!w.isVisible());
-        const LoanCase& loan = s.session.loan;
+        const LoanCase& loan = s.Loan();
         QVERIFY(loan.assetAcquired.empty());
         QVERIFY(loan.dateOfAcquisition.empty());
         QVERIFY(loan.lender.empty());

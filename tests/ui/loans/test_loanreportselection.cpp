@@ -16,12 +16,12 @@ class LoanReportSelectionTest : public QObject {
 private slots:
     void loadFillsThePaymentsList() {
         LoanTestSession s;
-        s.session.resultsValid = true;
-        s.session.loan.showDates = 1;
+        s.Loan().showDates = true;
+        s.Loan().firstYearPayments = 3;
         frmklrptsel1 w(s.context);
-        QVERIFY(!s.session.resultsValid);
-        QCOMPARE(s.session.loan.showDates, short(0));
-        QCOMPARE(s.session.loan.firstYearPayments, short(12));
+        QVERIFY(!w.Confirmed());
+        QVERIFY(!s.Loan().showDates);
+        QCOMPARE(s.Loan().firstYearPayments, short(12));
         auto* list = Control<QListWidget>(&w, "lstPmtsyr1");
         QStringList entries;
         for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
@@ -33,13 +33,13 @@ private slots:
 
     void choosingAnEntrySetsFirstYearPayments() {
         LoanTestSession s;
-        s.session.loan.paymentsPerYear = 4;
+        s.Loan().paymentsPerYear = 4;
         frmklrptsel1 w(s.context);
         ShowAndActivate(&w);
         auto* list = Control<QListWidget>(&w, "lstPmtsyr1");
         QCOMPARE(list->count(), 4);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
-        QCOMPARE(s.session.loan.firstYearPayments, short(2));
+        QCOMPARE(s.Loan().firstYearPayments, short(2));
     }
 
     void dateOptionOnlyForMonthlyOrLonger_data() {
@@ -52,7 +52,7 @@ private slots:
         QFETCH(int, perYear);
         QFETCH(bool, offered);
         LoanTestSession s;
-        s.session.loan.paymentsPerYear = static_cast<short>(perYear);
+        s.Loan().paymentsPerYear = static_cast<short>(perYear);
         frmklrptsel1 w(s.context);
         ShowAndActivate(&w);
         auto* dates = Control<QCheckBox>(&w, "c3ddate");
@@ -71,11 +71,11 @@ private slots:
         Click(&w, "c3ddate");
         QVERIFY(Control<QWidget>(&w, "txtsd")->isVisible());
         QVERIFY(Control<QWidget>(&w, "lblsd")->isVisible());
-        QCOMPARE(s.session.loan.showDates, short(1));
+        QVERIFY(s.Loan().showDates);
         Click(&w, "O3dannual");
         QVERIFY(!Control<QWidget>(&w, "txtsd")->isVisible());
         QVERIFY(!Control<QWidget>(&w, "lblsd")->isVisible());
-        QCOMPARE(s.session.loan.showDates, short(0));
+        QVERIFY(!s.Loan().showDates);
         Click(&w, "O3dperiod");
         QVERIFY(!Control<QCheckBox>(&w, "c3ddate")->isChecked());
         QVERIFY(!Control<QWidget>(&w, "txtsd")->isVisible());
@@ -104,7 +104,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);  // Enter moves on to OK
         QTest::qWait(20);
         QCOMPARE(box->text(), shown);
-        QCOMPARE(ToQt(s.session.loan.firstPaymentDate), shown);
+        QCOMPARE(ToQt(s.Loan().firstPaymentDate), shown);
         QVERIFY(w.isVisible());
         if (warned) {
             QCOMPARE(s.platform.messages.size(), std::size_t(1));
@@ -120,13 +120,13 @@ private slots:
 
     void okRefusesDatesWithoutAValidDate() {
         LoanTestSession s;
-        s.session.loan.firstPaymentDate = "01/01/2001";  // an earlier report's date must not be used
+        s.Loan().firstPaymentDate = "01/01/2001";  // an earlier report's date must not be used
         frmklrptsel1 w(s.context);
         ShowAndActivate(&w);
         Click(&w, "c3ddate");
         Click(&w, "cmdok");
         QVERIFY(w.isVisible());
-        QVERIFY(!s.session.resultsValid);
+        QVERIFY(!w.Confirmed());
         QCOMPARE(s.platform.LastText(), std::string("Invalid Start Date"));
         QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&w, "txtsd"));
 
@@ -134,10 +134,10 @@ private slots:
         Click(&w, "cmdok");
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        QVERIFY(s.session.resultsValid);
-        QCOMPARE(s.session.loan.firstPaymentDate, std::string("30/06/2024"));
-        QCOMPARE(s.session.loan.showDates, short(1));
-        QCOMPARE(s.session.loan.reportByYear, short(0));
+        QVERIFY(w.Confirmed());
+        QCOMPARE(s.Loan().firstPaymentDate, std::string("30/06/2024"));
+        QVERIFY(s.Loan().showDates);
+        QVERIFY(!s.Loan().reportByYear);
     }
 
     void okStoresTheReportType_data() {
@@ -150,13 +150,13 @@ private slots:
         QFETCH(QString, type);
         QFETCH(int, byYear);
         LoanTestSession s;
-        s.session.loan.reportByYear = static_cast<short>(1 - byYear);
+        s.Loan().reportByYear = byYear == 0;
         frmklrptsel1 w(s.context);
         ShowAndActivate(&w);
         Click(&w, type.toLatin1().constData());
         Click(&w, "cmdok");
-        QVERIFY(s.session.resultsValid);
-        QCOMPARE(s.session.loan.reportByYear, short(byYear));
+        QVERIFY(w.Confirmed());
+        QCOMPARE(s.Loan().reportByYear, byYear == 1);
         QVERIFY(s.platform.messages.empty());
     }
 
@@ -176,7 +176,6 @@ private slots:
         Click(&w, "c3ddate");
         Type(&w, "txtsd", "99");  // an invalid date must not hold the window open
         QWidget* target = Control<QWidget>(&w, control.toLatin1().constData());
-        s.session.resultsValid = true;
         if (escape) {
             target->setFocus();
             QTest::keyClick(target, Qt::Key_Escape);
@@ -185,7 +184,7 @@ private slots:
         }
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Rejected));
-        QVERIFY(!s.session.resultsValid);
+        QVERIFY(!w.Confirmed());
     }
 };
 

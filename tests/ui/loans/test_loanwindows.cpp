@@ -6,28 +6,30 @@
 #include <QRadioButton>
 #include <QtTest>
 #include <cmath>
+#include <map>
 #include <memory>
 
-#include "calculators/reportcatalog.h"
 #include "loancases.h"
 #include "loans/frmklcint.h"
 #include "loans/frmkllint.h"
 #include "loans/frmklsint.h"
 #include "loantestkit.h"
-#include "report/reportengine.h"
 #include "shell/numbers.h"
 
 using namespace kaltor;
 
 namespace {
 
-std::unique_ptr<LoanWindow> MakeWindow(AppContext& context, int kind) {
+std::unique_ptr<LoanWindow> MakeWindow(AppContext& context, LoanKind kind) {
     switch (kind) {
-    case kSimpleLoan: return std::make_unique<frmKlsint>(context);
-    case kLeaseLoan: return std::make_unique<frmKllint>(context);
-    default: return std::make_unique<frmKlcint>(context);
+    case LoanKind::Simple: return std::make_unique<frmKlsint>(context);
+    case LoanKind::Lease: return std::make_unique<frmKllint>(context);
+    case LoanKind::Compound: break;
     }
+    return std::make_unique<frmKlcint>(context);
 }
+
+LoanKind KindOf(int kind) { return static_cast<LoanKind>(kind); }
 
 const char* FrequencyOption(short perYear) {
     switch (perYear) {
@@ -42,24 +44,26 @@ const char* FrequencyOption(short perYear) {
     }
 }
 
-const char* UnknownOption(short unknown) {
+const char* UnknownOption(UnknownItem unknown) {
     switch (unknown) {
-    case kUnknownPrincipal: return "optPrincipal";
-    case kUnknownRate: return "optInterest";
-    case kUnknownCount: return "optPayment";
-    case kUnknownResidual: return "optResidual";
-    default: return "optInstal";
+    case UnknownItem::Principal: return "optPrincipal";
+    case UnknownItem::Rate: return "optInterest";
+    case UnknownItem::Count: return "optPayment";
+    case UnknownItem::Residual: return "optResidual";
+    case UnknownItem::Instalment: break;
     }
+    return "optInstal";
 }
 
-const char* UnknownBoxName(short unknown) {
+const char* UnknownBoxName(UnknownItem unknown) {
     switch (unknown) {
-    case kUnknownPrincipal: return "txtPrincipal";
-    case kUnknownRate: return "txtInterest";
-    case kUnknownCount: return "txtNumber";
-    case kUnknownResidual: return "txtResidual";
-    default: return "txtPayment";
+    case UnknownItem::Principal: return "txtPrincipal";
+    case UnknownItem::Rate: return "txtInterest";
+    case UnknownItem::Count: return "txtNumber";
+    case UnknownItem::Residual: return "txtResidual";
+    case UnknownItem::Instalment: break;
     }
+    return "txtPayment";
 }
 
 void TypeAmount(QWidget* window, const char* box, double value) {
@@ -67,6 +71,7 @@ void TypeAmount(QWidget* window, const char* box, double value) {
 }
 
 QString Text(QWidget* window, const char* box) { return Control<QLineEdit>(window, box)->text(); }
+QString TotalShown(QWidget* window) { return Control<QLabel>(window, "lbltotint")->text(); }
 
 const char* const kGstFreeWarning =
     "Please Check Amount in Case you have made an Error.\r\n\r\n"
@@ -74,28 +79,35 @@ const char* const kGstFreeWarning =
     "to an Amount greater than the principal entered\r\n"
     "(ie) If the GST on a deposit is to be included";
 
+// The character a caption's "&" marks, lower-cased; none when it has no access key.
+QChar AccessKey(const QString& caption) {
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
 }  // namespace
 
 class LoanWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallReportGenerators(ReportModeTable::Instance()); }
-
     void compoundInstalmentAndTotalInterest() {
         LoanTestSession s;
         frmKlcint w(s.context);
         ShowAndActivate(&w);
         QCOMPARE(w.windowTitle(), QStringLiteral("KALTOR (Compound Interest)"));
-        QCOMPARE(Control<QPushButton>(&w, "cmdCalc")->text(), QStringLiteral("Calcu&late"));
         Type(&w, "txtPrincipal", "1200");
         Type(&w, "txtInterest", "10");
         Type(&w, "txtNumber", "12");
         Click(&w, "cmdCalc");
         QCOMPARE(Text(&w, "txtPayment"), QStringLiteral("105.5"));
-        QCOMPARE(Control<QLabel>(&w, "lbltotint")->text(), QStringLiteral("66"));
-        QCOMPARE(s.session.loan.instalment, 105.5);
-        QCOMPARE(s.session.loan.loanKind, short(kCompoundLoan));
+        QCOMPARE(TotalShown(&w), QStringLiteral("66"));
+        QCOMPARE(s.Loan().instalment, 105.5);
+        QVERIFY(s.Loan().loanKind == LoanKind::Compound);
         QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&w, "cmdDisplay"));
         QVERIFY(s.platform.messages.empty());
     }
@@ -105,14 +117,13 @@ private slots:
         frmKlsint w(s.context);
         ShowAndActivate(&w);
         QCOMPARE(w.windowTitle(), QStringLiteral("KALTOR (Simple Interest)"));
-        QCOMPARE(Control<QPushButton>(&w, "cmdCalc")->text(), QStringLiteral("Ca&lculate"));
         Type(&w, "txtPrincipal", "1000");
         Type(&w, "txtInterest", "12");
         Type(&w, "txtNumber", "12");
         Click(&w, "cmdCalc");
         QCOMPARE(Text(&w, "txtPayment"), QStringLiteral("93.33"));
-        QCOMPARE(Control<QLabel>(&w, "lbltotint")->text(), QStringLiteral("119.96"));
-        QCOMPARE(s.session.loan.loanKind, short(kSimpleLoan));
+        QCOMPARE(TotalShown(&w), QStringLiteral("119.96"));
+        QVERIFY(s.Loan().loanKind == LoanKind::Simple);
     }
 
     // Every shared case, typed into the window of its kind and solved by Calculate.
@@ -127,9 +138,9 @@ private slots:
         LoanTestSession s;
         auto w = MakeWindow(s.context, c.loanKind);
         ShowAndActivate(w.get());
-        if (c.loanKind == kLeaseLoan) {
-            Click(w.get(), c.contractKind == 1 ? "optlease" : "opthp");
-            Click(w.get(), c.advanceCount == 1 ? "optAdvance" : "optArrears");
+        if (c.loanKind == LoanKind::Lease) {
+            Click(w.get(), c.contractKind == ContractKind::Lease ? "optlease" : "opthp");
+            Click(w.get(), c.advanceCount == PaymentTiming::Advance ? "optAdvance" : "optArrears");
             if (c.balloonAmount != 0) {
                 Click(w.get(), "c3dballoon");
                 TypeAmount(w.get(), "txtballoon", c.balloonAmount);
@@ -137,28 +148,26 @@ private slots:
         }
         Click(w.get(), FrequencyOption(c.paymentsPerYear));
         Click(w.get(), UnknownOption(c.unknown));
-        if (c.unknown != kUnknownPrincipal) TypeAmount(w.get(), "txtPrincipal", c.principal);
-        if (c.unknown != kUnknownRate) TypeAmount(w.get(), "txtInterest", c.annualRate);
-        if (c.unknown != kUnknownCount) TypeAmount(w.get(), "txtNumber", c.paymentCount);
-        if (c.unknown != kUnknownInstalment) TypeAmount(w.get(), "txtPayment", c.instalment);
-        if (c.loanKind == kLeaseLoan && c.unknown != kUnknownResidual) TypeAmount(w.get(), "txtResidual", c.residual);
+        if (c.unknown != UnknownItem::Principal) TypeAmount(w.get(), "txtPrincipal", c.principal);
+        if (c.unknown != UnknownItem::Rate) TypeAmount(w.get(), "txtInterest", c.annualRate);
+        if (c.unknown != UnknownItem::Count) TypeAmount(w.get(), "txtNumber", c.paymentCount);
+        if (c.unknown != UnknownItem::Instalment) TypeAmount(w.get(), "txtPayment", c.instalment);
+        if (c.loanKind == LoanKind::Lease && c.unknown != UnknownItem::Residual)
+            TypeAmount(w.get(), "txtResidual", c.residual);
 
         QVERIFY(Control<QPushButton>(w.get(), "cmdCalc")->isEnabled());
         Click(w.get(), "cmdCalc");
-        const LoanCase& loan = s.session.loan;
+        const LoanCase& loan = s.Loan();
         QVERIFY(s.platform.messages.empty());
         QCOMPARE(loan.paymentsPerYear, c.paymentsPerYear);
-        QCOMPARE(s.session.contractKind, c.loanKind == kLeaseLoan ? c.contractKind : short(2));
+        QVERIFY(loan.contractKind == (c.loanKind == LoanKind::Lease ? c.contractKind : ContractKind::HirePurchase));
+        // A solved rate is kept, and shown, to 0.001 as its box keeps what is typed.
         const double solved = SolvedValue(loan, c.unknown);
-        QVERIFY2(std::abs(solved - c.expected) <= c.tolerance + 1e-9,
+        const double tolerance = c.unknown == UnknownItem::Rate ? 0.0005 : c.tolerance;
+        QVERIFY2(std::abs(solved - c.expected) <= tolerance + 1e-9,
                  qPrintable(QStringLiteral("solved %1, expected %2").arg(solved, 0, 'f', 6).arg(c.expected)));
-        const QString shown = Text(w.get(), UnknownBoxName(c.unknown));
-        if (c.tolerance == 0) {
-            QCOMPARE(shown, ToQt(PlainNumber(c.expected)));
-        } else {
-            QVERIFY(std::abs(shown.toDouble() - c.expected) <= c.tolerance);
-        }
-        if (c.balloonAmount != 0 && c.unknown != kUnknownPrincipal) QCOMPARE(loan.principal, c.principal);
+        QCOMPARE(Text(w.get(), UnknownBoxName(c.unknown)), ToQt(PlainNumber(solved)));
+        if (c.balloonAmount != 0 && c.unknown != UnknownItem::Principal) QCOMPARE(loan.principal, c.principal);
     }
 
     void escapeClosesFromAnyControl_data() {
@@ -179,7 +188,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, control);
         LoanTestSession s;
-        auto w = MakeWindow(s.context, kind);
+        auto w = MakeWindow(s.context, KindOf(kind));
         ShowAndActivate(w.get());
         QWidget* target = Control<QWidget>(w.get(), control.toLatin1().constData());
         target->setFocus();
@@ -197,6 +206,7 @@ private slots:
         QTest::newRow("instalment: all given") << "optInstal" << "1200" << "12" << "" << true;
         QTest::newRow("instalment: no principal") << "optInstal" << "" << "12" << "" << false;
         QTest::newRow("instalment: no count") << "optInstal" << "1200" << "" << "" << false;
+        QTest::newRow("instalment: a principal that rounds to 0") << "optInstal" << "0.004" << "12" << "" << false;
         QTest::newRow("principal: all given") << "optPrincipal" << "" << "12" << "105.5" << true;
         QTest::newRow("principal: no instalment") << "optPrincipal" << "" << "12" << "" << false;
         QTest::newRow("principal: no count") << "optPrincipal" << "" << "" << "105.5" << false;
@@ -222,6 +232,7 @@ private slots:
         QCOMPARE(Control<QPushButton>(&w, "cmdCalc")->isEnabled(), enabled);
     }
 
+    // Each box takes its width and key kind, and rounds what is typed, as the field table says.
     void typedValuesAreRounded_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
@@ -241,7 +252,7 @@ private slots:
         frmKlcint w(s.context);
         ShowAndActivate(&w);
         Type(&w, box.toLatin1().constData(), typed.toLatin1().constData());
-        const LoanCase& loan = s.session.loan;
+        const LoanCase& loan = s.Loan();
         const double value = box == "txtPrincipal"  ? loan.principal
                              : box == "txtPayment"  ? loan.instalment
                              : box == "txtInterest" ? loan.annualRate
@@ -298,11 +309,11 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         LoanTestSession s;
-        auto w = MakeWindow(s.context, kind);
+        auto w = MakeWindow(s.context, KindOf(kind));
         ShowAndActivate(w.get());
         Type(w.get(), "txtPrincipal", "1000");
         Type(w.get(), "txtNumber", "12");
-        if (kind == kLeaseLoan) {
+        if (kind == 3) {
             Click(w.get(), "c3dgst");
             Click(w.get(), "c3dmv");
         }
@@ -314,8 +325,83 @@ private slots:
         QCOMPARE(s.platform.beeps, 0);
     }
 
-    // The solved rate goes into its six-character box in full and is kept to 0.001.
-    void solvedRateIsWrittenInFull() {
+    // No button is a default button: Enter on an option or a tick box opens nothing, and
+    // Enter on the Calculate button the chain ends at presses it.
+    void enterOnOptionsPressesNoButton_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("control");
+        for (int kind : {1, 2, 3}) {
+            for (const char* name : {"optInstal", "optPrincipal", "optAct", "optMth", "optday"})
+                QTest::addRow("kind %d %s", kind, name) << kind << QString::fromLatin1(name);
+        }
+        for (const char* name : {"optResidual", "opthp", "optAdvance", "c3dballoon", "c3dgst"})
+            QTest::addRow("lease %s", name) << 3 << QString::fromLatin1(name);
+    }
+    void enterOnOptionsPressesNoButton() {
+        QFETCH(int, kind);
+        QFETCH(QString, control);
+        LoanTestSession s;
+        auto w = MakeWindow(s.context, KindOf(kind));
+        ShowAndActivate(w.get());
+        for (QPushButton* button : w->findChildren<QPushButton*>()) {
+            QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));
+        }
+        ModalWatcher watcher(w.get(), [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        QWidget* target = Control<QWidget>(w.get(), control.toLatin1().constData());
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::qWait(50);
+        QVERIFY(watcher.seen.isEmpty());
+        QVERIFY(w->isVisible());
+    }
+
+    void enterOnCalculatePressesIt() {
+        LoanTestSession s;
+        frmKlcint w(s.context);
+        ShowAndActivate(&w);
+        Type(&w, "txtPrincipal", "1200");
+        Type(&w, "txtInterest", "10");
+        Type(&w, "txtNumber", "12");
+        QTest::keyClick(Control<QWidget>(&w, "txtNumber"), Qt::Key_Return);
+        QTest::keyClick(Control<QWidget>(&w, "txtPayment"), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&w, "cmdCalc"));
+        QTest::keyClick(Control<QWidget>(&w, "cmdCalc"), Qt::Key_Return);
+        QCOMPARE(Text(&w, "txtPayment"), QStringLiteral("105.5"));
+        QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&w, "cmdDisplay"));
+    }
+
+    // Every control of a window has an access key of its own.
+    void accessKeysDoNotClash_data() {
+        QTest::addColumn<int>("kind");
+        for (int kind : {1, 2, 3}) QTest::addRow("kind %d", kind) << kind;
+    }
+    void accessKeysDoNotClash() {
+        QFETCH(int, kind);
+        LoanTestSession s;
+        auto w = MakeWindow(s.context, KindOf(kind));
+        std::map<QChar, QString> owners;
+        QStringList clashes;
+        const auto claim = [&](const QString& caption, const QString& name) {
+            const QChar key = AccessKey(caption);
+            if (key.isNull()) return;
+            const auto [at, added] = owners.emplace(key, name);
+            if (!added) clashes << QStringLiteral("%1: %2 and %3").arg(key, at->second, name);
+        };
+        for (QAbstractButton* button : w->findChildren<QAbstractButton*>()) claim(button->text(), button->objectName());
+        for (QLabel* label : w->findChildren<QLabel*>()) claim(label->text(), label->objectName());
+        for (QGroupBox* frame : w->findChildren<QGroupBox*>()) claim(frame->title(), frame->objectName());
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
+        // The buttons every calculator shares keep a key, and the captions their words.
+        for (const auto& [name, caption] : {std::pair{"cmdCalc", "Calc&ulate"}, std::pair{"cmdtext", "&File"},
+                                            std::pair{"cmdDisplay", "Di&splay"}, std::pair{"cmdmode", "Mod&e"},
+                                            std::pair{"optPrincipal", "Principa&l  $"}}) {
+            QCOMPARE(Control<QAbstractButton>(w.get(), name)->text(), QString::fromLatin1(caption));
+        }
+    }
+
+    // The solved rate goes into its box as the box keeps it, and as kaltor-cli prints it.
+    void solvedRateIsShownAsKept() {
         LoanTestSession s;
         frmKlcint w(s.context);
         ShowAndActivate(&w);
@@ -324,21 +410,59 @@ private slots:
         Type(&w, "txtNumber", "12");
         Type(&w, "txtPayment", "105.5");
         Click(&w, "cmdCalc");
-        QVERIFY2(Text(&w, "txtInterest").startsWith(QStringLiteral("10.00175")), qPrintable(Text(&w, "txtInterest")));
-        QVERIFY(std::abs(s.session.loan.annualRate - 10.002) < 1e-9);
+        QCOMPARE(Text(&w, "txtInterest"), QStringLiteral("10.002"));
+        QVERIFY(std::abs(s.Loan().annualRate - 10.002) < 1e-9);
     }
 
-    void noSolutionShowsZero() {
+    // Without a solution the unknown's box shows 0, and no total interest stands: neither
+    // the last one nor one worked from the 0.
+    void noSolutionShowsZeroAndNoTotal() {
         LoanTestSession s;
         frmKlcint w(s.context);
         ShowAndActivate(&w);
         Type(&w, "txtPrincipal", "1200");
+        Type(&w, "txtInterest", "10");
         Type(&w, "txtNumber", "12");
+        Click(&w, "cmdCalc");
+        QCOMPARE(TotalShown(&w), QStringLiteral("66"));
+        Type(&w, "txtInterest", "0");
         Click(&w, "cmdCalc");  // rate 0 has no compound solution
         QCOMPARE(s.platform.LastText(), std::string("No Solution Possible - Check Input Data"));
+        QCOMPARE(s.platform.messages.back().title, std::string());
         QCOMPARE(Text(&w, "txtPayment"), QStringLiteral("0"));
-        QCOMPARE(s.session.loan.instalment, 0.0);
+        QCOMPARE(s.Loan().instalment, 0.0);
+        QCOMPARE(TotalShown(&w), QString());
         QVERIFY(w.isVisible());
+
+        // A count of 0 is no solution either: 12.50 is paid off before the first 604.47.
+        Click(&w, "optPayment");
+        Type(&w, "txtPrincipal", "12.50");
+        Type(&w, "txtInterest", "7.5");
+        Type(&w, "txtPayment", "604.47");
+        Click(&w, "cmdCalc");
+        QCOMPARE(s.platform.messages.size(), std::size_t(2));
+        QCOMPARE(Text(&w, "txtNumber"), QStringLiteral("0"));
+        QCOMPARE(TotalShown(&w), QString());
+    }
+
+    // The total interest label is sized for the largest figure the boxes can lead to: it
+    // shows it whole, and the window does not grow for it.
+    void totalInterestFitsTheLargestFigure() {
+        LoanTestSession s;
+        frmKlcint w(s.context);
+        ShowAndActivate(&w);
+        Type(&w, "txtPrincipal", "999999999999999");
+        Type(&w, "txtInterest", "99");
+        Type(&w, "txtNumber", "9999");
+        QTest::qWait(20);
+        const QSize before = w.size();
+        Click(&w, "cmdCalc");
+        QTest::qWait(20);
+        auto* total = Control<QLabel>(&w, "lbltotint");
+        QVERIFY(total->text().size() >= 18);
+        QCOMPARE(w.size(), before);
+        QVERIFY2(total->contentsRect().width() >= total->fontMetrics().horizontalAdvance(total->text()),
+                 qPrintable(total->text()));
     }
 
     void otherDetailsAreKeptBetweenVisits() {
@@ -353,7 +477,7 @@ private slots:
             Click(&w, "cmdod");
             QCOMPARE(first.seen, QStringList{QStringLiteral("frmodet")});
         }
-        QCOMPARE(s.session.loan.assetAcquired, std::string("Sedan"));
+        QCOMPARE(s.Loan().assetAcquired, std::string("Sedan"));
         QString shownAgain;
         ModalWatcher second(&w, [&shownAgain](QWidget* details) {
             shownAgain = Control<QLineEdit>(details, "txtaq")->text();
@@ -365,21 +489,24 @@ private slots:
 
     void loadResetsTheCase() {
         LoanTestSession s;
-        s.session.loan.assetAcquired = "Truck";
-        s.session.loan.clientName = "Old";
-        s.session.loan.principal = 5;
-        s.session.loan.unknown = kUnknownRate;
-        s.session.loan.ruleOf78 = "Y";
-        s.session.loan.paymentsPerYear = 4;
+        LoanCase& before = s.Loan();
+        before.assetAcquired = "Truck";
+        before.clientName = "Old";
+        before.principal = 5;
+        before.unknown = UnknownItem::Rate;
+        before.ruleOf78 = true;
+        before.paymentsPerYear = 4;
+        before.totalInterest = 12;
         frmKlsint w(s.context);
-        const LoanCase& loan = s.session.loan;
-        QCOMPARE(loan.loanKind, short(kSimpleLoan));
-        QCOMPARE(loan.unknown, short(kUnknownInstalment));
-        QCOMPARE(loan.ruleOf78, std::string("N"));
+        const LoanCase& loan = s.Loan();
+        QVERIFY(loan.loanKind == LoanKind::Simple);
+        QVERIFY(loan.unknown == UnknownItem::Instalment);
+        QVERIFY(!loan.ruleOf78);
         QCOMPARE(loan.paymentsPerYear, short(12));
         QCOMPARE(loan.principal, 0.0);
         QVERIFY(loan.clientName.empty());
         QVERIFY(loan.assetAcquired.empty());
+        QVERIFY(!loan.totalInterest);
         QVERIFY(Control<QRadioButton>(&w, "optInstal")->isChecked());
         QVERIFY(Control<QRadioButton>(&w, "optAct")->isChecked());
         QVERIFY(Control<QRadioButton>(&w, "optMth")->isChecked());
@@ -398,14 +525,14 @@ private slots:
                            {"optHalfyr", 2},  {"optYear", 1},      {"optday", 365},  {"optMth", 12}};
         for (const auto& f : frequencies) {
             Click(&w, f.option);
-            QCOMPARE(s.session.loan.paymentsPerYear, f.perYear);
+            QCOMPARE(s.Loan().paymentsPerYear, f.perYear);
         }
         Click(&w, "optR78");
-        QCOMPARE(s.session.loan.ruleOf78, std::string("Y"));
+        QVERIFY(s.Loan().ruleOf78);
         Click(&w, "optAct");
-        QCOMPARE(s.session.loan.ruleOf78, std::string("N"));
+        QVERIFY(!s.Loan().ruleOf78);
         Type(&w, "txtCname", "J. Citizen");
-        QCOMPARE(s.session.loan.clientName, std::string("J. Citizen"));
+        QCOMPARE(s.Loan().clientName, std::string("J. Citizen"));
     }
 
     // --- Display, Print and File -------------------------------------------------
@@ -433,7 +560,6 @@ private slots:
         QTest::qWait(50);
         QVERIFY(watcher.seen.isEmpty());
         QCOMPARE(s.platform.LastText(), std::string("No Solution Possible - Check Input Data"));
-        QCOMPARE(s.session.loan.noSolution, short(0));
         QCOMPARE(s.platform.busyDepth, 0);
     }
 
@@ -443,11 +569,11 @@ private slots:
         LoanTestSession s;
         frmKlcint w(s.context);
         ShowAndActivate(&w);
-        s.session.loan.residual = 5000;
-        s.session.loan.advanceCount = 1;
+        s.Loan().residual = 5000;
+        s.Loan().advanceCount = PaymentTiming::Advance;
         double instalmentWhenAsked = -1;
         ModalWatcher watcher(&w, [&](QWidget* modal) {
-            instalmentWhenAsked = s.session.loan.instalment;
+            instalmentWhenAsked = s.Loan().instalment;
             Click(modal, "cmdCancel");
         });
         Type(&w, "txtPrincipal", "1200");
@@ -457,10 +583,8 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(watcher.seen, QStringList{QStringLiteral("frmklrptsel1")});
         QCOMPARE(instalmentWhenAsked, 105.5);
-        QCOMPARE(s.session.loan.residual, 0.0);
-        QCOMPARE(s.session.loan.advanceCount, short(0));
-        QCOMPARE(s.session.report.reportMode, 1);
-        QVERIFY(!s.session.resultsValid);
+        QCOMPARE(s.Loan().residual, 0.0);
+        QVERIFY(s.Loan().advanceCount == PaymentTiming::Arrears);
     }
 
     void displayOpensTheViewerAfterTheSelection() {
@@ -480,8 +604,7 @@ private slots:
         Type(&w, "txtNumber", "12");
         Click(&w, "cmdDisplay");
         QTRY_COMPARE(watcher.seen, (QStringList{QStringLiteral("frmklrptsel1"), QStringLiteral("frmDisplay")}));
-        QVERIFY(s.session.resultsValid);
-        QCOMPARE(s.session.loan.reportByYear, short(1));
+        QVERIFY(s.Loan().reportByYear);
         QCOMPARE(s.session.report.reportMode, 1);
         QTRY_VERIFY(QApplication::activeModalWidget() == &w);
         QCOMPARE(s.platform.busyDepth, 0);
@@ -491,29 +614,27 @@ private slots:
 
     void leaseLoadState() {
         LoanTestSession s;
-        s.session.contractKind = 1;
-        s.session.loan.residual = 700;
-        s.session.loan.gstOn = true;
-        s.session.loan.balloon = "Y";
-        s.session.loan.balloonAmount = 10;
+        s.Loan().contractKind = ContractKind::Lease;
+        s.Loan().residual = 700;
+        s.Loan().gstOn = true;
+        s.Loan().balloon = true;
+        s.Loan().balloonAmount = 10;
         frmKllint w(s.context);
         ShowAndActivate(&w);
-        const LoanCase& loan = s.session.loan;
+        const LoanCase& loan = s.Loan();
         QCOMPARE(w.windowTitle(), QStringLiteral("KALTOR (Lease/HP Calculator)"));
-        QCOMPARE(loan.loanKind, short(kLeaseLoan));
-        QCOMPARE(s.session.contractKind, short(2));
+        QVERIFY(loan.loanKind == LoanKind::Lease);
+        QVERIFY(loan.contractKind == ContractKind::HirePurchase);
         QVERIFY(Control<QRadioButton>(&w, "opthp")->isChecked());
         QVERIFY(Control<QRadioButton>(&w, "optAdvance")->isChecked());
-        QCOMPARE(loan.advanceCount, short(1));
+        QVERIFY(loan.advanceCount == PaymentTiming::Advance);
         QCOMPARE(loan.residual, 0.0);
         QVERIFY(!loan.gstOn);
-        QCOMPARE(loan.balloon, std::string("N"));
+        QVERIFY(!loan.balloon);
         QCOMPARE(loan.balloonAmount, 0.0);
-        QCOMPARE(loan.motorVehicle, std::string("N"));
-        QCOMPARE(loan.luxuryLimit, 57466.0);
+        QVERIFY(!loan.motorVehicle);
         QCOMPARE(loan.privateUsePercent, 0.0);
-        QCOMPARE(loan.gstMethod, short(1));
-        QCOMPARE(Text(&w, "txtdep"), QStringLiteral("57466"));
+        QVERIFY(loan.gstMethod == GstMethod::IndividualPayments);
         QCOMPARE(Text(&w, "txtpu"), QStringLiteral("0"));
         QCOMPARE(Text(&w, "txtballoon"), QStringLiteral("0"));
         QVERIFY(Control<QCheckBox>(&w, "c3dgst")->isVisible());
@@ -525,23 +646,86 @@ private slots:
         QCOMPARE(Control<QGroupBox>(&w, "frmPmtper")->title(), QStringLiteral("Payment Frequency"));
     }
 
+    // The luxury limit starts at the limit of the session date's income year; any other
+    // figure can be typed.
+    void luxuryLimitOfTheSessionYear_data() {
+        QTest::addColumn<QString>("sessionDate");
+        QTest::addColumn<QString>("limit");
+        QTest::newRow("2024-25") << "01/07/2024" << "69674";
+        QTest::newRow("2012-13") << "01/07/2012" << "57466";
+        QTest::newRow("2023-24, its last day") << "30/06/2024" << "68108";
+    }
+    void luxuryLimitOfTheSessionYear() {
+        QFETCH(QString, sessionDate);
+        QFETCH(QString, limit);
+        LoanTestSession s;
+        s.session.sessionDate = FromQt(sessionDate);
+        s.session.programDirectory = KALTOR_SOURCE_DIR "/data/";
+        frmKllint w(s.context);
+        ShowAndActivate(&w);
+        QCOMPARE(Text(&w, "txtdep"), limit);
+        QCOMPARE(s.Loan().luxuryLimit, limit.toDouble());
+        Click(&w, "c3dgst");
+        Click(&w, "c3dmv");
+        Type(&w, "txtdep", "50000");
+        QCOMPARE(s.Loan().luxuryLimit, 50000.0);
+    }
+
+    void luxuryLimitWithoutItsTable() {
+        LoanTestSession s;
+        s.session.programDirectory = "/nonexistent/kaltor/";
+        frmKllint w(s.context);
+        QCOMPARE(Text(&w, "txtdep"), QStringLiteral("57466"));
+        QVERIFY(s.platform.messages.empty());
+    }
+
+    // Ticking and unticking the GST, car and balloon boxes shows and hides their boxes
+    // without moving or resizing anything else.
+    void leaseLayoutStaysPut() {
+        LoanTestSession s;
+        frmKllint w(s.context);
+        ShowAndActivate(&w);
+        QTest::qWait(20);
+        const auto geometry = [&w] {
+            QStringList shape{QStringLiteral("%1x%2").arg(w.width()).arg(w.height())};
+            for (const char* name : {"frmtype", "frmInttyp", "frmArad", "frmPmtper", "c3dgst", "frmgsttype",
+                                     "txtPrincipal", "txtResidual", "cmdCalc", "f3dtotint", "cmdCancel", "txtdep",
+                                     "txtgst", "txtballoon"}) {
+                const QRect r = Control<QWidget>(&w, name)->geometry();
+                shape << QStringLiteral("%1 %2,%3 %4x%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            }
+            return shape;
+        };
+        const QPoint place = w.pos();
+        const QStringList start = geometry();
+        for (const char* tick : {"c3dgst", "c3dmv", "c3dballoon", "c3dmv", "c3dballoon", "c3dgst"}) {
+            Click(&w, tick);
+            QTest::qWait(20);
+            QCOMPARE(geometry(), start);
+            QCOMPARE(w.pos(), place);
+        }
+    }
+
     void principalUnknownHidesAndClearsGst() {
         LoanTestSession s;
         frmKllint w(s.context);
         ShowAndActivate(&w);
         auto* gst = Control<QCheckBox>(&w, "c3dgst");
         Click(&w, "c3dgst");
-        QVERIFY(s.session.loan.gstOn);
+        QVERIFY(s.Loan().gstOn);
         QVERIFY(Control<QWidget>(&w, "frmgsttype")->isVisible());
+        Click(&w, "c3dmv");
+        QVERIFY(s.Loan().motorVehicle);
         Click(&w, "optPrincipal");
         QVERIFY(!gst->isVisible());
         QVERIFY(!gst->isChecked());
-        QVERIFY(!s.session.loan.gstOn);
+        QVERIFY(!s.Loan().gstOn);
+        QVERIFY(!s.Loan().motorVehicle);
         QVERIFY(!Control<QWidget>(&w, "txtgst")->isVisible());
         Click(&w, "optResidual");
         QVERIFY(gst->isVisible());
         QVERIFY(!gst->isChecked());
-        QCOMPARE(s.session.loan.unknown, short(kUnknownResidual));
+        QVERIFY(s.Loan().unknown == UnknownItem::Residual);
     }
 
     void balloonHidesArrearsAdvance() {
@@ -552,18 +736,18 @@ private slots:
         QVERIFY(!Control<QWidget>(&w, "frmArad")->isVisible());
         QVERIFY(Control<QWidget>(&w, "txtballoon")->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&w, "txtballoon"));
-        QCOMPARE(s.session.loan.balloon, std::string("Y"));
+        QVERIFY(s.Loan().balloon);
         Type(&w, "txtballoon", "2000.555");
-        QCOMPARE(s.session.loan.balloonAmount, 2000.555);  // kept as typed
-        Type(&w, "txtballoon", "-");                       // not a number: the amount stays
-        QCOMPARE(s.session.loan.balloonAmount, 2000.555);
+        QCOMPARE(s.Loan().balloonAmount, 2000.555);  // kept as typed
+        Type(&w, "txtballoon", "-");                 // not a number: the amount stays
+        QCOMPARE(s.Loan().balloonAmount, 2000.555);
         Click(&w, "c3dballoon");
         QVERIFY(Control<QWidget>(&w, "frmArad")->isVisible());
         QVERIFY(!Control<QWidget>(&w, "txtballoon")->isVisible());
         QCOMPARE(Text(&w, "txtballoon"), QStringLiteral("0"));
-        QCOMPARE(s.session.loan.balloonAmount, 0.0);
-        QCOMPARE(s.session.loan.balloon, std::string("N"));
-        QCOMPARE(s.session.loan.advanceCount, short(1));
+        QCOMPARE(s.Loan().balloonAmount, 0.0);
+        QVERIFY(!s.Loan().balloon);
+        QVERIFY(s.Loan().advanceCount == PaymentTiming::Advance);
     }
 
     void enterInBalloonAndGstBoxesBeeps_data() {
@@ -613,7 +797,7 @@ private slots:
         Type(&w, "txtgst", gstFree.toLatin1().constData());
         Control<QWidget>(&w, "txtPayment")->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&w, "txtPayment"));
-        QCOMPARE(s.session.loan.gstFreeAmount, stored);
+        QCOMPARE(s.Loan().gstFreeAmount, stored);
         if (!warned) {
             QVERIFY(s.platform.messages.empty());
             return;
@@ -632,13 +816,13 @@ private slots:
         Click(&w, "c3dgst");
         QVERIFY(Control<QWidget>(&w, "c3dmv")->isVisible());
         Click(&w, "c3dmv");
-        QCOMPARE(s.session.loan.motorVehicle, std::string("Y"));
+        QVERIFY(s.Loan().motorVehicle);
         QVERIFY(Control<QWidget>(&w, "txtdep")->isVisible());
         Type(&w, "txtpu", "25");
-        QCOMPARE(s.session.loan.privateUsePercent, 25.0);
+        QCOMPARE(s.Loan().privateUsePercent, 25.0);
         Click(&w, "c3dgst");
-        QCOMPARE(s.session.loan.motorVehicle, std::string("N"));
-        QVERIFY(!s.session.loan.gstOn);
+        QVERIFY(!s.Loan().motorVehicle);
+        QVERIFY(!s.Loan().gstOn);
         QVERIFY(!Control<QCheckBox>(&w, "c3dmv")->isChecked());
         for (const char* hidden : {"c3dmv", "txtdep", "txtpu", "lbldep", "lblpu", "txtgst", "frmgsttype"})
             QVERIFY2(!Control<QWidget>(&w, hidden)->isVisible(), hidden);
@@ -649,16 +833,16 @@ private slots:
         frmKllint w(s.context);
         ShowAndActivate(&w);
         Click(&w, "optlease");
-        QCOMPARE(s.session.contractKind, short(1));
+        QVERIFY(s.Loan().contractKind == ContractKind::Lease);
         Click(&w, "optArrears");
-        QCOMPARE(s.session.loan.advanceCount, short(0));
+        QVERIFY(s.Loan().advanceCount == PaymentTiming::Arrears);
         Click(&w, "c3dgst");
         Click(&w, "optgst3");
-        QCOMPARE(s.session.loan.gstMethod, short(3));
+        QVERIFY(s.Loan().gstMethod == GstMethod::InterestSpread);
         Click(&w, "optgst2");
-        QCOMPARE(s.session.loan.gstMethod, short(2));
+        QVERIFY(s.Loan().gstMethod == GstMethod::AllOnFirstPayment);
         Type(&w, "txtResidual", "99.999");
-        QCOMPARE(s.session.loan.residual, 100.0);
+        QCOMPARE(s.Loan().residual, 100.0);
     }
 
     void leaseTotalInterest_data() {
@@ -686,7 +870,7 @@ private slots:
         TypeAmount(&w, "txtNumber", c->paymentCount);
         TypeAmount(&w, "txtResidual", c->residual);
         Click(&w, "cmdCalc");
-        QCOMPARE(Control<QLabel>(&w, "lbltotint")->text(), total);
+        QCOMPARE(TotalShown(&w), total);
     }
 
     void closingClearsLeaseSettings_data() {
@@ -710,11 +894,11 @@ private slots:
         if (how == 1) QTest::keyClick(Control<QWidget>(&w, "txtPrincipal"), Qt::Key_Escape);
         if (how == 2) w.close();
         QVERIFY(!w.isVisible());
-        const LoanCase& loan = s.session.loan;
+        const LoanCase& loan = s.Loan();
         QVERIFY(!loan.gstOn);
-        QCOMPARE(loan.balloon, std::string("N"));
+        QVERIFY(!loan.balloon);
         QCOMPARE(loan.balloonAmount, 0.0);
-        QCOMPARE(loan.motorVehicle, std::string("N"));
+        QVERIFY(!loan.motorVehicle);
         QCOMPARE(loan.residual, 50.0);  // the residual stays with the case
     }
 };

@@ -46,9 +46,8 @@ private slots:
     void entries_data();
     void entries();
     void entryEnabledOnlyWithAWindow();
-    void loadShowsPrinterAndSetsHirePurchase();
+    void loadShowsPrinter();
     void loadWarnsOfAMissingApplicationPrinter();
-    void leaseEntrySetsLeaseFirst();
     void systemUtilitiesRereadsTheWorkDirectory();
     void manualEntriesUseModeSixAndIgnoreErrors();
     void otherEntriesReportErrors();
@@ -141,16 +140,14 @@ void TestMainMenu::entryEnabledOnlyWithAWindow() {
     QVERIFY(qobject_cast<QMenuBar*>(exit->parent()));
 }
 
-void TestMainMenu::loadShowsPrinterAndSetsHirePurchase() {
+void TestMainMenu::loadShowsPrinter() {
     ShellFixture f;
     f.platform.printers = {"Front Desk"};
     f.platform.defaultPrinter = "Front Desk";
-    f.session.contractKind = 1;
     WindowCatalog catalog;
     frmKlmain w(f.context, catalog);
     QCOMPARE(w.windowTitle(), QStringLiteral("KALTOR"));
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblprtname"))->text(), QStringLiteral("Front Desk"));
-    QCOMPARE(int(f.session.contractKind), 2);
     QVERIFY(f.platform.messages.empty());
 }
 
@@ -172,17 +169,6 @@ void TestMainMenu::loadWarnsOfAMissingApplicationPrinter() {
     QCOMPARE(ToQt(Trim(f.Settings().ReadText("KALTOR", "wrkprint", "unset"))), QString());
 }
 
-void TestMainMenu::leaseEntrySetsLeaseFirst() {
-    ShellFixture f;
-    HookedCatalog c;
-    c.Hook(QStringLiteral("mnulease"));
-    c.Hook(QStringLiteral("mnucint"));
-    QList<int> kinds;
-    c.onOpen = [&](const QString&) { kinds << f.session.contractKind; };
-    frmKlmain w(f.context, c.catalog);
-    w.findChild<QAction*>(QStringLiteral("mnucint"))->trigger();
-    w.findChild<QAction*>(QStringLiteral("mnulease"))->trigger();
-    QCOMPARE(kinds, (QList<int>{2, 1}));
 }
 
 void TestMainMenu::systemUtilitiesRereadsTheWorkDirectory() {
