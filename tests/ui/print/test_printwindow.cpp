@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "print/frmprint.h"
-#include "print/pdfreport.h"
+#include "pdf/pdfreport.h"
 #include "print/qtprintdevice.h"
 #include "printtestreport.h"
 #include "recordingplatform.h"
