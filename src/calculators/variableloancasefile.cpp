@@ -143,7 +143,9 @@ CaseKey RowKey(const TableShape& shape) {
         std::vector<std::string> fields{cx.session.grid.At(row, kVarDateColumn).Display()};
         bool any = !fields[0].empty();
         for (const auto& [name, column] : shape.numbers) {
-            fields.push_back(cx.session.grid.At(row, column).Display());
+            // Numbers in the case files' own syntax, so that the row reads back.
+            const GridCell& cell = cx.session.grid.At(row, column);
+            fields.push_back(cell.kind == GridCell::Kind::Number ? NumberText(cell.number) : cell.Display());
             any = any || !fields.back().empty();
         }
         if (!any) return std::string();

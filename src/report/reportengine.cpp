@@ -115,8 +115,8 @@ ReportModeTable& ReportModeTable::Instance() {
 std::string CentredLine(const std::string& text, int reportWidth) {
     if (reportWidth <= 0) return text;
     const auto length = static_cast<long long>(std::min<std::size_t>(text.size(), 1u << 30));
-    // The whole of c - length / 2 is rounded, not the half length on its own: an odd
-    // length in a width whose centre c is odd (110, 142) starts one column later.
+    // The whole of c - length / 2 is rounded, not the half length on its own; the two
+    // differ for an odd length when the centre c is odd (widths 110 and 142).
     const long long twiceStart = 2 * HalfToEven(reportWidth) - length;
     const long long start = twiceStart <= 2 ? 1 : HalfToEven(twiceStart);
     std::string line(static_cast<std::size_t>(reportWidth), ' ');

@@ -50,7 +50,9 @@ inline ReportRun RenderReport(int mode, int width, std::function<std::unique_ptr
     run.text = out.str();
     run.messages = platform.messages;
     // A report whose generator said nothing is written whole.
-    if (run.messages.empty()) EXPECT_TRUE(run.written);
+    if (run.messages.empty()) {
+        EXPECT_TRUE(run.written);
+    }
     return run;
 }
 
