@@ -40,7 +40,12 @@ const TableShape& SplitShape() {
 // The grid boxes take 15 characters; amounts past that could not have been typed.
 constexpr double kLargestNumber = 1e15;
 
-int RowLimit() { return SessionState{}.variableLoanRowLimit; }
+int RowLimit() {
+    // One session of defaults, kept: a temporary one here is a whole SessionState built
+    // and dropped, in which GCC 12 at -O3 sees uninitialised strings that are not.
+    static const SessionState defaults;
+    return defaults.variableLoanRowLimit;
+}
 
 void EnsureShape(SessionState& session, const TableShape& shape) {
     if (session.grid.Rows() != VariableLoanTableRows(session) || session.grid.Columns() != shape.columns) {

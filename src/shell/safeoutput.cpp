@@ -25,7 +25,13 @@ constexpr std::size_t kStreamBufferSize = 64 * 1024;
 
 std::error_code ErrnoCode(int fallback = EIO) { return {errno != 0 ? errno : fallback, std::generic_category()}; }
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const fs::path& path) {
+    // Built by appending: GCC 12 sees a false overlap (-Wrestrict) in "..." + string.
+    std::string text(1, '"');
+    text += path.string();
+    text += '"';
+    return text;
+}
 
 // What a new file gets: 0666 less the umask.
 mode_t UmaskMode() {

@@ -152,7 +152,7 @@ StartupResult RunStartup(SessionState& session, Platform& platform, const Startu
 
     // 3. Fixed values.
     session.version = "16.00";
-    session.lineSeparator.assign(1, '\n');  // not = "\n": GCC 12 warns falsely (-Wrestrict) in Release
+    session.lineSeparator = "\n";
     session.messageTitle = "KALTOR Message";
     session.productName = "KALTOR";
     session.settingsFileName = "QUOREL.INI";
