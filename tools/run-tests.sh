@@ -16,6 +16,11 @@ ctest --test-dir build --output-on-failure -j2
 # kaltor-cli end to end: solve values, golden report bytes, PDF text, exit codes, random files.
 tests/cli/run-cli-tests.sh build/kaltor-cli
 
+# A packager's Release build of the core (-O3) compiles cleanly too: GCC warns there
+# (-Wrestrict) where the other build types do not.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALTOR_CORE_ONLY=ON -DKALTOR_BENCH=OFF -DKALTOR_WERROR=ON
+cmake --build build-release --target kaltor_calculators
+
 # The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALTOR_CORE_ONLY=ON -DKALTOR_SANITIZE=ON -DKALTOR_BENCH=OFF -DKALTOR_WERROR=ON
 cmake --build build-asan

@@ -43,40 +43,17 @@ std::string TrimBlanks(const std::string& text) {
     return text.substr(b, e - b);
 }
 
-// Shows a value in a message: control characters as "?", and long values cut.
-std::string Shown(const std::string& value) {
+// Text of a case file echoed in a message: control characters (a terminal's escapes)
+// as "?", and long texts cut.
+std::string Printable(const std::string& value) {
     std::string out;
     for (char c : value.substr(0, 40)) out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
     if (value.size() > 40) out += "...";
-    return "\"" + out + "\"";
+    return out;
 }
 
-// A decimal number as typed: sign, digits with at most one ".", an optional
-// exponent. No blanks inside, no "inf", "nan", hexadecimal or thousands separators.
-bool ParseDecimal(const std::string& text, double& value) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-        std::size_t expDigits = 0;
-        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++expDigits;
-        if (expDigits == 0) return false;
-    }
-    if (i != n) return false;
-    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-    auto [end, ec] = std::from_chars(first, text.data() + n, value);
-    if (ec != std::errc() || end != text.data() + n) return false;  // out of the range of doubles
-    return std::isfinite(value);
-}
+// Shows a value in a message, in quotes.
+std::string Shown(const std::string& value) { return "\"" + Printable(value) + "\""; }
 
 std::string RangeText(const CaseKey& key) {
     return CaseNumber(key.low) + " to " + CaseNumber(key.high);
@@ -123,7 +100,7 @@ CaseOutcome StoreValue(CaseContext& context, const CaseKey& key, int number, con
 
     // Numbers. An empty value counts as 0, as an empty box does.
     double parsed = 0;
-    if (!value.empty() && !ParseDecimal(value, parsed)) return bad("is not a number");
+    if (!value.empty() && !ParseNumberText(value, parsed)) return bad("is not a number");
     if (parsed == 0) parsed = 0;  // no "-0"
     switch (key.type) {
     case CaseValueType::Amount: RoundToStep(parsed, key.step > 0 ? key.step : 0.01, 0); break;
@@ -276,10 +253,7 @@ const CaseKind* FindCaseKind(const std::string& section) {
     return nullptr;
 }
 
-std::string CaseNumber(double value) {
-    if (value == 0) return "0";
-    return PlainNumber(value);
-}
+std::string CaseNumber(double value) { return NumberText(value); }
 
 CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
     caseFile = CaseFile{};
@@ -317,15 +291,16 @@ CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
             sections.push_back(name);
             if (sections.size() > 1) {
                 return CaseOutcome::Fail(CaseStatus::BadCase,
-                                         where + "a second section [" + name + "]: a case file holds one case (the first is [" +
-                                             sections.front() + "])");
+                                         where + "a second section [" + Printable(name) +
+                                             "]: a case file holds one case (the first is [" +
+                                             Printable(sections.front()) + "])");
             }
             caseFile.kind = FindCaseKind(name);
             if (caseFile.kind == nullptr) {
                 std::string known;
                 for (const CaseKind& kind : CaseKinds()) known += (known.empty() ? "[" : ", [") + kind.section + "]";
                 return CaseOutcome::Fail(CaseStatus::BadCase,
-                                         where + "unknown section [" + name + "] (known: " + known + ")");
+                                         where + "unknown section [" + Printable(name) + "] (known: " + known + ")");
             }
             inSection = true;
             continue;
@@ -468,11 +443,14 @@ CaseOutcome WriteModeReport(SessionState& session, Platform& platform, const Pre
         return CaseOutcome::Fail(CaseStatus::BadCase, "Report not available");
     }
     ReportEngine engine(session, watcher, report);
+    engine.SetFailureMessages(false);
     if (!engine.OpenReport()) {
-        return CaseOutcome::Fail(CaseStatus::FileError, "the report spool could not be created in the temporary directory");
+        return CaseOutcome::Fail(CaseStatus::FileError, engine.Failed() ? engine.Failure() : "the report could not be started");
     }
     const bool written = WriteReportText(engine, out);
+    const std::string failure = engine.Failure();
     engine.CloseReport();
+    if (!failure.empty()) return CaseOutcome::Fail(CaseStatus::FileError, failure);
     if (!watcher.firstProblem.empty()) {
         return CaseOutcome::Fail(CaseStatus::FileError, OneLine(watcher.firstProblem));
     }

@@ -12,6 +12,7 @@
 
 #include "shell/messages.h"
 #include "shell/numbers.h"
+#include "shell/safeoutput.h"
 
 namespace kaltor {
 
@@ -40,15 +41,6 @@ public:
 private:
     int fd_;
 };
-
-// Mode of the file being replaced, or the one a newly created file would get.
-mode_t TargetMode(const std::filesystem::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
 
 int ErrnoNumber() { return FileErrorNumber(errno != 0 ? errno : EIO); }
 
@@ -177,42 +169,7 @@ int ReadCgtFirstLine(const std::filesystem::path& path, std::string& line) {
 }
 
 int WriteCgtFile(const std::filesystem::path& path, const std::string& bytes) {
-    const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
-    std::string temporary = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
-    errno = 0;
-    FileDescriptor fd(::mkstemp(temporary.data()));
-    if (fd.Get() < 0) return ErrnoNumber();
-    const auto fail = [&] {
-        const int number = ErrnoNumber();
-        fd.Close();
-        std::remove(temporary.c_str());
-        return number;
-    };
-    if (::fchmod(fd.Get(), TargetMode(path)) != 0) return fail();
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail();
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd.Get()) != 0) return fail();
-    if (!fd.Close()) {
-        const int number = ErrnoNumber();
-        std::remove(temporary.c_str());
-        return number;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int number = ErrnoNumber();
-        std::remove(temporary.c_str());
-        return number;
-    }
-    // The rename itself reaches the disk with the folder.
-    FileDescriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0) ::fsync(folder.Get());
-    return 0;
+    return FileErrorNumber(WriteFileSafely(path, bytes));
 }
 
 }  // namespace kaltor

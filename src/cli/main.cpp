@@ -1,4 +1,7 @@
 // kaltor-cli: the calculations and reports of KALTOR without a window.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,9 +20,11 @@
 #include "headlessplatform.h"
 #include "pdfoutput.h"
 #include "report/manualreport.h"
-#include "report/textreportfile.h"
 #include "shell/codepage.h"
 #include "shell/dates.h"
+#include "shell/safeoutput.h"
+#include "shell/startup.h"
+#include "shell/temporaryfiles.h"
 
 namespace fs = std::filesystem;
 using namespace kaltor;
@@ -29,6 +34,9 @@ namespace {
 // A case file is a handful of lines; anything far bigger is not one (and a device
 // such as /dev/zero must not be read for ever).
 constexpr std::size_t kMaxCaseFileBytes = 1 << 20;
+// A FIFO (or a device) that sends nothing for this long is given up, so that a FIFO
+// no program writes to cannot hold the run for ever.
+constexpr int kQuietInputMilliseconds = 10000;
 
 const char* const kUsage =
     "Usage:\n"
@@ -61,14 +69,29 @@ const char* const kReportHelp =
 
 std::string ForTerminal(const std::string& cp1252) { return Cp1252ToUtf8(cp1252); }
 
+// A message whose own parts are the core's Windows-1252 text.
 int Fail(CaseStatus status, const std::string& message) {
     std::cerr << "kaltor-cli: " << ForTerminal(message) << "\n";
+    return static_cast<int>(status);
+}
+
+// A message already in the terminal's encoding (it names paths as the system gives them).
+int FailText(CaseStatus status, const std::string& message) {
+    std::cerr << "kaltor-cli: " << message << "\n";
     return static_cast<int>(status);
 }
 
 int UsageError(const std::string& message) {
     std::cerr << "kaltor-cli: " << message << "\n" << kUsage;
     return static_cast<int>(CaseStatus::Usage);
+}
+
+// Standard output is part of the result: a write that failed (a full disk, a closed
+// pipe) is a failure, never a success.
+int FinishStandardOutput() {
+    std::cout.flush();
+    if (!std::cout) return FailText(CaseStatus::FileError, "cannot write to standard output");
+    return 0;
 }
 
 std::string KeysHelp() {
@@ -91,33 +114,69 @@ int Help(const std::string& topic) {
     } else {
         return UsageError("no help on \"" + topic + "\" (try solve or report)");
     }
-    return 0;
+    return FinishStandardOutput();
 }
 
+CaseOutcome CannotRead(const std::string& path, const std::string& why) {
+    return CaseOutcome::Fail(CaseStatus::FileError, "cannot read " + PathForMessage(path) + ": " + why);
+}
+
+// Reads a case file whole. Standard input ("-") is read until its end; a named FIFO
+// or device is given up when it sends nothing for a while, and is opened without
+// waiting for a writer.
 CaseOutcome ReadFileBytes(const std::string& path, std::string& bytes) {
-    std::istream* in = &std::cin;
-    std::ifstream file;
+    int fd = STDIN_FILENO;
+    bool waitBounded = false;
+    struct Closer {
+        int fd = -1;
+        ~Closer() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closer;
     if (path != "-") {
-        std::error_code ec;
-        if (fs::is_directory(path, ec)) {
-            return CaseOutcome::Fail(CaseStatus::FileError, "cannot read " + path + ": it is a directory");
+        errno = 0;
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) return CannotRead(path, std::strerror(errno));
+        closer.fd = fd;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) return CannotRead(path, std::strerror(errno));
+        if (S_ISDIR(info.st_mode)) return CannotRead(path, "it is a directory");
+        waitBounded = !S_ISREG(info.st_mode);
+        if (!waitBounded) {
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
         }
-        file.open(path, std::ios::binary);
-        if (!file) {
-            return CaseOutcome::Fail(CaseStatus::FileError, "cannot read " + path + ": " + std::strerror(errno));
-        }
-        in = &file;
     }
     bytes.clear();
     char buffer[8192];
-    while (*in) {
-        in->read(buffer, sizeof buffer);
-        bytes.append(buffer, static_cast<std::size_t>(in->gcount()));
+    for (;;) {
+        if (waitBounded) {
+            pollfd ready{fd, POLLIN, 0};
+            const int n = ::poll(&ready, 1, kQuietInputMilliseconds);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return CannotRead(path, std::strerror(errno));
+            if (n == 0) {
+                return CannotRead(path, "nothing came from it for " + std::to_string(kQuietInputMilliseconds / 1000) +
+                                            " seconds (a FIFO that no program writes to?)");
+            }
+        }
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                // A descriptor handed over non-blocking: wait for it rather than spin.
+                pollfd ready{fd, POLLIN, 0};
+                ::poll(&ready, 1, waitBounded ? kQuietInputMilliseconds : -1);
+                continue;
+            }
+            return CannotRead(path == "-" ? "standard input" : path, std::strerror(errno));
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
         if (bytes.size() > kMaxCaseFileBytes) {
-            return CaseOutcome::Fail(CaseStatus::BadCase, path + " is too large to be a case file");
+            return CaseOutcome::Fail(CaseStatus::BadCase, Utf8ToCp1252(path) + " is too large to be a case file");
         }
     }
-    if (in->bad()) return CaseOutcome::Fail(CaseStatus::FileError, "cannot read " + path);
     return {};
 }
 
@@ -158,7 +217,7 @@ int ParseOptions(const std::vector<std::string>& args, Options& options) {
     }
     if (options.manual && !options.caseFile.empty()) return UsageError("--manual takes no case file");
     if (!options.manual && options.caseFile.empty()) return UsageError(options.command + " needs a case file");
-    if (!options.out.empty() && !options.pdf.empty() && fs::path(options.out) == fs::path(options.pdf)) {
+    if (!options.out.empty() && !options.pdf.empty() && SameOutputFile(options.out, options.pdf)) {
         return UsageError("--out and --pdf name the same file");
     }
     return -1;
@@ -186,7 +245,7 @@ CaseOutcome LoadCaseFile(CaseContext& context, const std::string& path, const Ca
     std::string bytes;
     if (CaseOutcome read = ReadFileBytes(path, bytes); !read.Ok()) return read;
     if (CaseOutcome loaded = ReadCase(context, bytes, kind); !loaded.Ok()) {
-        return CaseOutcome::Fail(loaded.status, path + ": " + loaded.message);
+        return CaseOutcome::Fail(loaded.status, Utf8ToCp1252(path) + ": " + loaded.message);
     }
     return {};
 }
@@ -201,27 +260,37 @@ int Solve(CaseContext& context, const Options& options) {
     if (!solved.Ok()) return Fail(solved.status, solved.message);
     ShowWarnings(solved);
     std::cout << PrintCase(context, *kind, true);
-    std::cout.flush();
-    if (!std::cout) return Fail(CaseStatus::FileError, "cannot write to standard output");
-    return 0;
+    return FinishStandardOutput();
 }
 
-// Writes the prepared report to the targets asked for.
+// Writes the prepared report to the targets asked for. A target is replaced only by a
+// whole report: when the spool, the generator or the output fails, an earlier file
+// stays as it was and the exit code is 5 (4 or 3 when the case itself has no report).
 int WriteReport(SessionState& session, const PreparedReport& report, const Options& options) {
     HeadlessPlatform platform;
     if (!options.out.empty()) {
-        TextReportFile file;
+        SafeOutput file;
         if (!file.Open(options.out)) {
-            return Fail(CaseStatus::FileError, "cannot write " + options.out + ": " + file.Error());
+            return FailText(CaseStatus::FileError, "cannot write " + options.out + ": " + file.Error());
         }
         CaseOutcome written = WriteModeReport(session, platform, report, file.Stream());
         if (!written.Ok()) {
+            const std::string outputError = file.Error();
             file.Discard();
-            return Fail(written.status, written.message);
+            if (written.status != CaseStatus::FileError) return Fail(written.status, written.message);
+            return FailText(CaseStatus::FileError,
+                            "cannot write " + options.out + ": " +
+                                (!outputError.empty() ? outputError : ForTerminal(written.message)));
         }
-        if (!file.Commit()) return Fail(CaseStatus::FileError, "cannot write " + options.out + ": " + file.Error());
+        if (!file.Commit()) {
+            return FailText(CaseStatus::FileError, "cannot write " + options.out + ": " + file.Error());
+        }
     }
     if (!options.pdf.empty()) {
+        // The page margins come from the settings file; one that cannot be read leaves the defaults.
+        if (const auto problem = Settings(session).Problem()) {
+            std::cerr << "kaltor-cli: warning: " << ForTerminal(*problem) << "\n";
+        }
         std::string error;
         if (!WriteReportPdf(session, platform, report, options.pdf, error)) {
             return Fail(CaseStatus::FileError, error);
@@ -232,8 +301,7 @@ int WriteReport(SessionState& session, const PreparedReport& report, const Optio
         CaseOutcome written = WriteModeReport(session, platform, report, text);
         if (!written.Ok()) return Fail(written.status, written.message);
         std::cout << text.str();  // the File button's bytes, unconverted
-        std::cout.flush();
-        if (!std::cout) return Fail(CaseStatus::FileError, "cannot write to standard output");
+        return FinishStandardOutput();
     }
     return 0;
 }
@@ -250,7 +318,7 @@ int Report(CaseContext& context, const Options& options) {
         // The report would only say "Error Message 53"; name the file instead.
         const std::string manual = session.programDirectory + ManualReport::FileName();
         if (std::ifstream probe(manual, std::ios::binary); !probe) {
-            return Fail(CaseStatus::FileError, "cannot read the manual " + manual + ": " + std::strerror(errno));
+            return FailText(CaseStatus::FileError, "cannot read the manual " + manual + ": " + std::strerror(errno));
         }
         return WriteReport(session, PrepareManualReport(), options);
     }
@@ -269,6 +337,8 @@ int Report(CaseContext& context, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // An interrupted report leaves no spool or half-written output behind (exit 130/143).
+    RemoveTemporaryFilesOnInterrupt();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return UsageError("no command given");
     const std::string& first = args[0];
@@ -278,7 +348,7 @@ int main(int argc, char** argv) {
     }
     if (first == "--version") {
         std::cout << "kaltor-cli " << SessionState{}.version << "\n";
-        return 0;
+        return FinishStandardOutput();
     }
     if (first != "solve" && first != "report") return UsageError("unknown command \"" + first + "\"");
 

@@ -1,21 +1,22 @@
 #include "pdfoutput.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "print/pdfreport.h"
+#include "pdf/pdfreport.h"
 
 namespace kaltor {
 
 namespace {
 
 // Qt's own chatter (missing runtime directory, font fallbacks) is no business of
-// the user of a command line; only its real failures are shown.
+// the user of a command line: a PDF that could not be written is reported by its own
+// message, and only a fatal error of Qt is shown.
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
+    if (type == QtFatalMsg) {
         std::fprintf(stderr, "kaltor-cli: %s\n", message.simplified().toLocal8Bit().constData());
     }
 }
@@ -24,15 +25,15 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 bool WriteReportPdf(SessionState& session, HeadlessPlatform& platform, const PreparedReport& report,
                     const std::string& path, std::string& error) {
-    // Fonts and page metrics need a Qt application; a headless run has no display.
-    std::unique_ptr<QApplication> app;
+    // Fonts and page metrics need a Qt GUI application; a headless run has no display.
+    std::unique_ptr<QGuiApplication> app;
     if (QCoreApplication::instance() == nullptr) {
         if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         qInstallMessageHandler(QuietMessages);
         static int argc = 1;
         static char name[] = "kaltor-cli";
         static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<QGuiApplication>(argc, argv);
         std::setlocale(LC_NUMERIC, "C");  // Qt takes the user's locale; numbers stay "."
     }
     const std::size_t shown = platform.messages.size();

@@ -244,6 +244,11 @@ PrintRunResult PrintReport(ReportEngine& engine, PrintDevice& device, const Prin
         result.error = e.what();
         result.pages = printer.Pages();
     }
+    if (!result.failed && engine.Failed()) {
+        // The spool or the generator failed: the pages hold only part of the report.
+        result.failed = true;
+        result.error = engine.Failure();
+    }
     if (status) status("");
     Platform& platform = engine.GetPlatform();
     platform.SetBusy(true);

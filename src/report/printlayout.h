@@ -121,8 +121,8 @@ using PrintStatus = std::function<void(const std::string&)>;
 struct PrintRunResult {
     int pages = 0;
     bool aborted = false;  // Cancel pressed: the pages so far are kept
-    bool failed = false;   // the device failed: the pages so far are kept
-    std::string error;
+    bool failed = false;   // the device, the spool or the generator failed: the pages so far are kept
+    std::string error;     // the cause
 };
 
 // Prints the open report page by page with the headings and page numbers.

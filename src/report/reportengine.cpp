@@ -11,6 +11,7 @@
 #include <new>
 #include <system_error>
 
+#include "shell/codepage.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 
@@ -23,9 +24,20 @@ constexpr std::size_t kReadCacheSize = 64 * 1024;
 constexpr std::size_t kBackwardSlack = 1024;
 constexpr std::size_t kHeaderSize = 7;  // L, HeadingCode, LineNumber
 
+// A spool that could not be written: the engine has recorded and shown it already.
+class SpoolWriteError : public ReportError {
+public:
+    explicit SpoolWriteError(int error) : ReportError(FileErrorNumber(error), "the report spool could not be written") {}
+};
+
+std::string SystemText(int error) { return std::generic_category().message(error); }
+
+// A path as messages show it (they are Windows-1252 text).
+std::string Shown(const std::string& path) { return Utf8ToCp1252(path); }
+
 // n / 2 rounded to nearest, ties to even (n >= 0).
-int HalfToEven(int n) {
-    int q = n / 2;
+long long HalfToEven(long long n) {
+    long long q = n / 2;
     if (n % 2 != 0 && q % 2 != 0) ++q;
     return q;
 }
@@ -102,8 +114,11 @@ ReportModeTable& ReportModeTable::Instance() {
 
 std::string CentredLine(const std::string& text, int reportWidth) {
     if (reportWidth <= 0) return text;
-    const int length = static_cast<int>(std::min<std::size_t>(text.size(), 1u << 30));
-    const int start = std::max(1, HalfToEven(reportWidth) - HalfToEven(length));
+    const auto length = static_cast<long long>(std::min<std::size_t>(text.size(), 1u << 30));
+    // The whole of c - length / 2 is rounded, not the half length on its own; the two
+    // differ for an odd length when the centre c is odd (widths 110 and 142).
+    const long long twiceStart = 2 * HalfToEven(reportWidth) - length;
+    const long long start = twiceStart <= 2 ? 1 : HalfToEven(twiceStart);
     std::string line(static_cast<std::size_t>(reportWidth), ' ');
     const auto at = static_cast<std::size_t>(start - 1);
     if (at + text.size() > line.size()) line.resize(at + text.size(), ' ');
@@ -194,17 +209,24 @@ ReportEngine::~ReportEngine() {
 
 bool ReportEngine::OpenReport() {
     if (IsOpen()) CloseReport();
+    failure_.clear();
     if (!report_.Available()) return false;
     ReportDimensions(session_, report_);
 
-    std::error_code ec;
-    const std::filesystem::path directory = std::filesystem::temp_directory_path(ec);
-    if (ec) return false;
-    std::string name = (directory / "wrkXXXXXX.tmp").string();
-    const int fd = ::mkstemps(name.data(), 4);
-    if (fd < 0) return false;
+    const std::string directory = TemporaryDirectory().string();
+    std::string name = (std::filesystem::path(directory) / "wrkXXXXXX.tmp").string();
+    errno = 0;
+    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno != 0 ? errno : EIO;
+        RecordFailure("the report's spool file could not be created in " + Shown(directory) + ": " + SystemText(error),
+                      JoinLines({"Can not create the report's spool file in " + Shown(directory),
+                                 "Due to error " + SystemText(error)}));
+        return false;
+    }
     fd_ = fd;
     path_ = name;
+    claim_ = TemporaryFileClaim(name);
 
     writtenEnd_ = 0;
     flushedEnd_ = 0;
@@ -259,6 +281,7 @@ void ReportEngine::CloseReport() {
         writeBuffer_.clear();
         if (::close(fd) != 0) ShowSpoolRemovalError();
         if (std::remove(path_.c_str()) != 0) ShowSpoolRemovalError();
+        claim_.Release();
     }
     try {
         Heading().Clear();
@@ -287,11 +310,30 @@ void ReportEngine::ReleaseSpool(bool showMessages) {
         ::close(fd_);
         fd_ = -1;
         std::remove(path_.c_str());
+        claim_.Release();
     }
     writeBuffer_.clear();
     writtenEnd_ = 0;
     flushedEnd_ = 0;
     cacheLength_ = 0;
+}
+
+void ReportEngine::RecordFailure(const std::string& cause, const std::string& message) {
+    generationDone_ = true;
+    atEnd_ = true;
+    if (!failure_.empty()) return;
+    failure_ = cause;
+    if (!showFailures_) return;
+    platform_.Beep();
+    platform_.SetBusy(false);
+    ShowError(platform_, session_, message);
+}
+
+void ReportEngine::SpoolFailed(const char* doing, int error) {
+    RecordFailure("the report's spool file " + Shown(path_) + " could not be " + doing + ": " + SystemText(error),
+                  JoinLines({std::string("Can not ") + (doing[0] == 'r' ? "read" : "write") +
+                                 " the report's spool file " + Shown(path_),
+                             "Due to error " + SystemText(error)}));
 }
 
 void ReportEngine::ShowSpoolRemovalError() {
@@ -302,7 +344,7 @@ void ReportEngine::ShowSpoolRemovalError() {
 // ---- writer -------------------------------------------------------------------
 
 void ReportEngine::AppendReportLine(const std::string& text) {
-    if (!IsOpen()) return;
+    if (!IsOpen() || Failed()) return;
     const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(kMaxLineLength));
     if (n == 0 || text[0] != kFormFeed) ++lineCounter_;
     const auto length = static_cast<std::int32_t>(n) + kRecordOverhead;
@@ -327,15 +369,21 @@ bool ReportEngine::BuildHeading(std::vector<std::string> lines) {
 void ReportEngine::FlushWrites() {
     std::size_t done = 0;
     while (done < writeBuffer_.size()) {
-        const ssize_t n = ::pwrite(fd_, writeBuffer_.data() + done, writeBuffer_.size() - done,
-                                   static_cast<off_t>(flushedEnd_ + static_cast<std::int64_t>(done)));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
+        const char* data = writeBuffer_.data() + done;
+        const std::size_t size = writeBuffer_.size() - done;
+        const std::int64_t offset = flushedEnd_ + static_cast<std::int64_t>(done);
+        errno = 0;
+        const std::ptrdiff_t n = io_.write ? io_.write(fd_, data, size, offset)
+                                           : ::pwrite(fd_, data, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // A write that makes no progress is a full disk in all but name.
+            const int error = n == 0 ? ENOSPC : (errno != 0 ? errno : EIO);
             // The records that did not reach the disk are dropped whole.
             writeBuffer_.clear();
             writtenEnd_ = flushedEnd_;
-            throw std::system_error(error, std::generic_category(), "writing the report spool");
+            SpoolFailed("written", error);
+            throw SpoolWriteError(error);
         }
         done += static_cast<std::size_t>(n);
     }
@@ -359,11 +407,16 @@ void ReportEngine::RunGenerator() {
     const std::int64_t before = writtenEnd_;
     try {
         generator_->Generate(*this);
-        if (IsOpen()) FlushWrites();
+        if (IsOpen() && !Failed()) FlushWrites();
     } catch (...) {
         GeneratorFailed(std::current_exception());
     }
     generating_ = false;
+    if (Failed()) {
+        // A generator that swallowed the spool's error still ends here.
+        generationDone_ = true;
+        return;
+    }
     if (!generationDone_ && writtenEnd_ == before) {
         if (++idleCalls_ >= kMaxIdleGeneratorCalls) generationDone_ = true;
     } else {
@@ -372,22 +425,24 @@ void ReportEngine::RunGenerator() {
 }
 
 void ReportEngine::GeneratorFailed(std::exception_ptr error) {
-    platform_.Beep();
     if (generator_) {
         try {
             generator_->Finish(*this);
         } catch (...) {
         }
     }
-    if (IsOpen()) {
+    if (IsOpen() && !Failed()) {
         try {
             FlushWrites();
         } catch (...) {
         }
     }
     platform_.SetBusy(false);
-    ShowError(platform_, session_, ErrorOccurredText(ReportErrorNumber(error)));
-    generationDone_ = true;
+    // A spool that could not be written has been named already.
+    if (Failed()) return;
+    const int number = ReportErrorNumber(error);
+    RecordFailure("the report could not be completed (Error Message " + std::to_string(number) + ")",
+                  ErrorOccurredText(number));
 }
 
 // ---- reader -------------------------------------------------------------------
@@ -403,9 +458,11 @@ void ReportEngine::GenerateUntilRecordFollows() {
 bool ReportEngine::ReadBytes(std::int64_t offset, std::size_t count, char* out, bool backwards) {
     if (offset < 0 || offset + static_cast<std::int64_t>(count) > writtenEnd_) return false;
     if (offset + static_cast<std::int64_t>(count) > flushedEnd_) {
+        // A failed flush is a failure of the report, never its end (FlushWrites has
+        // recorded it).
         try {
             FlushWrites();
-        } catch (...) {
+        } catch (const SpoolWriteError&) {
             return false;
         }
         if (offset + static_cast<std::int64_t>(count) > flushedEnd_) return false;
@@ -426,16 +483,25 @@ bool ReportEngine::ReadBytes(std::int64_t offset, std::size_t count, char* out, 
         const std::size_t want = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(kReadCacheSize), flushedEnd_ - start));
         std::size_t got = 0;
+        int error = 0;
         while (got < want) {
-            const ssize_t n = ::pread(fd_, readCache_.data() + got, want - got,
-                                      static_cast<off_t>(start + static_cast<std::int64_t>(got)));
+            const std::int64_t at = start + static_cast<std::int64_t>(got);
+            errno = 0;
+            const std::ptrdiff_t n = io_.read ? io_.read(fd_, readCache_.data() + got, want - got, at)
+                                              : ::pread(fd_, readCache_.data() + got, want - got, static_cast<off_t>(at));
             if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = errno != 0 ? errno : EIO;
             if (n <= 0) break;
             got += static_cast<std::size_t>(n);
         }
         cacheStart_ = start;
         cacheLength_ = got;
-        if (!cached()) return false;
+        if (!cached()) {
+            // The bytes were written: a read that cannot return them is a fault of
+            // the spool (an error, or a file cut short behind our back).
+            SpoolFailed("read", error != 0 ? error : EIO);
+            return false;
+        }
     }
     std::copy_n(readCache_.data() + (offset - cacheStart_), count, out);
     return true;
@@ -446,12 +512,19 @@ bool ReportEngine::ReadRecordAt(std::int64_t position, Record& record) {
     char header[kHeaderSize];
     if (!ReadBytes(offset, kHeaderSize, header, false)) return false;
     const std::int32_t length = Int16At(header);
-    if (length < kRecordOverhead || offset + length > writtenEnd_) return false;
+    if (length < kRecordOverhead || offset + length > writtenEnd_) {
+        SpoolFailed("read", EIO);  // lengths that do not fit: the spool was damaged
+        return false;
+    }
     const auto n = static_cast<std::size_t>(length - kRecordOverhead);
     record.text.resize(n);
     char trailer[2];
     if (!ReadBytes(offset + static_cast<std::int64_t>(kHeaderSize), n, record.text.data(), false) ||
-        !ReadBytes(offset + length - 2, 2, trailer, false) || Int16At(trailer) != length) {
+        !ReadBytes(offset + length - 2, 2, trailer, false)) {
+        return false;
+    }
+    if (Int16At(trailer) != length) {
+        SpoolFailed("read", EIO);
         return false;
     }
     record.code = static_cast<unsigned char>(header[2]);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "shell/platform.h"
 #include "shell/session.h"
+#include "shell/temporaryfiles.h"
 
 namespace kaltor {
 
@@ -84,9 +86,10 @@ constexpr char kFormFeed = '\f';
 constexpr std::int32_t kMaxLineLength = 32758;
 constexpr std::int32_t kRecordOverhead = 9;
 
-// A line of reportWidth blanks with the text written in from the centring column
-// (c = width / 2 and s = c - length / 2, both rounded half to even). A text longer
-// than the line is kept whole rather than cut.
+// A line of reportWidth blanks with the text written in from column s, where
+// c = width / 2 rounded half to even and s = c - length / 2, the whole rounded half to
+// even (never before column 1). A text longer than the line is kept whole rather
+// than cut.
 std::string CentredLine(const std::string& text, int reportWidth);
 // A form feed followed by at least one character: the keep-together count.
 bool IsPageBreakRecord(const std::string& text);
@@ -116,6 +119,13 @@ int ReportErrorNumber(std::exception_ptr error);
 constexpr int kInternalErrorNumber = 51;
 constexpr int kOutOfMemoryNumber = 7;
 
+// The spool's reads and writes at a file offset, as pread and pwrite: the number of
+// bytes moved, or -1 with errno set. Tests put failing ones in place.
+struct SpoolIo {
+    std::function<std::ptrdiff_t(int fd, const char* data, std::size_t size, std::int64_t offset)> write;
+    std::function<std::ptrdiff_t(int fd, char* data, std::size_t size, std::int64_t offset)> read;
+};
+
 // The six-line message shown when a closing step of a report fails.
 std::string SpoolRemovalText(const std::string& spoolPath);
 
@@ -141,15 +151,28 @@ public:
     int Width() const { return session_.report.reportWidth; }
     std::string Centred(const std::string& text) const { return CentredLine(text, Width()); }
 
-    // Creates the spool "wrkXXXXXX.tmp" in the temporary directory, resets the writer
-    // and reader state, makes the generator and calls its start step. False (without a
-    // message) when the report is not available or the spool cannot be created.
+    // Creates the spool "wrkXXXXXX.tmp" in the temporary directory ($TMPDIR, else /tmp),
+    // resets the writer and reader state, makes the generator and calls its start step.
+    // False when the report is not available (no message: the reader says "Report not
+    // available") or the spool cannot be created (a failure, see Failed()).
     bool OpenReport();
     bool IsOpen() const { return fd_ >= 0; }
     // Finish step, close and delete the spool, empty PageHeading. Each failing step
     // beeps and shows SpoolRemovalText; the following steps still run.
     void CloseReport();
     const std::string& SpoolPath() const { return path_; }
+
+    // Whether the report was cut short by a failure: the spool could not be created,
+    // written or read, or the generator stopped with an error. Readers then hold only
+    // part of the report and must not pass it off as the whole. A failure is shown to
+    // the user at once (beep and an error box naming the cause) unless the reader has
+    // turned that off to say it in its own message.
+    bool Failed() const { return !failure_.empty(); }
+    // The cause in a phrase ("the report's spool file ... could not be written: No
+    // space left on device"); empty while all is well.
+    const std::string& Failure() const { return failure_; }
+    void SetFailureMessages(bool shown) { showFailures_ = shown; }
+    void SetSpoolIo(SpoolIo io) { io_ = std::move(io); }
 
     // Writer. Lines longer than kMaxLineLength are cut to that length.
     void AppendReportLine(const std::string& text);
@@ -214,13 +237,20 @@ private:
     void GeneratorFailed(std::exception_ptr error);
     void ReleaseSpool(bool showMessages);
     void ShowSpoolRemovalError();
+    // Keeps the first failure, ends the report and shows the message (when shown).
+    void RecordFailure(const std::string& cause, const std::string& message);
+    void SpoolFailed(const char* doing, int error);
 
     SessionState& session_;
     Platform& platform_;
     PreparedReport report_;
     std::unique_ptr<ReportGenerator> generator_;
+    SpoolIo io_;
     int fd_ = -1;
     std::string path_;
+    TemporaryFileClaim claim_;
+    std::string failure_;
+    bool showFailures_ = true;
     std::int64_t writtenEnd_ = 0;
     std::int64_t flushedEnd_ = 0;
     std::string writeBuffer_;

@@ -1,6 +1,6 @@
 #include "report/textreport.h"
 
-#include "report/textreportfile.h"
+#include "shell/safeoutput.h"
 
 namespace kaltor {
 
@@ -52,7 +52,7 @@ bool WriteReportText(ReportEngine& engine, std::ostream& out) {
         }
     }
     out.flush();
-    return static_cast<bool>(out);
+    return static_cast<bool>(out) && !engine.Failed();
 }
 
 bool WriteReportTextFile(ReportEngine& engine, const std::filesystem::path& path, std::string* error) {
@@ -63,21 +63,24 @@ bool WriteReportTextFile(ReportEngine& engine, const std::filesystem::path& path
         if (error) *error = "Report not available";
         return false;
     }
-    TextReportFile file;
+    SafeOutput file;
     if (!file.Open(path)) {
         if (error) *error = file.Error();
         return false;
     }
+    engine.SetFailureMessages(false);
     if (!engine.OpenReport()) {
         file.Discard();
-        if (error) *error = "The report could not be started";
+        if (error) *error = engine.Failed() ? engine.Failure() : "The report could not be started";
         return false;
     }
     const bool written = WriteReportText(engine, file.Stream());
+    const std::string failure = engine.Failure();
     engine.CloseReport();
     if (!written) {
+        const std::string reason = !failure.empty() ? failure : file.Error();
         file.Discard();
-        if (error) *error = "Could not write " + path.string();
+        if (error) *error = reason.empty() ? "Could not write " + path.string() : reason;
         return false;
     }
     if (!file.Commit()) {

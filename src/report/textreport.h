@@ -13,13 +13,14 @@ namespace kaltor {
 // no lines gives its heading lines and one empty line. Clears AbortRequested first and
 // stops after the line in hand once it is set. The text-file window and kaltor-cli
 // both write through here, so their bytes are the same.
-// False when the stream failed.
+// False when the stream failed or the report was cut short by a failure of its
+// spool or generator (ReportEngine::Failed): the text is then incomplete.
 bool WriteReportText(ReportEngine& engine, std::ostream& out);
 
-// Opens the report of the session's mode, writes it to path through a temporary file
-// and a rename, and closes the report. False with the reason in *error when the file
-// could not be written (an existing file is then left as it was) or the mode has no
-// report.
+// Opens the report, writes it to path through a SafeOutput (a plain file is replaced
+// only by the whole report) and closes the report. False with the reason in *error
+// when the file could not be written or the report failed (an existing file is then
+// left as it was), or the mode has no report. The engine shows no message of its own.
 bool WriteReportTextFile(ReportEngine& engine, const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace kaltor

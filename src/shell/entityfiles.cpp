@@ -1,13 +1,6 @@
 #include "shell/entityfiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdio>
 
 #include "shell/codepage.h"
 #include "shell/numbers.h"
@@ -21,10 +14,6 @@ constexpr std::size_t kMaxFileName = 255;
 // The temporary name adds a dot in front and ".XXXXXX" behind.
 constexpr std::size_t kTemporaryExtra = 8;
 
-std::error_code LastError(int fallback = EIO) {
-    return {errno != 0 ? errno : fallback, std::generic_category()};
-}
-
 // Echoes a code in a message: control characters cannot be shown and become "?".
 std::string Shown(const std::string& code) {
     std::string text = Utf8ToCp1252(code);
@@ -34,95 +23,6 @@ std::string Shown(const std::string& code) {
     }
     return text;
 }
-
-// The mode a new file gets, or that of the file it replaces.
-mode_t TargetMode(const std::filesystem::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
-
-std::ptrdiff_t SystemWrite(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
-
-bool WriteAll(int fd, const char* data, std::size_t size, const FileWriteFunction& write) {
-    while (size > 0) {
-        errno = 0;
-        const std::ptrdiff_t written = write ? write(fd, data, size) : SystemWrite(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (written == 0) {
-            // A writer that makes no progress is a full disk in all but name.
-            errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// A file being written under a temporary name beside its final path.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::filesystem::path& target) : target_(target) {}
-    ~TemporaryFile() { Abandon(); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    std::error_code Create(mode_t mode) {
-        const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
-        std::string name = target_.filename().string();
-        if (name.size() > kMaxFileName - kTemporaryExtra) name.resize(kMaxFileName - kTemporaryExtra);
-        std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
-        errno = 0;
-        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd_ < 0) return LastError();
-        path_ = pattern;
-        ::fchmod(fd_, mode);
-        return {};
-    }
-    int Fd() const { return fd_; }
-
-    // Flushes to the disk, closes and renames over the target.
-    std::error_code Commit() {
-        errno = 0;
-        if (::fsync(fd_) != 0) return LastError();
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) return LastError();
-        if (std::rename(path_.c_str(), target_.c_str()) != 0) return LastError();
-        path_.clear();
-        SyncFolder(target_.has_parent_path() ? target_.parent_path() : ".");
-        return {};
-    }
-
-    void Abandon() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-        if (!path_.empty()) {
-            std::remove(path_.c_str());
-            path_.clear();
-        }
-    }
-
-private:
-    std::filesystem::path target_;
-    std::string path_;
-    int fd_ = -1;
-};
 
 }  // namespace
 
@@ -198,55 +98,6 @@ std::vector<EntityFileName> ListEntityFiles(const std::filesystem::path& folder,
     std::sort(files.begin(), files.end(),
               [](const EntityFileName& a, const EntityFileName& b) { return a.upperName < b.upperName; });
     return files;
-}
-
-std::error_code WriteFileSafely(const std::filesystem::path& path, std::string_view bytes,
-                                const FileWriteFunction& write) {
-    TemporaryFile file(path);
-    if (auto ec = file.Create(TargetMode(path))) return ec;
-    if (!WriteAll(file.Fd(), bytes.data(), bytes.size(), write)) return LastError();
-    return file.Commit();
-}
-
-std::error_code CopyFileSafely(const std::filesystem::path& from, const std::filesystem::path& to,
-                               const FileWriteFunction& write) {
-    errno = 0;
-    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (source < 0) return LastError();
-    struct stat info {};
-    if (::fstat(source, &info) != 0) {
-        const std::error_code ec = LastError();
-        ::close(source);
-        return ec;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(source);
-        return std::make_error_code(std::errc::is_a_directory);
-    }
-    TemporaryFile file(to);
-    if (auto ec = file.Create(info.st_mode & 07777)) {
-        ::close(source);
-        return ec;
-    }
-    char buffer[65536];
-    for (;;) {
-        errno = 0;
-        const ssize_t got = ::read(source, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const std::error_code ec = LastError();
-            ::close(source);
-            return ec;
-        }
-        if (got == 0) break;
-        if (!WriteAll(file.Fd(), buffer, static_cast<std::size_t>(got), write)) {
-            const std::error_code ec = LastError();
-            ::close(source);
-            return ec;
-        }
-    }
-    ::close(source);
-    return file.Commit();
 }
 
 }  // namespace kaltor

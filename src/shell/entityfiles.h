@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "shell/safeoutput.h"
+
 namespace kaltor {
 
 // The data file the Division 7A and capital gains windows last stored or retrieved:
@@ -69,20 +71,5 @@ struct EntityFileName {
 // by upper-cased name; a name with no code in front of its first "." is left out. A folder that cannot be read gives an empty list and error.
 std::vector<EntityFileName> ListEntityFiles(const std::filesystem::path& folder, const std::string& extension,
                                             std::error_code& error);
-
-// The writer of the safe writes: writes at most size bytes and returns the number
-// written, or -1 with errno set. Tests put a failing one in its place.
-using FileWriteFunction = std::function<std::ptrdiff_t(int fd, const char* data, std::size_t size)>;
-
-// Replaces path with bytes: they go to a temporary file in the same folder, which is
-// flushed to the disk and then renamed over path. On any failure the earlier file is
-// left as it was and the temporary file is removed.
-std::error_code WriteFileSafely(const std::filesystem::path& path, std::string_view bytes,
-                                const FileWriteFunction& write = {});
-
-// Copies `from` to `to` in the same way: an earlier `to` is replaced only by a complete,
-// flushed copy, and `from` is never changed.
-std::error_code CopyFileSafely(const std::filesystem::path& from, const std::filesystem::path& to,
-                               const FileWriteFunction& write = {});
 
 }  // namespace kaltor

@@ -94,7 +94,7 @@ template <class Case>
 using FieldTable = std::vector<Field<Case>>;
 
 // Plain number text as case files hold it ("." separator, no exponent, no "-0").
-inline std::string FieldNumberText(double value) { return value == 0 ? "0" : PlainNumber(value); }
+inline std::string FieldNumberText(double value) { return NumberText(value); }
 
 // A field stored in a member of the record. Numbers of any arithmetic or enumeration
 // type, bool (as Y/N, or 0/1 for a number field: a Flag or a Choice of 0 and 1), text

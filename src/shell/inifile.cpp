@@ -1,16 +1,22 @@
 #include "shell/inifile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <optional>
-#include <random>
-#include <sstream>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 
+#include "shell/codepage.h"
 #include "shell/numbers.h"
+#include "shell/safeoutput.h"
 
 namespace kaltor {
 
@@ -71,70 +77,6 @@ bool Fail(std::string* error, const std::string& text) {
     return false;
 }
 
-// Writes content to a new file beside target and renames it over target.
-bool ReplaceFile(const fs::path& target, const std::string& content, std::string* error) {
-    std::error_code ec;
-    fs::path dir = target.parent_path();
-    if (!dir.empty()) {
-        fs::create_directories(dir, ec);
-        if (ec) return Fail(error, "Cannot create " + dir.string() + ": " + ec.message());
-    }
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    fs::path temp;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-        std::ostringstream name;
-        name << target.filename().string() << ".tmp" << std::hex << (random() & 0xFFFFFFFFu);
-        temp = dir / name.str();
-        errno = 0;
-        file = std::fopen(temp.c_str(), "wbx");
-        if (!file && errno != EEXIST) break;
-    }
-    if (!file) {
-        const int code = errno;
-        return Fail(error, "Cannot create " + temp.string() + ": " + std::strerror(code));
-    }
-    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    ok = std::fflush(file) == 0 && ok;
-    const int writeErrno = errno;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        fs::remove(temp, ec);
-        return Fail(error, "Cannot write " + temp.string() + ": " + std::strerror(writeErrno));
-    }
-    const fs::file_status old = fs::status(target, ec);
-    if (!ec && fs::exists(old)) fs::permissions(temp, old.permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return Fail(error, "Cannot replace " + target.string() + ": " + ec.message());
-    }
-    return true;
-}
-
-}  // namespace
-
-IniFile::IniFile(fs::path path) : path_(std::move(path)) {}
-
-std::vector<std::string> IniFile::ReadLines() const {
-    std::vector<std::string> lines;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return lines;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t nl = content.find('\n', start);
-        std::size_t end = nl == std::string::npos ? content.size() : nl + 1;
-        lines.push_back(content.substr(start, end - start));
-        start = end;
-    }
-    return lines;
-}
-
-namespace {
-
 // Strips a byte-order mark for parsing only.
 std::string ParsableBody(const std::string& line, std::size_t index) {
     std::string body = Body(line);
@@ -142,35 +84,202 @@ std::string ParsableBody(const std::string& line, std::size_t index) {
     return body;
 }
 
-}  // namespace
+std::string NameKey(const std::string& section, const std::string& key) {
+    return ToLower(Trim(section)) + '\n' + ToLower(Trim(key));
+}
 
-namespace {
+// The file as it was read: its lines, its keys, and what stat said of it then.
+struct Snapshot {
+    bool found = false;  // stat succeeded
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    std::vector<std::string> lines;  // with their line ends
+    struct Entry {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+    std::vector<Entry> entries;                           // in file order
+    std::unordered_map<std::string, std::size_t> first;  // section + key -> first entry
+    std::optional<std::string> problem;
 
-// The value of the first such key in any section of that name.
-std::optional<std::string> Lookup(const IniFile& file, const std::string& section, const std::string& key) {
-    for (const auto& [k, v] : file.Section(section)) {
-        if (SameName(k, key)) return v;
+    timespec read{};  // when the snapshot was taken
+
+    // The file stat describes is the one read. A file changed less than a second
+    // before it was read may change again within the same tick of the file system's
+    // clock, with no trace in its times: such a snapshot is never trusted.
+    bool SameFile(const struct stat& info) const {
+        const bool settled = read.tv_sec - info.st_mtim.tv_sec > 1 && read.tv_sec - info.st_ctim.tv_sec > 1;
+        return found && settled && device == info.st_dev && inode == info.st_ino && size == info.st_size &&
+               modified.tv_sec == info.st_mtim.tv_sec && modified.tv_nsec == info.st_mtim.tv_nsec &&
+               changed.tv_sec == info.st_ctim.tv_sec && changed.tv_nsec == info.st_ctim.tv_nsec;
     }
-    return std::nullopt;
+    void Stamp(const struct stat& info) {
+        ::clock_gettime(CLOCK_REALTIME, &read);
+        found = true;
+        device = info.st_dev;
+        inode = info.st_ino;
+        size = info.st_size;
+        modified = info.st_mtim;
+        changed = info.st_ctim;
+    }
+};
+
+std::vector<std::string> SplitLines(const std::string& content) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        const std::size_t nl = content.find('\n', start);
+        const std::size_t end = nl == std::string::npos ? content.size() : nl + 1;
+        lines.push_back(content.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+void Parse(Snapshot& snapshot) {
+    std::string section;
+    bool inSection = false;
+    for (std::size_t i = 0; i < snapshot.lines.size(); ++i) {
+        const std::string body = ParsableBody(snapshot.lines[i], i);
+        std::string name, key, value;
+        if (ParseSection(body, name)) {
+            section = name;
+            inSection = true;
+        } else if (inSection && ParseKey(body, key, value)) {
+            snapshot.first.try_emplace(NameKey(section, key), snapshot.entries.size());
+            snapshot.entries.push_back({section, key, value});
+        }
+    }
+}
+
+std::string ProblemText(const fs::path& path, const std::string& why) {
+    return "The settings file " + Utf8ToCp1252(path.string()) + " cannot be read: " + why +
+           ". The default settings are used.";
+}
+
+std::string KindOfSpecialFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder";
+    if (S_ISFIFO(mode)) return "it is a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+    if (S_ISSOCK(mode)) return "it is a socket";
+    return "it is not a plain file";
+}
+
+// Reads the file without ever waiting on it: opened non-blocking, and only a plain
+// file of a sensible size is read.
+std::shared_ptr<Snapshot> Load(const fs::path& path) {
+    auto snapshot = std::make_shared<Snapshot>();
+    errno = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT) snapshot->problem = ProblemText(path, std::strerror(errno));
+        return snapshot;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        snapshot->problem = ProblemText(path, std::strerror(errno));
+        return snapshot;
+    }
+    snapshot->Stamp(info);
+    if (!S_ISREG(info.st_mode)) {
+        snapshot->problem = ProblemText(path, KindOfSpecialFile(info.st_mode));
+        return snapshot;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > IniFile::kMaxBytes) {
+        snapshot->problem = ProblemText(path, "it is larger than " + std::to_string(IniFile::kMaxBytes >> 20) + " MB");
+        return snapshot;
+    }
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            snapshot->problem = ProblemText(path, std::strerror(errno));
+            return snapshot;
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<std::size_t>(got));
+        if (content.size() > IniFile::kMaxBytes) {
+            snapshot->problem =
+                ProblemText(path, "it is larger than " + std::to_string(IniFile::kMaxBytes >> 20) + " MB");
+            return snapshot;
+        }
+    }
+    snapshot->lines = SplitLines(content);
+    Parse(*snapshot);
+    return snapshot;
+}
+
+// Every settings file read so far, by path.
+class SnapshotCache {
+public:
+    static SnapshotCache& Instance() {
+        static SnapshotCache cache;
+        return cache;
+    }
+
+    std::shared_ptr<const Snapshot> Get(const fs::path& path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::shared_ptr<Snapshot>& held = snapshots_[path.string()];
+        struct stat info {};
+        errno = 0;
+        if (::stat(path.c_str(), &info) != 0) {
+            const int error = errno;
+            // Nothing there (or nothing reachable): nothing to keep either.
+            held = std::make_shared<Snapshot>();
+            if (error != ENOENT) held->problem = ProblemText(path, std::strerror(error));
+            return held;
+        }
+        if (!held || !held->SameFile(info)) held = Load(path);
+        return held;
+    }
+
+    void Put(const fs::path& path, std::shared_ptr<Snapshot> snapshot) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        snapshots_[path.string()] = std::move(snapshot);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<Snapshot>> snapshots_;
+};
+
+const Snapshot::Entry* Lookup(const Snapshot& snapshot, const std::string& section, const std::string& key) {
+    const auto it = snapshot.first.find(NameKey(section, key));
+    return it == snapshot.first.end() ? nullptr : &snapshot.entries[it->second];
 }
 
 }  // namespace
 
+IniFile::IniFile(fs::path path) : path_(std::move(path)) {}
+
 std::string IniFile::ReadText(const std::string& section, const std::string& key, const std::string& defaultValue,
                               std::size_t room) const {
-    std::string result = Lookup(*this, section, key).value_or(defaultValue);
+    const auto snapshot = SnapshotCache::Instance().Get(path_);
+    const Snapshot::Entry* entry = Lookup(*snapshot, section, key);
+    std::string result = entry != nullptr ? entry->value : defaultValue;
     if (room > 0 && result.size() > room) result.resize(room);
     return result;
 }
 
 bool IniFile::HasKey(const std::string& section, const std::string& key) const {
-    return Lookup(*this, section, key).has_value();
+    return Lookup(*SnapshotCache::Instance().Get(path_), section, key) != nullptr;
 }
 
 int IniFile::ReadInt(const std::string& section, const std::string& key, int defaultValue) const {
-    const std::optional<std::string> found = Lookup(*this, section, key);
-    if (!found) return defaultValue;
-    const std::string t = Trim(*found);
+    const auto snapshot = SnapshotCache::Instance().Get(path_);
+    const Snapshot::Entry* entry = Lookup(*snapshot, section, key);
+    if (entry == nullptr) return defaultValue;
+    const std::string t = Trim(entry->value);
     std::size_t i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
@@ -186,6 +295,8 @@ int IniFile::ReadInt(const std::string& section, const std::string& key, int def
     return static_cast<int>(n);
 }
 
+std::optional<std::string> IniFile::Problem() const { return SnapshotCache::Instance().Get(path_)->problem; }
+
 bool IniFile::WriteText(const std::string& section, const std::string& key, const std::string& value,
                         std::string* error) {
     const auto hasBreak = [](const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; };
@@ -196,18 +307,9 @@ bool IniFile::WriteText(const std::string& section, const std::string& key, cons
         return Fail(error, "Invalid key name \"" + key + "\"");
     if (hasBreak(value)) return Fail(error, "A settings value cannot hold a line break");
 
-    std::error_code ec;
-    fs::path target = path_;
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    std::vector<std::string> lines;
-    if (fs::exists(target, ec)) {
-        std::ifstream probe(target, std::ios::binary);
-        if (!probe || fs::is_directory(target, ec)) return Fail(error, "Cannot read " + target.string());
-        lines = IniFile(target).ReadLines();
-    }
+    const auto snapshot = SnapshotCache::Instance().Get(path_);
+    if (snapshot->problem) return Fail(error, *snapshot->problem);
+    std::vector<std::string> lines = snapshot->lines;
     const std::string nl = LineEndOf(lines);
 
     // The first section of that name receives a new key, after its last key.
@@ -243,31 +345,44 @@ bool IniFile::WriteText(const std::string& section, const std::string& key, cons
     }
     std::string content;
     for (const std::string& line : lines) content += line;
-    return ReplaceFile(target, content, error);
+
+    if (!snapshot->found) {
+        const fs::path folder = path_.parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !fs::exists(folder, ec)) {
+            fs::create_directories(folder, ec);
+            if (ec) return Fail(error, "Cannot create " + Utf8ToCp1252(folder.string()) + ": " + ec.message());
+        }
+    }
+    SafeOutput output;
+    if (!output.Open(path_) || !output.Write(content) || !output.Commit()) {
+        return Fail(error, "Cannot write " + Utf8ToCp1252(path_.string()) + ": " + Utf8ToCp1252(output.Error()));
+    }
+    // What was written is what the file now holds: no need to read it again.
+    auto written = std::make_shared<Snapshot>();
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0) written->Stamp(info);
+    written->lines = SplitLines(content);
+    Parse(*written);
+    SnapshotCache::Instance().Put(path_, std::move(written));
+    return true;
 }
 
 std::vector<std::pair<std::string, std::string>> IniFile::Section(const std::string& section) const {
     std::vector<std::pair<std::string, std::string>> pairs;
-    bool inSection = false;
-    const std::vector<std::string> lines = ReadLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string body = ParsableBody(lines[i], i);
-        std::string name, k, v;
-        if (ParseSection(body, name)) {
-            inSection = SameName(name, section);
-        } else if (inSection && ParseKey(body, k, v)) {
-            pairs.emplace_back(k, v);
-        }
+    const auto snapshot = SnapshotCache::Instance().Get(path_);
+    for (const Snapshot::Entry& entry : snapshot->entries) {
+        if (SameName(entry.section, section)) pairs.emplace_back(entry.key, entry.value);
     }
     return pairs;
 }
 
 std::vector<std::string> IniFile::SectionNames() const {
     std::vector<std::string> names;
-    const std::vector<std::string> lines = ReadLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto snapshot = SnapshotCache::Instance().Get(path_);
+    for (std::size_t i = 0; i < snapshot->lines.size(); ++i) {
         std::string name;
-        if (!ParseSection(ParsableBody(lines[i], i), name)) continue;
+        if (!ParseSection(ParsableBody(snapshot->lines[i], i), name)) continue;
         bool known = false;
         for (const std::string& n : names) known = known || SameName(n, name);
         if (!known) names.push_back(name);

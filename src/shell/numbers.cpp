@@ -195,7 +195,12 @@ std::string FormatFixed(double value, int width, double step) {
         std::string fraction = std::to_string(static_cast<long long>(steps));
         if (fraction.size() < static_cast<std::size_t>(decimals))
             fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
-        text = (v < 0 ? "-" : "") + WholeNumberText(integerPart) + "." + fraction;
+        // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in a chain
+        // of + that starts from a literal, and Release builds stop on it.
+        if (v < 0) text += '-';
+        text += WholeNumberText(integerPart);
+        text += '.';
+        text += fraction;
     }
     if (text.size() > w) return std::string(w, '#');
     return std::string(w - text.size(), ' ') + text;
@@ -431,6 +436,64 @@ std::string PlainNumber(double value) {
                 digits.substr(static_cast<std::size_t>(d.pointPos));
     }
     return text;
+}
+
+std::string NumberText(double value) {
+    const double magnitude = std::fabs(value);
+    if (!std::isfinite(value)) return PlainNumber(value);
+    if (magnitude < DBL_MIN) return "0";
+    if (magnitude >= 1e-7 && magnitude < 1e21) return PlainNumber(value);
+    const Decimal d = ToDecimal(magnitude);
+    const std::string digits = d.digits.substr(0, d.digits.find_last_not_of('0') + 1);
+    std::string text;
+    if (value < 0) text += '-';
+    text += digits[0];
+    if (digits.size() > 1) {
+        text += '.';
+        text.append(digits, 1, std::string::npos);
+    }
+    const int exponent = d.pointPos - 1;
+    text += exponent < 0 ? "e-" : "e+";
+    text += std::to_string(std::abs(exponent));
+    // Near the largest double 15 digits can round past it; the shortest exact text
+    // (up to 17 digits) always reads back.
+    double back = 0;
+    if (!ParseNumberText(text, back)) {
+        std::array<char, 64> buffer{};
+        const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+        text.assign(buffer.data(), written.ptr);
+    }
+    return text;
+}
+
+bool ParseNumberText(const std::string& text, double& value) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < n && IsDigit(text[i])) ++i, ++digits;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        while (i < n && IsDigit(text[i])) ++i, ++exponentDigits;
+        if (exponentDigits == 0) return false;
+    }
+    if (i != n) return false;
+    // from_chars takes no "+" in front of the number, only in the exponent.
+    std::string plain = text[0] == '+' ? text.substr(1) : text;
+    const std::size_t e = plain.find_first_of("eE");
+    if (e != std::string::npos && e + 1 < plain.size() && plain[e + 1] == '+') plain.erase(e + 1, 1);
+    double parsed = 0;
+    const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), parsed);
+    if (ec != std::errc() || end != plain.data() + plain.size() || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
 }
 
 double SingleValue(float value) {

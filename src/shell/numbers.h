@@ -39,6 +39,16 @@ double LeadingNumber(const std::string& text);
 bool IsNumeric(const std::string& text);
 // Plain decimal text of a number: no exponent, no trailing zeros, "." separator.
 std::string PlainNumber(double value);
+// The number syntax of the files the program writes and reads back (case files): a
+// sign, digits with at most one ".", an optional exponent; no blanks inside, no "inf",
+// "nan", hexadecimal or thousands separators.
+// NumberText writes PlainNumber's 15 significant digits, as plain decimals from 1e-7
+// up to 1e21 and in exponent form beyond ("1e-300", "2.5e+21"), so that a text never
+// grows to hundreds of digits; a number below the smallest normal double is "0".
+// Whatever it writes, ParseNumberText reads back.
+std::string NumberText(double value);
+// False for anything outside the syntax, and for a number beyond the range of doubles.
+bool ParseNumberText(const std::string& text, double& value);
 // The decimal a single-precision number stands for (9.99f is 9.99, not 9.98999977).
 double SingleValue(float value);
 // Rounds to a whole number, halves to even, clamped to the 16-bit range.

@@ -26,6 +26,7 @@ if [ ! -x "$cli" ]; then
     exit 1
 fi
 command -v pdftotext > /dev/null || { echo "FAIL: pdftotext (poppler-utils) is not installed"; exit 1; }
+cli="$(cd "$(dirname "$cli")" && pwd)/$(basename "$cli")"  # some checks run from another folder
 
 # run EXPECTED_CODE STDERR_PART ARGS... : the exit code and a part of the one-line message.
 run() {
@@ -190,6 +191,189 @@ run 4 "the accumulated balance is beyond the range of numbers" report "$scratch/
 grep -qx "an older file" "$scratch/keep.txt" || fail "a refused cumulative investment replaced the --out file"
 run 5 "cannot read $scratch/none.ini" solve "$scratch/none.ini"
 run 5 "it is a directory" solve "$scratch/folder.ini"
+
+# ---------------------------------------------------------------- no widgets
+
+if command -v ldd > /dev/null; then
+    ldd "$cli" | grep -q 'libQt6Widgets' && fail "kaltor-cli links the Qt Widgets library" ||
+        pass "kaltor-cli links no Qt Widgets library"
+fi
+
+# ---------------------------------------------------------------- output targets
+
+ini="$cases/compound-instalment.ini"
+run 0 "" report "$ini" --date 01/07/2024 --out "$scratch/golden.txt"
+golden_txt="$scratch/golden.txt"
+
+# A link is followed: its target is replaced and keeps its permissions; the link stays.
+mkdir -p "$scratch/real"
+printf 'old\n' > "$scratch/real/target.txt"; chmod 600 "$scratch/real/target.txt"
+ln -s real/target.txt "$scratch/link.txt"
+run 0 "" report "$ini" --date 01/07/2024 --out "$scratch/link.txt" &&
+    [ -L "$scratch/link.txt" ] && cmp -s "$scratch/real/target.txt" "$golden_txt" &&
+    [ "$(stat -c %a "$scratch/real/target.txt")" = 600 ] && pass "--out through a link replaces its target, mode kept" ||
+    fail "--out through a link"
+# A PDF keeps the umask for a new file and an existing file's mode.
+( umask 077; "$cli" report "$ini" --pdf "$scratch/private.pdf" ) 2> "$scratch/err" &&
+    [ "$(stat -c %a "$scratch/private.pdf")" = 600 ] && pass "a new PDF takes the umask" ||
+    fail "a new PDF under umask 077 is $(stat -c %a "$scratch/private.pdf" 2>/dev/null): $(cat "$scratch/err")"
+printf 'old' > "$scratch/kept.pdf"; chmod 640 "$scratch/kept.pdf"
+run 0 "" report "$ini" --pdf "$scratch/kept.pdf" &&
+    [ "$(stat -c %a "$scratch/kept.pdf")" = 640 ] && [ "$(head -c 5 "$scratch/kept.pdf")" = "%PDF-" ] &&
+    pass "a replaced PDF keeps its mode" || fail "a replaced PDF lost its mode"
+# Devices and descriptors are written through; /dev/null stays a device.
+run 0 "" report "$ini" --date 01/07/2024 --out /dev/null && [ -c /dev/null ] && pass "--out /dev/null" ||
+    fail "/dev/null is no longer a device"
+"$cli" report "$ini" --date 01/07/2024 --out /dev/stdout > "$scratch/stdout.txt" 2> "$scratch/err" &&
+    cmp -s "$scratch/stdout.txt" "$golden_txt" && pass "--out /dev/stdout" || fail "--out /dev/stdout: $(cat "$scratch/err")"
+"$cli" report "$ini" --pdf /dev/stdout 2> "$scratch/err" | head -c 5 > "$scratch/pdfhead" &&
+    [ "$(cat "$scratch/pdfhead")" = "%PDF-" ] && pass "--pdf /dev/stdout" || fail "--pdf /dev/stdout: $(cat "$scratch/err")"
+run 5 "No space left on device" report "$ini" --out /dev/full
+[ -c /dev/full ] || fail "/dev/full is no longer a device"
+# A FIFO with a reader is written through; one without a reader is refused at once.
+mkfifo "$scratch/fifo"
+cat "$scratch/fifo" > "$scratch/from-fifo.txt" &
+reader=$!
+run 0 "" report "$ini" --date 01/07/2024 --out "$scratch/fifo"
+wait "$reader"
+cmp -s "$scratch/from-fifo.txt" "$golden_txt" && [ -p "$scratch/fifo" ] && pass "--out to a FIFO writes through it" ||
+    fail "--out to a FIFO"
+run 5 "a FIFO that no program is reading" report "$ini" --out "$scratch/fifo"
+# Dangling and looping links are refused, and nothing is created.
+ln -s "$scratch/nowhere/r.txt" "$scratch/dangling.txt"
+ln -s loop2 "$scratch/loop1"; ln -s loop1 "$scratch/loop2"
+run 5 "is a symbolic link to \"$scratch/nowhere/r.txt\", which does not exist" report "$ini" --out "$scratch/dangling.txt"
+run 5 "is a symbolic link that loops" report "$ini" --pdf "$scratch/loop1"
+[ ! -e "$scratch/nowhere" ] || fail "a dangling link's folder was created"
+# The same file under two names is refused before anything is written.
+( cd "$scratch" && "$cli" report "$ini" --out same.x --pdf ./same.x ) > /dev/null 2> "$scratch/err"
+[ $? = 2 ] && grep -q "name the same file" "$scratch/err" && [ ! -e "$scratch/same.x" ] &&
+    pass "--out same.x --pdf ./same.x refused" || fail "--out same.x --pdf ./same.x: $(cat "$scratch/err")"
+run 2 "name the same file" report "$ini" --out "$scratch/link.txt" --pdf "$scratch/real/target.txt"
+
+# ---------------------------------------------------------------- failures are never success
+
+# No temporary file of ours may be left in a folder.
+leftovers() { find "$@" \( -name 'wrk*.tmp' -o -name '.*.??????' \) 2> /dev/null; }
+printf 'older report\n' > "$scratch/old.txt"; printf 'older pdf\n' > "$scratch/old.pdf"
+
+# The spool cannot be created: exit 5 naming the cause, the older files untouched.
+printf 'x' > "$scratch/notafolder"
+for target in --out --pdf; do
+    file="$scratch/old.txt"; [ "$target" = --pdf ] && file="$scratch/old.pdf"
+    before="$(cat "$file")"
+    TMPDIR="$scratch/notafolder" run 5 "the report's spool file could not be created in $scratch/notafolder: Not a directory" \
+        report "$ini" "$target" "$file"
+    [ "$(cat "$file")" = "$before" ] || fail "$target: a report without a spool replaced the older file"
+done
+TMPDIR="$scratch/notafolder" run 5 "spool file could not be created" report "$ini"
+[ -s "$scratch/out" ] && fail "a report without a spool wrote to standard output"
+# An empty TMPDIR is no folder: the spool goes to /tmp.
+TMPDIR="" run 0 "" report "$ini" --date 01/07/2024 && cmp -s "$scratch/out" "$golden_txt" && pass "TMPDIR=\"\"" ||
+    fail "TMPDIR=\"\" gave another report"
+
+# The spool's folder fills up part way: a small tmpfs where this machine allows one,
+# else a file size limit (which the output file shares).
+long="$scratch/ruleof78.ini"
+printf '[RuleOf78]\ntotalCharges=100000\npaymentCount=9999\nreportByYear=N\nfirstPaymentDate=01/07/2024\n' > "$long"
+full="$scratch/full"
+mkdir -p "$full"
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k kaltor-test "$full" 2> /dev/null; then
+    trap 'umount "$full" 2> /dev/null; rm -rf "$scratch"' EXIT
+    limited() { TMPDIR="$full" timeout 120 "$cli" "$@"; }
+    how="a full tmpfs"
+else
+    limited() { ( ulimit -f 64; trap '' XFSZ; TMPDIR="$full" exec timeout 120 "$cli" "$@" ); }
+    how="a file size limit"
+fi
+for target in --out --pdf stdout; do
+    file="$scratch/old.txt"; [ "$target" = --pdf ] && file="$scratch/old.pdf"
+    before="$(cat "$file")"
+    if [ "$target" = stdout ]; then
+        limited report "$long" > "$scratch/out" 2> "$scratch/err"
+    else
+        limited report "$long" "$target" "$file" > "$scratch/out" 2> "$scratch/err"
+    fi
+    code=$?
+    if [ "$code" = 5 ] && grep -q "spool file .* could not be written" "$scratch/err" &&
+        [ "$(cat "$file")" = "$before" ] && [ ! -s "$scratch/out" ] && [ -z "$(leftovers "$scratch" "$full")" ]; then
+        pass "a spool that fills up ($how, $target): exit 5, older file kept, nothing left behind"
+    else
+        fail "a spool that fills up ($how, $target): exit $code, $(cat "$scratch/err"), left: $(leftovers "$scratch" "$full")"
+    fi
+done
+umount "$full" 2> /dev/null
+
+# Interrupted: SIGINT and SIGTERM in the middle of a long PDF remove the spool and the
+# partial output, and the exit code names the signal. (A background job starts with
+# SIGINT ignored; env gives it back its default.)
+spooldir="$scratch/spool"
+mkdir -p "$spooldir"
+for signal in INT TERM; do
+    want=130; [ "$signal" = TERM ] && want=143
+    before="$(cat "$scratch/old.pdf")"
+    TMPDIR="$spooldir" env --default-signal=INT "$cli" report "$long" --pdf "$scratch/old.pdf" 2> "$scratch/err" &
+    pid=$!
+    seen=""
+    for _ in $(seq 1 600); do
+        if [ -n "$(find "$spooldir" -name 'wrk*.tmp')" ] && [ -n "$(find "$scratch" -maxdepth 1 -name '.old.pdf.*')" ]; then
+            seen=yes; break
+        fi
+        kill -0 "$pid" 2> /dev/null || break
+        sleep 0.05
+    done
+    kill -"$signal" "$pid" 2> /dev/null
+    wait "$pid"
+    code=$?
+    if [ -n "$seen" ] && [ "$code" = "$want" ] && [ -z "$(leftovers "$scratch" "$spooldir")" ] &&
+        [ "$(cat "$scratch/old.pdf")" = "$before" ]; then
+        pass "SIG$signal mid-report: exit $code, no temporary file left, older PDF kept"
+    else
+        fail "SIG$signal mid-report: seen=$seen exit $code, left: $(leftovers "$scratch" "$spooldir")"
+    fi
+done
+
+# ---------------------------------------------------------------- odd inputs
+
+# A section name is echoed with its control characters made harmless.
+printf '[Loan\033[31mCase]\nprincipal=1\n' > "$scratch/escape.ini"
+run 3 "unknown section [Loan?[31mCase]" solve "$scratch/escape.ini"
+grep -q $'\033' "$scratch/err" && fail "an escape character reached the terminal"
+printf '[LoanCase]\nprincipal=1\n[Sink\033]0;title\007Fund]\n' > "$scratch/escape2.ini"
+run 3 "a second section [Sink?]0;title?Fund]" solve "$scratch/escape2.ini"
+# solve's numbers always read back, however small or large.
+printf '[VariableLoan]\nrow0=01/07/2010, 1e-300, 8\nrow1=31/07/2010\n' > "$scratch/tiny.ini"
+printf '[CompoundAccrual]\nprincipal=1e-300\nannualRate=5\nperiods=2\n' > "$scratch/tiny2.ini"
+for f in "$scratch/tiny.ini" "$scratch/tiny2.ini"; do
+    run 0 "" solve "$f" && cp "$scratch/out" "$scratch/tiny.solved" &&
+        grep -q '1e-300' "$scratch/tiny.solved" && run 0 "" solve "$scratch/tiny.solved" &&
+        cmp -s "$scratch/out" "$scratch/tiny.solved" && pass "1e-300 is printed so that it reads back" ||
+        fail "solve $(basename "$f") does not read back: $(cat "$scratch/tiny.solved")"
+done
+# help and --version fail when their output cannot be written.
+for args in "--version" "help" "help solve"; do
+    # shellcheck disable=SC2086
+    "$cli" $args > /dev/full 2> "$scratch/err"
+    code=$?
+    [ "$code" = 5 ] && grep -q "cannot write to standard output" "$scratch/err" && pass "$args > /dev/full -> 5" ||
+        fail "$args > /dev/full exits $code"
+done
+# A case file that is a FIFO: read when a program writes it, given up when none does.
+mkfifo "$scratch/case.fifo"
+( sleep 1; cat "$cases/compound-rate.ini" > "$scratch/case.fifo" ) &
+run 0 "" solve "$scratch/case.fifo"
+wait
+run 5 "nothing came from it for 10 seconds" solve "$scratch/case.fifo"
+# A settings file that is a folder or a FIFO: the defaults, and a warning.
+for kind in folder fifo; do
+    rm -rf "$XDG_CONFIG_HOME/kaltor"; mkdir -p "$XDG_CONFIG_HOME/kaltor"
+    if [ "$kind" = folder ]; then mkdir "$XDG_CONFIG_HOME/kaltor/QUOREL.INI"; else mkfifo "$XDG_CONFIG_HOME/kaltor/QUOREL.INI"; fi
+    what="$kind"; [ "$kind" = fifo ] && what=FIFO
+    run 0 "cannot be read: it is a $what" report "$ini" --pdf "$scratch/settings-$kind.pdf" &&
+        [ "$(head -c 5 "$scratch/settings-$kind.pdf")" = "%PDF-" ] && pass "settings file a $kind: defaults used" ||
+        fail "settings file a $kind"
+done
+rm -rf "$XDG_CONFIG_HOME/kaltor"
 
 # ---------------------------------------------------------------- random files
 

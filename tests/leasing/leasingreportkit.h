@@ -21,6 +21,7 @@ struct ReportRun {
     std::vector<std::string> heading;
     std::vector<std::string> body;
     std::string text;                               // as a text file holds it
+    bool written = false;                           // the text is the whole report
     std::vector<RecordingPlatform::Message> messages;
 };
 
@@ -44,10 +45,14 @@ inline ReportRun RenderReport(int mode, int width, std::function<std::unique_ptr
 
     std::ostringstream out;
     EXPECT_TRUE(engine.OpenReport());
-    EXPECT_TRUE(WriteReportText(engine, out));
+    run.written = WriteReportText(engine, out);
     engine.CloseReport();
     run.text = out.str();
     run.messages = platform.messages;
+    // A report whose generator said nothing is written whole.
+    if (run.messages.empty()) {
+        EXPECT_TRUE(run.written);
+    }
     return run;
 }
 

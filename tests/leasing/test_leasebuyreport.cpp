@@ -187,6 +187,7 @@ TEST(LeaseBuyReportTest, ACaseTheCalculationRefusesEndsTheReport) {
     c.termYears = 0;
     const testing::ReportRun run = Render(c);
     EXPECT_TRUE(run.body.empty());
+    EXPECT_FALSE(run.written) << "a report that ended in an error is not a written one";
     ASSERT_EQ(run.messages.size(), 2u);  // the screen pass and the text pass
     EXPECT_NE(run.messages[0].text.find("An Error Has Occurred"), std::string::npos);
 }

@@ -225,6 +225,7 @@ TEST(LeasedCarSaleReportTest, ACaseThatFailsItsChecksEndsTheReport) {
     sale.transferDate = "29/06/2013";
     const testing::ReportRun run = Render(sale);
     EXPECT_TRUE(run.body.empty());
+    EXPECT_FALSE(run.written) << "a report that ended in an error is not a written one";
     ASSERT_FALSE(run.messages.empty());
     EXPECT_NE(run.messages[0].text.find("An Error Has Occurred"), std::string::npos);
 }

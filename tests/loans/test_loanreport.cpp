@@ -175,10 +175,11 @@ TEST_F(LoanReportTest, HeadingBlockOfALeaseWithEveryOption) {
 
     const Report report = Run();
     const std::string title = "LOAN REPAYMENTS REPORT (HP CALCULATION)";
-    // 110 columns: centre 55, so a 39-character title starts in column 35 (after 34 blanks).
+    // 110 columns: centre 55, and 55 - 39 / 2 = 35.5 rounds to the even 36, so the
+    // 39-character title starts in column 36 (after 35 blanks).
     const std::vector<std::string> expected = {
-        std::string(34, ' ') + title + std::string(28, ' ') + "\\p" + std::string(7, ' '),
-        std::string(34, ' ') + std::string(39, '=') + std::string(37, ' '),
+        std::string(35, ' ') + title + std::string(27, ' ') + "\\p" + std::string(7, ' '),
+        std::string(35, ' ') + std::string(39, '=') + std::string(36, ' '),
         std::string(42, ' ') + "Calculated on 01/07/2024" + std::string(44, ' '),
         std::string(110, ' '),
         "Client Name          - A & B Smith Pty Ltd",

@@ -1,18 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
+#include "report/textreport.h"
 #include "reporttestsupport.h"
 
 namespace kaltor {
 namespace {
 
 using testing::FileBytes;
+using testing::LongReport;
 using testing::ReportTest;
+using testing::ScopedEnvironment;
+using testing::ScopedFileSizeLimit;
+using testing::ScratchDirectory;
 using testing::WholeReport;
+using testing::WriteFile;
 
 std::string Bytes(std::initializer_list<int> values) {
     std::string out;
@@ -243,15 +253,23 @@ struct CentreCase {
 };
 
 TEST(CentredLineTest, StartsAtTheRoundedCentre) {
+    // s = c - length / 2 with the whole rounded half to even, c = width / 2 likewise.
     const std::vector<CentreCase> cases = {
-        {"KALTOR PLUS MANUAL", 85, 33, 85},  // c = 42, 18 / 2 = 9
-        {"KALTOR PLUS MANUA", 85, 34, 85},   // 17 / 2 = 8.5 rounds to 8
+        {"KALTOR PLUS MANUAL", 85, 33, 85},  // c = 42: 42 - 9 = 33
+        {"KALTOR PLUS MANUA", 85, 34, 85},   // 42 - 8.5 = 33.5, to the even 34
         {std::string(18, '='), 85, 33, 85},
-        {"ABC", 85, 40, 85},                 // 3 / 2 = 1.5 rounds to 2
+        {"ABC", 85, 40, 85},                 // 42 - 1.5 = 40.5, to the even 40
+        {"ABCDE", 85, 40, 85},               // 42 - 2.5 = 39.5, to the even 40
         {"KALTOR PLUS MANUAL", 100, 41, 100},
-        {"KALTOR PLUS MANUAL", 95, 39, 95},  // 95 / 2 = 47.5 rounds to 48
+        {"KALTOR PLUS MANUAL", 95, 39, 95},  // c = 47.5 to 48: 48 - 9 = 39
+        // An odd centre: rounding the half length alone would start these a column early.
+        {"LOAN REPAYMENTS REPORT (HP CALCULATION)", 110, 36, 110},  // c = 55: 55 - 19.5 = 35.5, to 36
+        {"ABC", 110, 54, 110},                                      // 55 - 1.5 = 53.5, to 54
+        {"ABCDE", 110, 52, 110},                                    // 55 - 2.5 = 52.5, to 52
+        {"CAPITAL PROFITS", 142, 64, 142},                          // c = 71: 71 - 7.5 = 63.5, to 64
         {"ABCDEFGH", 5, 1, 8},               // longer than the line: kept whole
         {"ABCD", 4, 1, 4},
+        {"ABCDEF", 6, 1, 6},                 // c = 3: 3 - 3 = 0, never before column 1
     };
     for (const CentreCase& c : cases) {
         SCOPED_TRACE(c.text + " in " + std::to_string(c.width));
@@ -409,6 +427,116 @@ TEST_F(ReportTest, EachFailingCloseStepShowsTheSpoolRemovalError) {
                       "\n"
                       "The file name in question is " + spool);
         }
+    }
+}
+
+// ---- failures of the spool: never the end of the report -------------------------
+
+TEST_F(ReportTest, ASpoolThatFillsUpIsAFailureNotTheEndOfTheReport) {
+    UseGenerator(LongReport(5000));  // about 450 KB of spool
+    auto engine = OpenedEngine();
+    const std::string spool = engine->SpoolPath();
+    std::ostringstream text;
+    bool written = true;
+    {
+        ScopedFileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.Ok());
+        written = WriteReportText(*engine, text);
+    }
+    EXPECT_FALSE(written) << "a cut-short report was passed off as whole";
+    EXPECT_TRUE(engine->Failed());
+    EXPECT_EQ(engine->Failure(), "the report's spool file " + spool + " could not be written: File too large");
+    EXPECT_LT(text.str().size(), 5000u * 82);
+    // Named once, with its cause, instead of a bare "Error Message".
+    EXPECT_EQ(platform.beeps, 1);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(platform.messages[0].text,
+              "Can not write the report's spool file " + spool + "\nDue to error File too large");
+    engine->CloseReport();
+    EXPECT_FALSE(std::filesystem::exists(spool));
+}
+
+TEST_F(ReportTest, ASpoolCutShortBehindTheReaderIsAFailureNotTheEnd) {
+    UseGenerator(LongReport(5000));
+    auto engine = OpenedEngine();
+    std::string text;
+    ASSERT_TRUE(engine->ReadNextLine(text));  // the whole report is in the spool now
+    ASSERT_EQ(::truncate(engine->SpoolPath().c_str(), 1000), 0);
+    int lines = 1;
+    while (!engine->AtEnd() && engine->ReadNextLine(text)) ++lines;
+    EXPECT_LT(lines, 5000);
+    EXPECT_TRUE(engine->Failed());
+    EXPECT_NE(engine->Failure().find("could not be read"), std::string::npos) << engine->Failure();
+    EXPECT_TRUE(engine->AtEnd());
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text.rfind("Can not read the report's spool file " + engine->SpoolPath(), 0), 0u);
+}
+
+TEST_F(ReportTest, FailedSpoolReadsAndWritesAreNamedWithTheSystemsReason) {
+    struct Case {
+        const char* name;
+        SpoolIo io;
+        const char* failure;
+    };
+    const auto failing = [](int error) {
+        return [error](auto...) -> std::ptrdiff_t {
+            errno = error;
+            return -1;
+        };
+    };
+    const Case cases[] = {
+        {"write: disk full", {failing(ENOSPC), {}}, "could not be written: No space left on device"},
+        {"write: no progress", {[](auto...) -> std::ptrdiff_t { return 0; }, {}},
+         "could not be written: No space left on device"},
+        {"read: input/output error", {{}, failing(EIO)}, "could not be read: Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.Clear();
+        UseGenerator(WholeReport({"H"}, {"one", "two"}));
+        ReportEngine engine(session, platform, report);
+        engine.SetSpoolIo(c.io);
+        ASSERT_TRUE(engine.OpenReport());
+        std::ostringstream text;
+        EXPECT_FALSE(WriteReportText(engine, text));
+        EXPECT_TRUE(engine.Failed());
+        EXPECT_NE(engine.Failure().find(c.failure), std::string::npos) << engine.Failure();
+        EXPECT_EQ(platform.messages.size(), 1u);
+    }
+}
+
+TEST_F(ReportTest, ASpoolThatCannotBeCreatedIsNamedNotSilent) {
+    ScratchDirectory scratch;
+    const std::filesystem::path notAFolder = scratch.Path() / "plain";
+    WriteFile(notAFolder, "x");
+    UseGenerator(WholeReport({"H"}, {"one"}));
+    {
+        ScopedEnvironment tmpdir("TMPDIR", notAFolder.c_str());
+        ReportEngine engine(session, platform, report);
+        EXPECT_FALSE(engine.OpenReport());
+        EXPECT_TRUE(engine.Failed());
+        EXPECT_EQ(engine.Failure(), "the report's spool file could not be created in " + notAFolder.string() +
+                                        ": Not a directory");
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text,
+                  "Can not create the report's spool file in " + notAFolder.string() + "\nDue to error Not a directory");
+
+        // A reader that says it in its own words turns the engine's box off.
+        platform.Clear();
+        ReportEngine quiet(session, platform, report);
+        quiet.SetFailureMessages(false);
+        EXPECT_FALSE(quiet.OpenReport());
+        EXPECT_TRUE(quiet.Failed());
+        EXPECT_TRUE(platform.messages.empty());
+    }
+    // An empty TMPDIR is no folder at all: the spool goes to /tmp.
+    for (const char* value : {"", static_cast<const char*>(nullptr)}) {
+        ScopedEnvironment tmpdir("TMPDIR", value);
+        ReportEngine engine(session, platform, report);
+        ASSERT_TRUE(engine.OpenReport());
+        EXPECT_EQ(std::filesystem::path(engine.SpoolPath()).parent_path(), "/tmp");
+        engine.CloseReport();
     }
 }
 

@@ -5,14 +5,16 @@
 #include <stdexcept>
 
 #include "report/textreport.h"
-#include "report/textreportfile.h"
 #include "reporttestsupport.h"
+#include "shell/safeoutput.h"
 
 namespace kaltor {
 namespace {
 
 using testing::FileBytes;
+using testing::LongReport;
 using testing::ReportTest;
+using testing::ScopedFileSizeLimit;
 using testing::ScratchDirectory;
 using testing::WholeReport;
 using testing::WriteFile;
@@ -92,13 +94,17 @@ TEST_F(TextReportTest, CancelStopsAfterTheLineInHand) {
     EXPECT_EQ(Written(), "H\r\nline 1\r\n");
 }
 
-TEST_F(TextReportTest, AFailingGeneratorKeepsTheLinesWritten) {
+TEST_F(TextReportTest, AFailingGeneratorEndsTheCopyAsAFailure) {
     UseGenerator([](ReportEngine& engine, int) {
         engine.BuildHeading({"H"});
         engine.AppendReportLine("first");
         throw std::runtime_error("boom");
     });
-    EXPECT_EQ(Written(), "H\r\nfirst\r\n");
+    auto engine = OpenedEngine();
+    std::ostringstream out;
+    EXPECT_FALSE(WriteReportText(*engine, out)) << "an incomplete report is not a written one";
+    EXPECT_EQ(out.str(), "H\r\nfirst\r\n");
+    EXPECT_EQ(engine->Failure(), "the report could not be completed (Error Message 51)");
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, "An Error Has Occurred\n\nError Message 51");
 }
@@ -130,14 +136,55 @@ TEST_F(TextReportTest, FileIsWrittenWholeOrNotAtAll) {
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "missing"));
 }
 
-TEST(TextReportFileTest, DiscardedWriteLeavesTheOldFile) {
+TEST_F(TextReportTest, AFailedSpoolOrGeneratorLeavesTheEarlierFileWhole) {
+    ScratchDirectory scratch;
+    const auto path = scratch.Path() / "REPORT.TXT";
+    const auto onlyTheReport = [&] {
+        return std::distance(std::filesystem::directory_iterator(scratch.Path()),
+                             std::filesystem::directory_iterator()) == 1;
+    };
+    WriteFile(path, "older report");
+
+    UseGenerator(LongReport(5000));
+    {
+        ReportEngine engine(session, platform, report);
+        std::string error;
+        bool written = true;
+        {
+            ScopedFileSizeLimit limit(64 * 1024);
+            ASSERT_TRUE(limit.Ok());
+            written = WriteReportTextFile(engine, path, &error);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_NE(error.find("spool file"), std::string::npos) << error;
+        EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+        EXPECT_EQ(FileBytes(path), "older report");
+        EXPECT_TRUE(onlyTheReport()) << "no temporary file is left";
+        EXPECT_TRUE(platform.messages.empty()) << "the caller names the failure";
+    }
+
+    UseGenerator([](ReportEngine& engine, int) {
+        engine.BuildHeading({"H"});
+        engine.AppendReportLine("first");
+        throw std::runtime_error("boom");
+    });
+    ReportEngine engine(session, platform, report);
+    std::string error;
+    EXPECT_FALSE(WriteReportTextFile(engine, path, &error));
+    EXPECT_EQ(error, "the report could not be completed (Error Message 51)");
+    EXPECT_EQ(FileBytes(path), "older report");
+    EXPECT_TRUE(onlyTheReport());
+}
+
+TEST(SafeOutputTest, DiscardedWriteLeavesTheOldFile) {
     ScratchDirectory scratch;
     const auto path = scratch.Path() / "OUT.TXT";
     WriteFile(path, "keep me");
     {
-        TextReportFile file;
+        SafeOutput file;
         ASSERT_TRUE(file.Open(path));
         file.Stream() << "half a report";
+        file.Stream().flush();
         EXPECT_EQ(FileBytes(path), "keep me");
     }  // never committed
     EXPECT_EQ(FileBytes(path), "keep me");

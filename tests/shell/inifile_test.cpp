@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -200,6 +202,67 @@ TEST_F(IniFileTest, WritingThroughALinkKeepsTheLink) {
     ASSERT_TRUE(IniFile(file).WriteText("KALTOR", "finger", "1"));
     EXPECT_TRUE(std::filesystem::is_symlink(file));
     EXPECT_EQ(TempDir::Read(real), "[KALTOR]\nfinger=1\n");
+}
+
+// Each read runs in a child process with an alarm, so that a read that blocks or
+// aborts fails the test instead of stopping the run.
+TEST_F(IniFileTest, SettingsThatAreNotAPlainFileGiveTheDefaultsAndSayWhy) {
+    std::filesystem::create_directory(dir.Path() / "folder");
+    std::filesystem::create_symlink(dir.Path() / "folder", dir.Path() / "link-to-folder");
+    ASSERT_EQ(::mkfifo((dir.Path() / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop-b", dir.Path() / "loop-a");
+    std::filesystem::create_symlink("loop-a", dir.Path() / "loop-b");
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {{"folder", "it is a folder"},
+                          {"link-to-folder", "it is a folder"},
+                          {"fifo", "it is a FIFO"},
+                          {"loop-a", "Too many levels of symbolic links"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = dir.Path() / c.name;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(10);
+            IniFile ini(path);
+            const bool defaults = ini.ReadInt("KALTOR", "iMinFont", 7) == 7 &&
+                                  ini.ReadText("KALTOR", "wrkpath", "/data") == "/data" && ini.Section("KALTOR").empty();
+            const auto problem = ini.Problem();
+            const bool named = problem && problem->find(c.reason) != std::string::npos &&
+                               problem->find(path.string()) != std::string::npos;
+            std::string error;
+            const bool refused = !ini.WriteText("KALTOR", "finger", "1", &error) && error == problem.value_or("");
+            ::_exit(defaults && named && refused ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "the read blocked or aborted (status " << status << ")";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "folder"));
+    struct stat info {};
+    ASSERT_EQ(::lstat((dir.Path() / "fifo").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(IniFileTest, APlainOrMissingFileHasNoProblem) {
+    EXPECT_FALSE(IniFile(file).Problem());
+    TempDir::Write(file, "[KALTOR]\nfinger=1\n");
+    EXPECT_FALSE(IniFile(file).Problem());
+}
+
+TEST_F(IniFileTest, EveryObjectOfAPathSeesTheLatestWrite) {
+    TempDir::Write(file, "[KALTOR]\nfinger=0\n");
+    IniFile reader(file);
+    EXPECT_EQ(reader.ReadInt("KALTOR", "finger", -1), 0);
+    ASSERT_TRUE(IniFile(file).WriteText("KALTOR", "finger", "1"));
+    EXPECT_EQ(reader.ReadInt("KALTOR", "finger", -1), 1);
+    // A change made behind the program's back, of the same size, is seen too.
+    TempDir::Write(file, "[KALTOR]\nfinger=2\n");
+    EXPECT_EQ(reader.ReadInt("KALTOR", "finger", -1), 2);
 }
 
 }  // namespace

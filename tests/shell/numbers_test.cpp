@@ -243,6 +243,56 @@ TEST(PlainNumber, DecimalTextWithoutExponent) {
     for (const Case& c : cases) EXPECT_EQ(PlainNumber(c.value), c.expected) << c.value;
 }
 
+TEST(NumberText, PlainInTheUsualRangeExponentFormBeyondAndAlwaysReadBack) {
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {-12.5, "-12.5"},
+        {1.0 / 3, "0.333333333333333"},
+        {1e20, "100000000000000000000"},           // still plain below 1e21
+        {1.5e-7, "0.00000015"},                    // still plain from 1e-7
+        {1e-300, "1e-300"},                        // not 300 digits
+        {-2.5e21, "-2.5e+21"},
+        {1.0 / 3 * 1e-9, "3.33333333333333e-10"},  // 15 significant digits, as PlainNumber
+        {DBL_MAX, "1.7976931348623157e+308"},      // 15 digits would round past the largest double
+        {4.9e-324, "0"},  // below the smallest normal double: no text reads it back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const std::string text = NumberText(c.value);
+        EXPECT_EQ(text, c.expected);
+        double back = -1;
+        ASSERT_TRUE(ParseNumberText(text, back)) << text;
+        EXPECT_EQ(NumberText(back), text) << "printing what was read changes nothing";
+    }
+}
+
+TEST(ParseNumberText, TakesTheCaseFileSyntaxOnly) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"12.5", true, 12.5}, {"+3", true, 3},  {"-.5", true, -0.5},  {"1e-300", true, 1e-300},
+        {"2.5e+21", true, 2.5e21}, {"7.", true, 7}, {"1E3", true, 1000},
+        {"", false, 0},       {".", false, 0},  {"1e", false, 0},     {"1e+", false, 0},
+        {" 1", false, 0},     {"1 ", false, 0}, {"1,000", false, 0},  {"0x10", false, 0},
+        {"inf", false, 0},    {"nan", false, 0}, {"1e400", false, 0}, {"--1", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = 0;
+        EXPECT_EQ(ParseNumberText(c.text, value), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+}
+
 TEST(ToInt16, RoundsHalvesToEvenAndClamps) {
     struct Case {
         double value;

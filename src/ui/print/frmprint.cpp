@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "qtprintdevice.h"
+#include "shell/messages.h"
 #include "shell/startup.h"
 
 namespace kaltor {
@@ -68,8 +69,16 @@ void frmPrint::PrintNow() {
     printing_ = false;
     status_->hide();
     cancel_->hide();
+    // The engine has named a failure of the spool or the generator already; a printer
+    // that failed is named here.
+    const bool engineFailed = engine_->Failed();
     engine_->CloseReport();
     engine_.reset();
+    if (result_.failed && !engineFailed) {
+        GetPlatform().Beep();
+        ShowError(GetPlatform(), Session(),
+                  JoinLines({"The report could not be printed", "Due to error " + result_.error}));
+    }
     done(result_.failed ? QDialog::Rejected : QDialog::Accepted);
 }
 

@@ -1,55 +1,39 @@
 #pragma once
-#include <QFont>
-#include <QPainter>
 #include <QPrinter>
 #include <QString>
 #include <memory>
 
-#include "report/printlayout.h"
+#include "pdf/painterprintdevice.h"
+#include "shell/platform.h"
+#include "shell/session.h"
 
 class QWidget;
 
 namespace kaltor {
 
-// A printer (a CUPS queue) or a PDF file seen through QPrinter and QPainter.
-// Lengths cross the interface in twips; the painter works in device pixels.
-class QtPrintDevice : public PrintDevice {
+// A printer (a CUPS queue) seen through QPrinter and QPainter, with the print
+// setup dialog. The drawing is the PDF module's, so a printed page and a PDF agree.
+class QtPrintDevice : public PainterPrintDevice {
 public:
     // The installed printer of that name; an empty or unknown name is no printer.
     // The PDF printer writes to PdfPrinterFile(), asked for first when there is none.
     QtPrintDevice(const QString& printerName, const QString& documentName, QWidget* dialogParent = nullptr);
-    // A PDF file on A4 paper, with no unprintable margins.
+    // QPrinter's own PDF output on A4 paper, with no unprintable margins.
     static std::unique_ptr<QtPrintDevice> ForPdf(const QString& path, const QString& documentName);
-    ~QtPrintDevice() override;
+    ~QtPrintDevice() override { StopPainting(); }
 
-    std::optional<PageGeometry> Geometry() override;
     bool AskPrintSetup() override;
-    void SetOrientation(int choice) override;
-    std::optional<std::string> FixedPitchFace() override;
-    double ZeroWidthAt12(const std::string& face) override;
-    void SetFont(const std::string& face, double points, bool bold) override;
-    void SetPrintArea(const PrintArea& area) override;
-    double LineHeight() override;
-    void DrawText(double x, double y, const std::string& text) override;
-    void NewPage() override;
-    void EndDoc() override;
 
     QPrinter& Printer() { return *printer_; }
-    const QFont& Font() const { return font_; }
+
+protected:
+    void UseFullPage() override { printer_->setFullPage(true); }
 
 private:
     QtPrintDevice() = default;
-    double Resolution() const;
-    double ToPixels(double twips) const { return twips * Resolution() / kTwipsPerInch; }
-    double ToTwips(double pixels) const { return pixels * kTwipsPerInch / Resolution(); }
 
     std::unique_ptr<QPrinter> printer_;
-    QPainter painter_;
-    QFont font_;
-    PrintArea area_;
     QWidget* dialogParent_ = nullptr;
-    bool valid_ = false;
-    bool ended_ = false;
 };
 
 // The printer reports go to: the application printer when it is installed,

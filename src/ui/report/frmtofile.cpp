@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <cerrno>
 #include <system_error>
-#include <unistd.h>
 
 #include "frmtofilesel.h"
 #include "report/textreport.h"
@@ -16,21 +15,6 @@
 #include "shell/messages.h"
 
 namespace kaltor {
-
-namespace {
-
-// Faults the temporary file would hide until the end: the name is a folder, or
-// the file is write-protected (a rename would quietly get round that).
-std::string TargetProblem(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return {};
-    if (info.isDir()) return std::generic_category().message(EISDIR);
-    if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        return std::generic_category().message(errno);
-    return {};
-}
-
-}  // namespace
 
 frmToFile::frmToFile(AppContext& context, QWidget* parent, PreparedReport report)
     : KaltorDialog(context, parent), report_(std::move(report)) {
@@ -93,11 +77,8 @@ bool frmToFile::Load() {
     }
 
     const QString path = lblOutName->text();
-    std::string reason = TargetProblem(path);
-    if (reason.empty() && !output_.Open(std::filesystem::path(QFile::encodeName(path).toStdString()))) {
-        reason = output_.Error();
-    }
-    if (!reason.empty()) {
+    if (!output_.Open(std::filesystem::path(QFile::encodeName(path).toStdString()))) {
+        const std::string reason = output_.Error();
         ShowError(
             GetPlatform(), Session(),
             JoinLines({"Can not open output file " + FromQt(path), "Due to error " + Utf8ToCp1252(reason)}));
@@ -123,23 +104,31 @@ void frmToFile::Copy() {
     lblStatus->show();
     cmdCancel->show();
     engine_ = std::make_unique<ReportEngine>(Session(), GetPlatform(), report_);
+    // The cause goes into this window's one message, with the name of the file kept.
+    engine_->SetFailureMessages(false);
     bool written = false;
     if (engine_->OpenReport()) written = WriteReportText(*engine_, output_.Stream());
-    const bool opened = engine_->IsOpen();
+    const std::string failure = engine_->Failure();
     engine_->CloseReport();
     engine_.reset();
     lblStatus->hide();
     cmdCancel->hide();
     copying_ = false;
 
-    if (!opened) {
+    if (!written || !output_.Commit()) {
+        // The spool or the generator failed (the report is incomplete), or the file
+        // itself could not be written: the earlier file stays as it was.
+        const std::string reason = !failure.empty()         ? failure
+                                   : !output_.Error().empty() ? Utf8ToCp1252(output_.Error())
+                                                              : std::generic_category().message(EIO);
+        const bool kept = output_.Kind() != OutputKind::WriteThrough;
         output_.Discard();
-    } else if (!written || !output_.Commit()) {
-        const std::string reason = written ? output_.Error() : std::generic_category().message(EIO);
-        output_.Discard();
-        ShowError(GetPlatform(), Session(),
-                  JoinLines({"Can not write output file " + FromQt(OutputPath()),
-                             "Due to error " + Utf8ToCp1252(reason)}));
+        GetPlatform().Beep();
+        std::string text = JoinLines({"Can not write output file " + FromQt(OutputPath()), "Due to error " + reason});
+        if (kept) text = JoinLines({text, "The file was left as it was."});
+        ShowError(GetPlatform(), Session(), text);
+        done(QDialog::Rejected);
+        return;
     }
     done(QDialog::Accepted);
 }

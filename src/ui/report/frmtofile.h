@@ -5,7 +5,7 @@
 
 #include "base/kaltordialog.h"
 #include "report/reportengine.h"
-#include "report/textreportfile.h"
+#include "shell/safeoutput.h"
 
 class QLabel;
 class QPushButton;
@@ -13,9 +13,10 @@ class QPushButton;
 namespace kaltor {
 
 // Writes the report of the session's ReportMode to a text file chosen with
-// frmToFileSel. The file is written under a temporary name beside its target and
-// renamed at the end (also after Cancel, with the lines written so far), so a
-// failure never costs the user an earlier file of that name.
+// frmToFileSel. The file is written through a SafeOutput: under a temporary name beside
+// its target and renamed at the end (also after Cancel, with the lines written so far),
+// so a failure of the output, the spool or the generator never costs the user an
+// earlier file of that name; the user is told the cause in one message.
 class frmToFile : public KaltorDialog {
     Q_OBJECT
 public:
@@ -47,7 +48,7 @@ private:
 
     PreparedReport report_;
     std::unique_ptr<ReportEngine> engine_;
-    TextReportFile output_;
+    SafeOutput output_;
     std::function<void()> onLoaded_;
     bool started_ = false;
     bool copying_ = false;

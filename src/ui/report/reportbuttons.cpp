@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <exception>
+#include <system_error>
 
 #include "print/printwindows.h"
 #include "reportwindows.h"
@@ -12,6 +13,27 @@
 #include "shell/startup.h"
 
 namespace kaltor {
+
+namespace {
+
+// "An Error Has Occurred" with its number, and the cause in words where it is known,
+// so that a report window that could not run is never closed without a word.
+void ShowReportError(Platform& platform, const SessionState& session, std::exception_ptr error) {
+    std::string text = ErrorOccurredText(ReportErrorNumber(error));
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::system_error& e) {
+        text = JoinLines({text, "", e.code().message()});
+    } catch (const std::exception& e) {
+        if (*e.what() != '\0') text = JoinLines({text, "", e.what()});
+    } catch (...) {
+    }
+    platform.Beep();
+    platform.SetBusy(false);
+    ShowError(platform, session, text);
+}
+
+}  // namespace
 
 void OpenReportWindow(AppContext& context, ReportTarget target, const PreparedReport& report, QWidget* parent) {
     Platform& platform = context.platform;
@@ -34,7 +56,7 @@ void OpenReportWindow(AppContext& context, ReportTarget target, const PreparedRe
         }
     } catch (...) {
         release();
-        ReportUnexpectedError(platform, context.session, ReportErrorNumber(std::current_exception()));
+        ShowReportError(platform, context.session, std::current_exception());
     }
     release();
 }
@@ -74,8 +96,7 @@ void ReportButtons::Run(ReportTarget target) {
     try {
         if (prepare_) report = prepare_(target);
     } catch (...) {
-        context_.platform.SetBusy(false);
-        ReportUnexpectedError(context_.platform, context_.session, ReportErrorNumber(std::current_exception()));
+        ShowReportError(context_.platform, context_.session, std::current_exception());
         return;
     }
     if (!report) return;
@@ -86,7 +107,7 @@ void ReportButtons::RunMode() {
     try {
         OpenPrinterModeWindow(context_, window_);
     } catch (...) {
-        ReportUnexpectedError(context_.platform, context_.session, ReportErrorNumber(std::current_exception()));
+        ShowReportError(context_.platform, context_.session, std::current_exception());
     }
     if (!window_) return;
     if (auto* label = window_->findChild<QLabel*>("lblprtname")) {

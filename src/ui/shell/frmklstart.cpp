@@ -5,11 +5,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "base/opendocument.h"
 #include "shell/messages.h"
+#include "shell/startup.h"
 #include "supplierdetails.h"
 #include "webpage.h"
 
@@ -91,6 +93,17 @@ QAction* frmKlstart::AddEntry(QWidget* menu, const char* name, const QString& ca
 }
 
 void frmKlstart::EndProgram() { reject(); }
+
+void frmKlstart::showEvent(QShowEvent* event) {
+    KaltorDialog::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    // A settings file that cannot be read (a folder, a FIFO ...) has left every setting
+    // at its default; the user is told once, when the program has come up.
+    QTimer::singleShot(0, this, [this] {
+        if (const auto problem = Settings(Session()).Problem()) ShowWarning(GetPlatform(), Session(), *problem);
+    });
+}
 
 void frmKlstart::OpenEntry(const QString& name) {
     const WindowOpener* opener = catalog_.Find(name);

@@ -18,6 +18,7 @@ public:
     void EndProgram();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -29,6 +30,7 @@ private:
     void WebPage();
 
     const WindowCatalog& catalog_;
+    bool shown_ = false;
 };
 
 }  // namespace kaltor

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "print/frmprint.h"
-#include "print/pdfreport.h"
+#include "pdf/pdfreport.h"
 #include "printtestreport.h"
 #include "recordingplatform.h"
 

@@ -1,20 +1,36 @@
 // The printing window and PDF output: failures before printing, pages with their
 // headings and numbers, Cancel, and the straight-to-PDF path.
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <stdexcept>
 
 #include "print/frmprint.h"
-#include "print/pdfreport.h"
+#include "pdf/pdfreport.h"
 #include "print/qtprintdevice.h"
 #include "printtestreport.h"
 #include "recordingplatform.h"
 
 using namespace kaltor;
+
+namespace {
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
 
 class TestPrintWindow : public QObject {
     Q_OBJECT
@@ -187,6 +203,60 @@ private slots:
         QCOMPARE(QString::fromStdString(platform_.LastText()), message);
         if (!full.isEmpty()) QVERIFY(!QFileInfo::exists(full));
         QCOMPARE(QDir(dir_->path()).entryList({"*.pdf*"}, QDir::Files), QStringList());
+    }
+
+    // Printing says why when the spool cannot be created; a PDF written straight is then
+    // not made at all, and an older file of that name stays.
+    void a_spool_that_cannot_be_created_is_named() {
+        const QString notAFolder = dir_->filePath("plain");
+        WriteBytes(notAFolder, "x");
+        const QByteArray oldTmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(notAFolder));
+        AppContext context{session_, platform_};
+        {
+            frmPrint window(context, nullptr, Pdf("window.pdf"), report_);
+            QCOMPARE(window.exec(), int(QDialog::Rejected));
+        }
+        QCOMPARE(platform_.messages.size(), std::size_t(1));
+        QCOMPARE(int(platform_.messages[0].kind), int(MessageKind::Error));
+        QCOMPARE(QString::fromStdString(platform_.messages[0].text),
+                 "Can not create the report's spool file in " + notAFolder + "\nDue to error Not a directory");
+
+        platform_.Clear();
+        const QString old = dir_->filePath("old.pdf");
+        WriteBytes(old, "older pdf");
+        PdfReportResult result = PrintReportToPdf(session_, platform_, old.toStdString(), report_);
+        qputenv("TMPDIR", oldTmpdir);
+        QVERIFY(!result.written);
+        QCOMPARE(QString::fromStdString(result.error), "Cannot write " + old +
+                                                           ": the report's spool file could not be created in " +
+                                                           notAFolder + ": Not a directory");
+        QVERIFY(platform_.messages.empty());
+        QCOMPARE(ReadBytes(old), QByteArray("older pdf"));
+        QCOMPARE(QDir(dir_->path()).entryList({"*.pdf*"}, QDir::Files | QDir::Hidden),
+                 (QStringList{"old.pdf", "window.pdf"}));
+    }
+
+    // A report that fails part way is not a PDF: the older file stays, and the cause is given.
+    void a_report_that_fails_part_way_keeps_the_older_pdf() {
+        report_ = {kMode, 85, [] {
+                       struct Failing : NumberedReport {
+                           Failing() : NumberedReport(40) {}
+                           void Generate(ReportEngine& engine) override {
+                               NumberedReport::Generate(engine);
+                               throw std::runtime_error("the generator failed");
+                           }
+                       };
+                       return std::make_unique<Failing>();
+                   }};
+        const QString old = dir_->filePath("old.pdf");
+        WriteBytes(old, "older pdf");
+        PdfReportResult result = PrintReportToPdf(session_, platform_, old.toStdString(), report_);
+        QVERIFY(!result.written);
+        QCOMPARE(result.error, "Cannot write " + old.toStdString() +
+                                   ": the report could not be completed (Error Message 51)");
+        QCOMPARE(ReadBytes(old), QByteArray("older pdf"));
+        QCOMPARE(QDir(dir_->path()).entryList({"*.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"old.pdf"});
     }
 
     void straight_to_pdf_replaces_an_older_file() {

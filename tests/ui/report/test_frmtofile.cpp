@@ -2,10 +2,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+#include <csignal>
 #include <sstream>
 #include <unistd.h>
+#include <sys/resource.h>
 
 #include "report/frmtofile.h"
 #include "report/frmtofilesel.h"
@@ -41,6 +44,31 @@ QByteArray WriterBytes(Scratch& scratch) {
     engine.CloseReport();
     return QByteArray::fromStdString(out.str());
 }
+
+// A file size limit for the length of a scope (SIGXFSZ ignored, so that writes past it
+// fail with "File too large" as on a full disk).
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &previousAction_);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit small = previous_;
+        small.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~ScopedFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        ::sigaction(SIGXFSZ, &previousAction_, nullptr);
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    rlimit previous_{};
+    struct sigaction previousAction_ {};
+    bool ok_ = false;
+};
 
 void PointWorkDirectoryAt(Scratch& scratch, const QString& directory) {
     scratch.WriteSettings("[KALTOR]\nwrkpath=" + QFile::encodeName(directory) + "\n");
@@ -316,19 +344,105 @@ private slots:
         QVERIFY(scratch.SpoolFiles().isEmpty());
     }
 
-    void failingGeneratorLeavesNoSpool() {
+    // A failure of the generator or the spool leaves the report incomplete: the older
+    // file stays, no spool or temporary file is left, and one message names the cause.
+    void failedReportKeepsTheOlderFile_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("generator") << "generator"
+                                   << "the report could not be completed (Error Message 51)";
+        QTest::newRow("spool cannot be created") << "no spool folder"
+                                                 << "the report's spool file could not be created in %1: Not a directory";
+        QTest::newRow("spool full") << "spool full"
+                                    << "the report's spool file %1 could not be written: File too large";
+    }
+    void failedReportKeepsTheOlderFile() {
+        QFETCH(QString, failure);
+        QFETCH(QString, reason);
         Scratch scratch;
         PointWorkDirectoryAt(scratch, scratch.root.path());
-        Report().lines = NumberedLines(20);
-        Report().failAt = 3;
+        const QString path = scratch.root.filePath("FAIL.TXT");
+        WriteFile(path, "older report");
+        Report().lines = NumberedLines(failure == "spool full" ? 5000 : 20);
+        if (failure == "generator") Report().failAt = 3;
+        const QString notAFolder = scratch.root.filePath("plain");
+        if (failure == "no spool folder") {
+            WriteFile(notAFolder, "x");
+            qputenv("TMPDIR", QFile::encodeName(notAFolder));
+            reason = reason.arg(notAFolder);
+        }
         ChooseName("FAIL.TXT");
+        QStringList spools;
+        if (failure == "spool full") {
+            // The spool's folder is "full": a file size limit makes its writes fail part way.
+            scratch.platform.onPendingEvents = [&] {
+                if (spools.isEmpty()) spools = scratch.SpoolFiles();
+            };
+            ScopedFileSizeLimit limit(64 * 1024);
+            QVERIFY(limit.Ok());
+            OpenToFileWindow(scratch.context, TestPrepared(), nullptr);
+            QCOMPARE(spools.size(), 1);
+            reason = reason.arg(scratch.spoolDir + "/" + spools[0]);
+        } else {
+            OpenToFileWindow(scratch.context, TestPrepared(), nullptr);
+        }
+        QCOMPARE(ReadAll(path), QByteArray("older report"));
+        QVERIFY(scratch.SpoolFiles().isEmpty() || failure == "no spool folder");
+        QCOMPARE(QDir(scratch.root.path()).entryList({"*.TXT*"}, QDir::Files | QDir::Hidden), QStringList{"FAIL.TXT"});
+        QCOMPARE(scratch.platform.messages.size(), std::size_t{2});  // the overwrite question, then the failure
+        const auto& error = scratch.platform.messages.back();
+        QCOMPARE(error.kind, MessageKind::Error);
+        QCOMPARE(QString::fromStdString(error.text), "Can not write output file " + path + "\nDue to error " + reason +
+                                                         "\nThe file was left as it was.");
+    }
+
+    // The program stopped by SIGTERM in the middle of a report (the child below) ends
+    // with 143 and leaves neither the spool nor a half-written file behind.
+    void sigtermMidReportLeavesNoTemporaryFile() {
+        QTemporaryDir root(BaseTempPath() + "/kaltor-sigterm-XXXXXX");
+        QVERIFY(root.isValid());
+        WriteFile(root.filePath("OUT.TXT"), "older report");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KALTOR_SIGTERM_ROOT", root.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"-nocrashhandler", "sigtermChild"});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 143);
+        QCOMPARE(ReadAll(root.filePath("OUT.TXT")), QByteArray("older report"));
+        QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"OUT.TXT", "QUOREL.INI", "reached"}));
+        QCOMPARE(QDir(root.filePath("tmp")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    void sigtermChild() {
+        const QString rootPath = qEnvironmentVariable("KALTOR_SIGTERM_ROOT");
+        if (rootPath.isEmpty()) QSKIP("run by sigtermMidReportLeavesNoTemporaryFile");
+        ::signal(SIGTERM, SIG_DFL);  // as in the program, which has no handler of its own
+        // Everything in the parent's folder: the settings, the report, the spool.
+        Scratch scratch;
+        scratch.root.remove();
+        scratch.spoolDir = rootPath + "/tmp";
+        QDir().mkpath(scratch.spoolDir);
+        qputenv("TMPDIR", QFile::encodeName(scratch.spoolDir));
+        scratch.session.settingsPath = QFile::encodeName(rootPath + "/QUOREL.INI").toStdString();
+        WriteFile(rootPath + "/QUOREL.INI", "[KALTOR]\nwrkpath=" + QFile::encodeName(rootPath) + "\n");
+        const QString spoolDir = scratch.spoolDir;
+        Report().lines = NumberedLines(20000);
+        Report().chunk = 100;
+        int calls = 0;
+        scratch.platform.onPendingEvents = [&] {
+            auto* window = qobject_cast<frmToFile*>(QApplication::activeModalWidget());
+            if (!window || !window->Copying() || ++calls < 20) return;
+            // Midway: the spool and the temporary output both exist.
+            const bool spool = !QDir(spoolDir).entryList({"wrk*.tmp"}, QDir::Files).isEmpty();
+            const bool partial = !QDir(rootPath).entryList({".OUT.TXT.*"}, QDir::Files | QDir::Hidden).isEmpty();
+            if (spool && partial) WriteFile(rootPath + "/reached", "1");
+            ::raise(SIGTERM);
+        };
+        ChooseName("OUT.TXT");
         OpenToFileWindow(scratch.context, TestPrepared(), nullptr);
-        QVERIFY(scratch.SpoolFiles().isEmpty());
-        QCOMPARE(scratch.platform.messages.size(), std::size_t{1});
-        QVERIFY(scratch.platform.messages[0].text.find("An Error Has Occurred") == 0);
-        // The lines before the failure reach the file.
-        QVERIFY(ReadAll(scratch.root.filePath("FAIL.TXT"))
-                    .contains(QByteArray::fromStdString(Report().lines[2])));
+        QFAIL("SIGTERM did not end the process");
     }
 
     void fileThatCannotBeWrittenIsReportedAndKept_data() {

@@ -121,6 +121,52 @@ private slots:
         QCOMPARE(calculator.label->text(), QString("Office"));
     }
 
+    // Display and File never close without a word when the spool cannot be created.
+    void aSpoolThatCannotBeCreatedIsNamed() {
+        Scratch scratch;
+        scratch.WriteSettings("[KALTOR]\nwrkpath=" + QFile::encodeName(scratch.root.path()) + "\n");
+        const QString notAFolder = scratch.root.filePath("plain");
+        QFile plain(notAFolder);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        qputenv("TMPDIR", QFile::encodeName(notAFolder));
+        Report().lines = NumberedLines(30);
+        CalculatorWindow calculator(scratch);
+
+        // The viewer comes up, cannot open its report, says why and closes.
+        QTest::mouseClick(calculator.display, Qt::LeftButton);
+        QCOMPARE(scratch.platform.messages.size(), std::size_t{1});
+        QCOMPARE(scratch.platform.messages[0].kind, MessageKind::Error);
+        QCOMPARE(QString::fromStdString(scratch.platform.messages[0].text),
+                 "Can not create the report's spool file in " + notAFolder + "\nDue to error Not a directory");
+
+        scratch.platform.Clear();
+        WhenModal<frmToFileSel>([](frmToFileSel* chooser) { chooser->Ok(); });
+        QTest::mouseClick(calculator.file, Qt::LeftButton);
+        QCOMPARE(scratch.platform.messages.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(scratch.platform.messages[0].text),
+                 "Can not write output file " + scratch.root.filePath("REPORT.TXT") +
+                     "\nDue to error the report's spool file could not be created in " + notAFolder +
+                     ": Not a directory\nThe file was left as it was.");
+        QVERIFY(!QFile::exists(scratch.root.filePath("REPORT.TXT")));
+        QCOMPARE(scratch.platform.busyDepth, 0);
+    }
+
+    // An error while a report is prepared or its window runs is shown with its cause.
+    void anUnexpectedErrorIsShownWithItsCause() {
+        Scratch scratch;
+        QDialog window;
+        ReportButtons buttons(scratch.context, &window, [](ReportTarget) -> std::optional<PreparedReport> {
+            throw std::runtime_error("the table could not be built");
+        });
+        buttons.Run(ReportTarget::Display);
+        QCOMPARE(scratch.platform.messages.size(), std::size_t{1});
+        QCOMPARE(scratch.platform.messages[0].text,
+                 std::string("An Error Has Occurred\n\nError Message 51\n\nthe table could not be built"));
+        QCOMPARE(scratch.platform.beeps, 1);
+        QCOMPARE(scratch.platform.busyDepth, 0);
+    }
+
     void manualEntriesSetModeSix() {
         Scratch scratch;
         QFile manual(scratch.root.filePath("KLW.MAN"));

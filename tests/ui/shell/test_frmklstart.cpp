@@ -46,6 +46,7 @@ private slots:
     void emailAsksFirst();
     void webButton_data();
     void webButton();
+    void unreadableSettingsAreNamedOnce();
 };
 
 void TestStartWindow::captionAndPanelShowTheVersion() {
@@ -213,6 +214,26 @@ void TestStartWindow::webButton() {
         QVERIFY(f.platform.openedAddresses == std::vector<std::string>{FromQt(address)});
     QCOMPARE(w.isVisible(), stillOpen);
     QCOMPARE(c.opened[QStringLiteral("mnuenter")], 0);
+}
+
+
+// A settings file that is a folder leaves the defaults; the start window says so once.
+void TestStartWindow::unreadableSettingsAreNamedOnce() {
+    ShellFixture f;
+    QVERIFY(QDir().mkpath(QString::fromStdString(f.session.settingsPath.string())));
+    Catalog c({"mnuenter"});
+    frmKlstart w(f.context, c.catalog);
+    w.show();
+    QTRY_COMPARE(f.platform.messages.size(), std::size_t{1});
+    QCOMPARE(f.platform.messages[0].kind, MessageKind::Warning);
+    QCOMPARE(f.platform.messages[0].title, std::string("KALTOR Message"));
+    QCOMPARE(QString::fromStdString(f.platform.messages[0].text),
+             "The settings file " + QString::fromStdString(f.session.settingsPath.string()) +
+                 " cannot be read: it is a folder. The default settings are used.");
+    w.hide();
+    w.show();
+    QTest::qWait(50);
+    QCOMPARE(f.platform.messages.size(), std::size_t{1});
 }
 
 QTEST_MAIN(TestStartWindow)
