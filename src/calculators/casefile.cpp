@@ -17,6 +17,8 @@
 #include "shell/dates.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
+#include "tax/propertysharescalculator.h"
+#include "tax/quicktaxcalculator.h"
 
 namespace kaltor {
 
@@ -254,6 +256,8 @@ const std::vector<CaseKind>& CaseKinds() {
         LoanCaseKind(),       VariableLoanCaseKind(),  SplitLoanCaseKind(),
         RuleOf78CaseKind(),   CompoundAccrualCaseKind(), EffectiveRateCaseKind(),
         MakeCaseKind(SinkingFundRules()), CumulativeInvestmentCaseKind(),
+        MakeCaseKind(QuickTaxRules()),
+        MakeCaseKind(PropertySharesRules()),
     };
     return kinds;
 }
@@ -438,6 +442,13 @@ CaseOutcome SolveCase(CaseContext& context, Platform& platform, const CaseKind& 
 
 CaseOutcome WriteModeReport(SessionState& session, Platform& platform, const PreparedReport& report,
                             std::ostream& out) {
+    if (report.IsSummary()) {
+        // A text copy has no printer margin to move the columns by.
+        const std::string text = SummaryText(report.summary(0));
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!out) return CaseOutcome::Fail(CaseStatus::FileError, "the summary could not be written");
+        return {};
+    }
     WatchingPlatform watcher(platform);
     session.report.screenTarget = false;
     ReportDimensions(session, report);
