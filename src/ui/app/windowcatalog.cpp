@@ -16,6 +16,8 @@
 #include "print/printwindows.h"
 #include "report/reportwindows.h"
 #include "shell/shellwindows.h"
+#include "tax/frmpropsh.h"
+#include "tax/frmqtc.h"
 
 namespace kaltor {
 
@@ -54,6 +56,8 @@ void InstallWindows(WindowCatalog& catalog) {
     catalog.Add(QStringLiteral("mnvps"), [](AppContext& c, QWidget* parent) { frmvarloan1(c, parent).exec(); });
 
     // ---- small calculators: mnlb, mnupropsh, mnudbd, mnulmv, mnulsl, mnulslcalc, mnuqtax, mnucadd, mnuap ----
+    catalog.Add(QStringLiteral("mnuqtax"), [](AppContext& c, QWidget* parent) { frmqtc(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnupropsh"), [](AppContext& c, QWidget* parent) { frmpropsh(c, parent).exec(); });
 
     // ---- supplier and data files: mncv, mnuer, mnurl ----
 }
