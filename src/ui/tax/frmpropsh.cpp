@@ -203,7 +203,13 @@ void frmpropsh::Calculate() {
     const Outcome outcome = rules_.Calculate(shares_, Session(), coverage_);
     // A percentage out of range was told when its box was left; the figures stand.
     // With no tax figures for the year (told when the window opened) nothing is shown.
-    if (outcome && outcome->Stops() && outcome->field != "taxYear") ShowProblem(outcome);
+    if (outcome && outcome->Stops() && outcome->field != "taxYear") {
+        // The focus goes back to the box at fault: leaving the box it was in on the way
+        // must not calculate (and tell) again.
+        telling_ = true;
+        ShowProblem(outcome);
+        telling_ = false;
+    }
     ShowResults();
 }
 
@@ -252,7 +258,7 @@ void frmpropsh::Left(QLineEdit* box) {
 
 bool frmpropsh::eventFilter(QObject* watched, QEvent* event) {
     const bool handled = KaltorDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusOut && isVisible() && !loading_) {
+    if (event->type() == QEvent::FocusOut && isVisible() && !loading_ && !telling_) {
         auto* box = qobject_cast<QLineEdit*>(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Not when a message box or a popup takes the focus for a moment, nor on the way to Exit.

@@ -65,6 +65,7 @@ private:
     QPushButton* cmdcalc = nullptr;
     QPushButton* cmdcancel = nullptr;
     bool loading_ = false;
+    bool telling_ = false;  // a refusal is being shown
 };
 
 }  // namespace kaltor
