@@ -14,7 +14,7 @@ TEST(PrintedSummaryTest, PiecesStandAtTheirColumns) {
     };
     const Case cases[] = {
         {"empty line", {}, ""},
-        {"caption and value", {false, {{2, "Name - "}, {12, "J"}}}, "  Name -   J"},
+        {"caption and value", {false, {{2, "Name - "}, {12, "J"}}}, "  Name -    J"},
         {"a piece reaching past the next column gets one blank", {false, {{0, "Taxable Income -"}, {5, "10"}}},
          "Taxable Income - 10"},
         {"a column before the line's start is the start", {true, {{-3, "TITLE"}}}, "TITLE"},
