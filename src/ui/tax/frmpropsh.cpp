@@ -80,6 +80,7 @@ void frmpropsh::BuildControls() {
     lsttaxy = new QListWidget(this);
     lsttaxy->setObjectName(QStringLiteral("lsttaxy"));
     lsttaxy->setMaximumHeight(110);
+    lsttaxy->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000000")) * 2);
     BindField(lsttaxy, rules_.FieldOf("taxYear"));
     top->addWidget(MakeLabel(this, "lblnti", QStringLiteral("&Taxable Income"), txtnti), 0, 0);
     top->addWidget(txtnti, 0, 1);
@@ -91,8 +92,6 @@ void frmpropsh::BuildControls() {
                    Qt::AlignTop);
     top->addWidget(lsttaxy, 0, 3, 3, 1);
     lblntaxed = AddResult(top, 3, this, "lblntax", QStringLiteral("Tax on Taxable Income"), "lblntaxed");
-    top->setColumnStretch(1, 1);
-    top->setColumnStretch(3, 1);
 
     auto* head = MakeLabel(this, "lblhead", QStringLiteral("INVESTMENT TYPE"));
     head->setAlignment(Qt::AlignCenter);
@@ -102,7 +101,7 @@ void frmpropsh::BuildControls() {
     root->addWidget(head);
 
     auto* frames = new QHBoxLayout;
-    root->addLayout(frames, 1);
+    root->addLayout(frames);
     auto* property = new QGroupBox(QStringLiteral("Property"), this);
     property->setObjectName(QStringLiteral("f3dproperty"));
     auto* p = new QGridLayout(property);
@@ -148,6 +147,18 @@ void frmpropsh::BuildControls() {
     lblslat = AddResult(s, 10, sharesFrame, "lblslath", QStringLiteral("Profit after Tax"), "lblslat", &lblslath);
     s->setRowStretch(11, 1);
     frames->addWidget(sharesFrame);
+
+    root->addStretch(1);
+    // Amounts of a dozen characters: the boxes do not grow with a maximised window.
+    const int amountWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) * 2;
+    for (QLineEdit* edit : boxes_) edit->setMaximumWidth(amountWidth);
+    for (QLabel* result : findChildren<QLabel*>()) {
+        if (result->frameShape() == QFrame::Panel && result->objectName() != QLatin1String("Panel3D1"))
+            result->setMaximumWidth(amountWidth);
+    }
+    for (QGridLayout* grid : {top, p, s}) grid->setColumnStretch(grid == top ? 4 : 2, 1);
+    top->setColumnStretch(1, 0);
+    top->setColumnStretch(3, 0);
 
     auto* buttons = new QHBoxLayout;
     cmdcalc = MakeButton(this, "cmdcalc", QStringLiteral("&Calculate"));

@@ -49,6 +49,19 @@ QListWidget* MakeList(QWidget* parent, const char* name) {
     return list;
 }
 
+// A list just high enough for `rows` entries.
+void FitRows(QListWidget* list, int rows) {
+    const int row = list->fontMetrics().height() + 2;
+    list->setFixedHeight(row * rows + 2 * list->frameWidth() + 4);
+}
+
+// Shown and hidden as the case changes, without moving the controls around it.
+void KeepPlace(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 const char* YesNo(bool ticked) { return ticked ? "Y" : "N"; }
 
 }  // namespace
@@ -97,6 +110,10 @@ void frmqtc::BuildControls() {
     variation->addWidget(lsttax, 1, 1);
     declarations->addWidget(f3dvari);
     declarations->addStretch(1);
+    txtdep->setMaximumWidth(txtdep->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+    FitRows(lsttax, 4);
+    lsttax->setMaximumWidth(txtdep->maximumWidth() + 24);
+    KeepPlace(f3dvari);
     BindField(txtdep, rules_.FieldOf("dependants"));
     BindField(lsttax, rules_.FieldOf("variationScale"));
 
@@ -107,9 +124,13 @@ void frmqtc::BuildControls() {
     for (PayFrequency frequency : kQuickTaxFrequencies) lstfreq->addItem(ToQt(FrequencyName(frequency)));
     lsttaxy = MakeList(this, "lsttaxy");
     lists->addWidget(MakeLabel(this, "lblfreq", QStringLiteral("Payment &Frequency"), lstfreq));
-    lists->addWidget(lstfreq, 1);
+    lists->addWidget(lstfreq);
     lists->addWidget(MakeLabel(this, "lbltaxy", QStringLiteral("Tax &year ending 30th June"), lsttaxy));
     lists->addWidget(lsttaxy, 1);
+    FitRows(lstfreq, static_cast<int>(kQuickTaxFrequencies.size()));
+    lsttaxy->setMaximumHeight(lstfreq->height() * 3);
+    for (QListWidget* list : {lstfreq, lsttaxy})
+        list->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Tax year ending 30th June")) + 24);
     BindField(lstfreq, rules_.FieldOf("frequencyCode"));
     BindField(lsttaxy, rules_.FieldOf("taxYear"));
 
@@ -151,8 +172,16 @@ void frmqtc::BuildControls() {
     figures->addWidget(ruleBelow, 8, 1);
     figures->addWidget(lblfl, 9, 0);
     figures->addWidget(lblflood, 9, 1);
-    figures->setColumnStretch(1, 1);
+    for (QWidget* shown : {static_cast<QWidget*>(lblha), static_cast<QWidget*>(lblfl), static_cast<QWidget*>(lblflood)})
+        KeepPlace(shown);
+    // Amounts of twelve characters: the boxes do not grow with a maximised window.
+    for (QWidget* amount : {static_cast<QWidget*>(txtincome), static_cast<QWidget*>(txtrebate),
+                            static_cast<QWidget*>(lblitpa), static_cast<QWidget*>(lblara),
+                            static_cast<QWidget*>(lblmva), static_cast<QWidget*>(lblnet),
+                            static_cast<QWidget*>(lblflood)})
+        amount->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) * 2);
     figures->setColumnMinimumWidth(2, 150);
+    figures->setColumnStretch(3, 1);
     figures->setRowStretch(10, 1);
 
     auto* note = MakeNote(this, QString::fromLatin1(kNote));
