@@ -23,6 +23,8 @@
 #include "shell/dates.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
+#include "tax/propertysharescalculator.h"
+#include "tax/quicktaxcalculator.h"
 
 namespace kaltor {
 
@@ -242,6 +244,8 @@ const std::vector<CaseKind>& CaseKinds() {
         MakeCaseKind(SinkingFundRules()), MakeCaseKind(CumulativeInvestmentRules()),
         MakeCaseKind(LeaseBuyRules()),
         MakeCaseKind(LeasedCarSaleRules()),
+        MakeCaseKind(QuickTaxRules()),
+        MakeCaseKind(PropertySharesRules()),
     };
     return kinds;
 }
@@ -436,6 +440,13 @@ CaseOutcome SolveCase(CaseContext& context, Platform& platform, const CaseKind& 
 
 CaseOutcome WriteModeReport(SessionState& session, Platform& platform, const PreparedReport& report,
                             std::ostream& out) {
+    if (report.IsSummary()) {
+        // A text copy has no printer margin to move the columns by.
+        const std::string text = SummaryText(report.summary(0));
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!out) return CaseOutcome::Fail(CaseStatus::FileError, "the summary could not be written");
+        return {};
+    }
     WatchingPlatform watcher(platform);
     session.report.screenTarget = false;
     ReportDimensions(session, report);

@@ -143,8 +143,8 @@ CaseOutcome PrepareCaseReport(CaseContext& context, Platform& platform, const Ca
 // The case's report exactly as the File button writes it (CRLF, Windows-1252).
 CaseOutcome WriteCaseReport(CaseContext& context, Platform& platform, const CaseKind& kind, std::ostream& out);
 
-// The report as the File window writes it. Fails when it is not available or the
-// generator raised an error.
+// The report as the File window writes it (a one-page summary as its text copy). Fails
+// when it is not available or the generator raised an error.
 CaseOutcome WriteModeReport(SessionState& session, Platform& platform, const PreparedReport& report,
                             std::ostream& out);
 

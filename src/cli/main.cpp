@@ -63,7 +63,9 @@ const char* const kReportHelp =
     "  the File button writes it (Windows-1252, CRLF line ends): to standard output, or to\n"
     "  FILE with --out. --pdf FILE prints the report into a PDF file laid out as on a\n"
     "  printer (A4, the margins of the settings file). --date sets the date shown as\n"
-    "  \"Calculated on\" (default today), so that reports can be reproduced.\n"
+    "  \"Calculated on\" (default today), so that reports can be reproduced. A [TaxCase]\n"
+    "  writes its printed one-page summary: as text in the printed columns, or with --pdf\n"
+    "  as printed.\n"
     "kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
     "  The program manual as a report.\n";
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "pdf/pdfreport.h"
+#include "pdf/summaryprint.h"
 
 namespace kaltor {
 
@@ -37,7 +38,8 @@ bool WriteReportPdf(SessionState& session, HeadlessPlatform& platform, const Pre
         std::setlocale(LC_NUMERIC, "C");  // Qt takes the user's locale; numbers stay "."
     }
     const std::size_t shown = platform.messages.size();
-    PdfReportResult result = PrintReportToPdf(session, platform, path, report);
+    PdfReportResult result = report.IsSummary() ? PrintSummaryToPdf(session, platform, path, report.summary)
+                                                : PrintReportToPdf(session, platform, path, report);
     if (result.written) return true;
     if (!result.error.empty()) {
         error = result.error;

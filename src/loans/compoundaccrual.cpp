@@ -36,12 +36,6 @@ std::string AccrualFrequencyWord(short perYear) {
     }
 }
 
-int SummaryLeftColumns(const PageGeometry& geometry) {
-    const double inches = geometry.unprintableLeft / 1440.0;
-    if (!std::isfinite(inches) || inches < 0) return 0;
-    return static_cast<int>(std::nearbyint(inches));  // halves to even, as whole-number settings round
-}
-
 std::vector<SummaryLine> CompoundAccrualSummary(const CompoundAccrualCase& accrual, const std::string& sessionDate,
                                                 int leftColumns) {
     const int a = leftColumns;

@@ -6,6 +6,7 @@
 
 #include "report/calculator.h"
 #include "shell/platform.h"
+#include "report/printedsummary.h"
 
 namespace kaltor {
 
@@ -26,23 +27,6 @@ Outcome CalculateCompoundAccrual(CompoundAccrualCase& accrual);
 
 // "Weekly" ... "Annually", as the summary names the compounding frequency.
 std::string AccrualFrequencyWord(short perYear);
-
-// One printed piece: text starting at a character column of the line's font.
-struct SummaryPiece {
-    int column = 0;
-    std::string text;
-};
-
-// A line of the summary: no pieces is an empty line. The title is in Arial 12 point
-// bold, every other line in Arial 10 point.
-struct SummaryLine {
-    bool title = false;
-    std::vector<SummaryPiece> pieces;
-};
-
-// Columns the summary is moved right by: the printer's unprintable left margin in
-// whole inches.
-int SummaryLeftColumns(const PageGeometry& geometry);
 
 // The twelve lines of the printed summary. The total amount is the one of the last
 // Calculate; the interest line is that amount less the principal now shown.

@@ -109,6 +109,28 @@ void PainterPrintDevice::DrawText(double x, double y, const std::string& text) {
     painter_.drawText(baseline, ReportTextToQt(text));
 }
 
+bool PainterPrintDevice::PaintSummary(const std::vector<SummaryLine>& lines, const PageGeometry& geometry) {
+    if (!valid_ || page_ == nullptr || painter_.isActive()) return false;
+    UseFullPage();
+    if (!painter_.begin(page_)) return false;
+    const double left = ToPixels(geometry.unprintableLeft);
+    double y = ToPixels(geometry.unprintableTop);
+    for (const SummaryLine& line : lines) {
+        QFont font(QStringLiteral("Arial"));
+        font.setStyleHint(QFont::SansSerif);
+        font.setPointSizeF(line.title ? 12 : 10);
+        font.setBold(line.title);
+        const QFontMetricsF metrics(font, page_);
+        painter_.setFont(font);
+        const double column = metrics.averageCharWidth();
+        for (const SummaryPiece& piece : line.pieces)
+            painter_.drawText(QPointF(left + piece.column * column, y + metrics.ascent()), ReportTextToQt(piece.text));
+        y += metrics.height();
+    }
+    ended_ = true;
+    return painter_.end();
+}
+
 void PainterPrintDevice::NewPage() {
     if (page_ == nullptr || !page_->newPage()) throw PrintDeviceError("The printer could not start a new page");
 }

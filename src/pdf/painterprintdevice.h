@@ -5,6 +5,7 @@
 #include <QString>
 #include <string>
 
+#include "report/printedsummary.h"
 #include "report/printlayout.h"
 
 namespace kaltor {
@@ -29,6 +30,12 @@ public:
     void EndDoc() override;
 
     const QFont& Font() const { return font_; }
+
+    // A one-page summary drawn from the top left of the printable area of `geometry`,
+    // each line in its font (Arial 12 point bold for the title, else 10 point) and each
+    // piece at a character column of it; the document is then ended. False when the
+    // page refuses the painter.
+    bool PaintSummary(const std::vector<SummaryLine>& lines, const PageGeometry& geometry);
 
 protected:
     PainterPrintDevice() = default;

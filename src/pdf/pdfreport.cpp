@@ -12,25 +12,6 @@ namespace kaltor {
 
 namespace {
 
-// QPdfWriter's output: the buffered stream of a SafeOutput, which keeps the first
-// write error for the end.
-class SafeOutputDevice : public QIODevice {
-public:
-    explicit SafeOutputDevice(SafeOutput& output) : output_(output) { open(QIODevice::WriteOnly); }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 length) override {
-        std::ostream& out = output_.Stream();
-        out.write(data, static_cast<std::streamsize>(length));
-        return out ? length : -1;
-    }
-
-private:
-    SafeOutput& output_;
-};
-
 std::string CannotWrite(const std::string& path, const std::string& reason) {
     return "Cannot write " + PathForMessage(path) + ": " + reason;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "report/printedsummary.h"
 #include "shell/platform.h"
 #include "shell/session.h"
 #include "shell/temporaryfiles.h"
@@ -52,7 +53,12 @@ struct PreparedReport {
     int mode = 0;
     int width = -1;  // ReportWidth; no report when 0 or less
     std::function<std::unique_ptr<ReportGenerator>()> make;
+    // Instead of a spooled report, a one-page summary printed straight to the printer:
+    // its lines for a printer whose unprintable left margin is leftColumns whole inches.
+    // It has no mode: the viewer, the printing window and the File window never get one.
+    std::function<std::vector<SummaryLine>(int leftColumns)> summary{};
 
+    bool IsSummary() const { return static_cast<bool>(summary); }
     // A mode with a generator; without one, readers say "Report not available".
     bool Known() const { return mode >= kFirstReportMode && mode <= kLastReportMode && static_cast<bool>(make); }
     // Known, and with a width: a report that can be read.

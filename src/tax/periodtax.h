@@ -10,17 +10,6 @@
 
 namespace kaltor {
 
-struct TaxResult {
-    double netTaxPayable = 0;
-    double incomeTaxForPeriod = 0;  // before rebates and variation, without the HECS component
-    double rebatesForPeriod = 0;
-    double medicareVariationForPeriod = 0;
-    double hecsForPeriod = 0;  // only before 2003
-    double floodLevy = 0;      // only for the tax year 2012; not part of netTaxPayable
-    int scale = 0;             // the tax scale used, 1 to 7
-    double weeklyEarnings = 0; // x: whole weekly dollars plus 99 cents
-};
-
 // 1 for a HECS debt, 2 for an SFSS debt, 3 for both, else 0; 0 for every year before 2003.
 TaxFileKind TaxFileKindFor(const TaxCase& taxCase);
 

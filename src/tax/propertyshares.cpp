@@ -64,6 +64,11 @@ std::optional<TaxProblem> CheckPropertyShares(const PropertySharesCase& shares, 
         if (!std::isfinite(amount.value)) return TaxProblem{std::string(amount.caption) + " must be a number", amount.field};
     }
     if (!HasTaxFigures(coverage, TaxFileKind::Plain, shares.taxYear, 2)) {
+        const TaxFileCoverage& file = CoverageOf(coverage, TaxFileKind::Plain, shares.taxYear);
+        if (file.status == TaxFileStatus::Missing || file.status == TaxFileStatus::Damaged)
+            return TaxProblem{file.problem + " No tax can be worked out for the tax year ending 30 June " +
+                                  std::to_string(shares.taxYear) + ".",
+                              "taxYear"};
         const std::string covered = CoveredYearsText(CoveredTaxYears(coverage, TaxFileKind::Plain, TaxScaleBit(2)));
         return TaxProblem{"There are no tax scales for the tax year ending 30 June " + std::to_string(shares.taxYear) +
                               ". Tax years covered: " + covered + ".",

@@ -11,21 +11,6 @@
 
 namespace kaltor {
 
-struct PropertySharesCase {
-    double taxableIncome = 0;   // before the investment
-    double amountBorrowed = 0;  // and invested
-    double interestRate = 0;    // percent a year, on the loan
-    short taxYear = kNewestTaxYear;
-    double propertyIncome = 0;  // rent received
-    double expenses = 0;
-    double depreciation = 0;    // claimed, not paid
-    double yield = 5;           // percent of the amount, paid as dividends
-    double frankingTaxRate = 30;
-    double percentFranked = 100;
-    double dividendIncome = 0;  // worked out from the yield until the user types an amount
-    bool dividendTypedByUser = false;
-};
-
 // Every amount as worked out; the windows show a loss as its size with the caption
 // and colour the flags give.
 struct PropertySharesResult {
@@ -49,6 +34,23 @@ struct PropertySharesResult {
     bool sharesAfterTaxLoss = false;
     bool propertySavingNegative = false;
     bool sharesSavingNegative = false;
+};
+
+struct PropertySharesCase {
+    double taxableIncome = 0;   // before the investment
+    double amountBorrowed = 0;  // and invested
+    double interestRate = 0;    // percent a year, on the loan
+    short taxYear = kNewestTaxYear;
+    double propertyIncome = 0;  // rent received
+    double expenses = 0;
+    double depreciation = 0;    // claimed, not paid
+    double yield = 5;           // percent of the amount, paid as dividends
+    double frankingTaxRate = 30;
+    double percentFranked = 100;
+    double dividendIncome = 0;  // worked out from the yield until the user types an amount
+    bool dividendTypedByUser = false;
+    // Of the last calculation of the case.
+    PropertySharesResult result{};
 };
 
 // The four percentages checked when their box is left, in the window's order.

@@ -72,18 +72,18 @@ ReverseTaxResult ReverseTaxCalculation(const TaxCase& taxCase, const TaxScaleTab
     return reverse;
 }
 
-std::vector<TaxSummaryLine> QuickTaxSummary(const TaxCase& taxCase, const TaxResult& result,
+std::vector<SummaryLine> QuickTaxSummary(const TaxCase& taxCase, const TaxResult& result,
                                             const std::string& sessionDate, int leftColumns) {
     const int m = leftColumns;
     const auto field = [m](const std::string& caption, const std::string& value, int captionColumn = 10) {
-        return TaxSummaryLine{false, {{m + captionColumn, caption}, {m + 50, value}}};
+        return SummaryLine{false, {{m + captionColumn, caption}, {m + 50, value}}};
     };
     const auto yesNo = [](bool value) { return std::string(value ? "Yes" : "No"); };
     const auto money = [](double value) { return FormatFixed(value, 12, 0.01); };
-    const TaxSummaryLine empty{};
+    const SummaryLine empty{};
     const bool variation = taxCase.variationScale != MedicareVariation::None;
 
-    std::vector<TaxSummaryLine> lines = {
+    std::vector<SummaryLine> lines = {
         {true, {{m + 30, "QUICK TAX CALCULATOR SUMMARY"}}},
         {false, {{m + 48, "Today's Date - " + sessionDate}}},
         empty,
@@ -104,7 +104,7 @@ std::vector<TaxSummaryLine> QuickTaxSummary(const TaxCase& taxCase, const TaxRes
         lines.push_back(field("Dependants - ", FormatMasked(taxCase.dependants, "###"), 11));
         lines.push_back(field("Tax Scale - ", FormatMasked(VariationTaxScale(taxCase.variationScale), "###"), 11));
     }
-    const std::vector<TaxSummaryLine> rest = {
+    const std::vector<SummaryLine> rest = {
         empty,
         field("Taxable Income for Period - ", money(taxCase.periodIncome)),
         field("Total Rebates - ", money(taxCase.annualRebates)),

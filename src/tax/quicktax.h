@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "report/printedsummary.h"
 #include "tax/periodtax.h"
 #include "tax/taxcase.h"
 #include "tax/taxcoverage.h"
@@ -74,22 +75,9 @@ ReverseTaxResult ReverseTaxCalculation(const TaxCase& taxCase, const TaxScaleTab
 
 // ---- printed summary --------------------------------------------------------
 
-// One printed piece: text starting at a character column of the line's font.
-struct TaxSummaryPiece {
-    int column = 0;
-    std::string text;
-};
-
-// A line of the summary; no pieces is an empty line. The title is in Arial 12 point
-// bold, every other line in Arial 10 point.
-struct TaxSummaryLine {
-    bool title = false;
-    std::vector<TaxSummaryPiece> pieces;
-};
-
 // The lines of "Print Details", moved right by leftColumns (the printer's unprintable
 // left margin in whole inches).
-std::vector<TaxSummaryLine> QuickTaxSummary(const TaxCase& taxCase, const TaxResult& result,
+std::vector<SummaryLine> QuickTaxSummary(const TaxCase& taxCase, const TaxResult& result,
                                             const std::string& sessionDate, int leftColumns);
 
 }  // namespace kaltor

@@ -36,6 +36,18 @@ MedicareVariation VariationForTaxScale(int scale);
 // 2 "PPTAXS.DAT", 3 "PPTAXHS.DAT".
 enum class TaxFileKind : short { Plain = 0, Hecs = 1, Sfss = 2, HecsAndSfss = 3 };
 
+// What one calculation gives, in dollars for the pay period.
+struct TaxResult {
+    double netTaxPayable = 0;
+    double incomeTaxForPeriod = 0;  // before rebates and variation, without the HECS component
+    double rebatesForPeriod = 0;
+    double medicareVariationForPeriod = 0;
+    double hecsForPeriod = 0;  // only before 2003
+    double floodLevy = 0;      // only for the tax year 2012; not part of netTaxPayable
+    int scale = 0;             // the tax scale used, 1 to 7
+    double weeklyEarnings = 0; // x: whole weekly dollars plus 99 cents
+};
+
 struct TaxCase {
     std::string clientName;
     double periodIncome = 0;  // taxable income of the pay period, dollars
@@ -49,6 +61,9 @@ struct TaxCase {
     MedicareVariation variationScale = MedicareVariation::None;
     short dependants = 0;       // 0 to 99, for the Medicare variation
     double annualRebates = 0;   // tax offsets claimed for the year, dollars
+    // Of the last calculation of the case: what the quick tax calculator shows and its
+    // printed summary reads. CalculatePeriodTax neither reads nor writes it.
+    TaxResult result{};
 };
 
 // A check that failed: the message to show and the field (the record's field name) to

@@ -139,9 +139,9 @@ TEST(QuickTaxTest, CalculateChecksThenLoads) {
     EXPECT_EQ(refused.result.netTaxPayable, 0);
 }
 
-std::vector<std::string> Texts(const TaxSummaryLine& line) {
+std::vector<std::string> Texts(const SummaryLine& line) {
     std::vector<std::string> out;
-    for (const TaxSummaryPiece& piece : line.pieces) out.push_back(std::to_string(piece.column) + ":" + piece.text);
+    for (const SummaryPiece& piece : line.pieces) out.push_back(std::to_string(piece.column) + ":" + piece.text);
     if (line.title) out.push_back("title");
     return out;
 }
@@ -185,13 +185,13 @@ TEST(QuickTaxTest, PrintedSummary) {
         {"46:============"},
     };
     std::vector<L> lines;
-    for (const TaxSummaryLine& line : QuickTaxSummary(taxCase, result, "01/07/2026", 1)) lines.push_back(Texts(line));
+    for (const SummaryLine& line : QuickTaxSummary(taxCase, result, "01/07/2026", 1)) lines.push_back(Texts(line));
     EXPECT_EQ(lines, expected);
 
     // With a Medicare variation its two lines follow, their captions one column in.
     taxCase.variationScale = MedicareVariation::Scale6;
     taxCase.dependants = 3;
-    const std::vector<TaxSummaryLine> withVariation = QuickTaxSummary(taxCase, result, "01/07/2026", 0);
+    const std::vector<SummaryLine> withVariation = QuickTaxSummary(taxCase, result, "01/07/2026", 0);
     ASSERT_EQ(withVariation.size(), expected.size() + 2);
     EXPECT_EQ(Texts(withVariation[14]), (L{"10:Medicare Variation - ", "50:Yes"}));
     EXPECT_EQ(Texts(withVariation[15]), (L{"11:Dependants - ", "50:  3"}));

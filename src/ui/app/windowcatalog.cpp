@@ -19,6 +19,8 @@
 #include "report/reportwindows.h"
 #include "shell/shellwindows.h"
 #include "supplier/supplierwindows.h"
+#include "tax/frmpropsh.h"
+#include "tax/frmqtc.h"
 
 namespace kaltor {
 
@@ -59,6 +61,8 @@ void InstallWindows(WindowCatalog& catalog) {
     // ---- small calculators: mnlb, mnupropsh, mnudbd, mnulmv, mnulsl, mnulslcalc, mnuqtax, mnucadd, mnuap ----
     catalog.Add(QStringLiteral("mnlb"), [](AppContext& c, QWidget* parent) { frmlb(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnulmv"), [](AppContext& c, QWidget* parent) { frmsllmv(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnuqtax"), [](AppContext& c, QWidget* parent) { frmqtc(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnupropsh"), [](AppContext& c, QWidget* parent) { frmpropsh(c, parent).exec(); });
 
     // ---- supplier and data files: mncv, mnuer, mnurl ----
     InstallSupplierWindows(catalog);
