@@ -10,6 +10,11 @@
 #include "calculators/investmentcasefile.h"
 #include "calculators/loancasefile.h"
 #include "calculators/variableloancasefile.h"
+#include "general/allocatedpensioncalculator.h"
+#include "general/columnaddercalculator.h"
+#include "general/daysbetweencalculator.h"
+#include "general/lslcalculationcalculator.h"
+#include "general/lslprojectioncalculator.h"
 #include "leasing/leasebuycalculator.h"
 #include "leasing/leasedcarsalecalculator.h"
 #include "loans/sinkingfund.h"
@@ -258,6 +263,11 @@ const std::vector<CaseKind>& CaseKinds() {
         MakeCaseKind(SinkingFundRules()), CumulativeInvestmentCaseKind(),
         MakeCaseKind(LeaseBuyRules()),
         MakeCaseKind(LeasedCarSaleRules()),
+        MakeCaseKind(LslProjectionRules()),
+        MakeCaseKind(LslCalculationRules()),
+        MakeCaseKind(AllocatedPensionRules()),
+        MakeCaseKind(DaysBetweenRules()),
+        MakeCaseKind(ColumnAdderRules()),
     };
     return kinds;
 }

@@ -7,6 +7,10 @@
 #include "calc/frmr78.h"
 #include "calc/frmrateoninv.h"
 #include "calc/frmsink.h"
+#include "general/frmap.h"
+#include "general/frmdydte.h"
+#include "general/frmkllsll.h"
+#include "general/frmlslc.h"
 #include "grid/frmvarloan.h"
 #include "grid/frmvarloan1.h"
 #include "installwindows.h"
@@ -58,6 +62,10 @@ void InstallWindows(WindowCatalog& catalog) {
     // ---- small calculators: mnlb, mnupropsh, mnudbd, mnulmv, mnulsl, mnulslcalc, mnuqtax, mnucadd, mnuap ----
     catalog.Add(QStringLiteral("mnlb"), [](AppContext& c, QWidget* parent) { frmlb(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnulmv"), [](AppContext& c, QWidget* parent) { frmsllmv(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnulsl"), [](AppContext& c, QWidget* parent) { frmkllsll(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnulslcalc"), [](AppContext& c, QWidget* parent) { frmlslc(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnuap"), [](AppContext& c, QWidget* parent) { frmap(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnudbd"), [](AppContext& c, QWidget* parent) { frmdydte(c, parent).exec(); });
 
     // ---- supplier and data files: mncv, mnuer, mnurl ----
 }
