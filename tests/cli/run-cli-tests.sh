@@ -146,9 +146,13 @@ run 0 "" help solve && for key in title purchasePrice pvRate depreciationLimit t
     hpRate hpDepRate hpResidual hpDepType cashPresentValue leasePresentValue hpPresentValue cashRateOfReturn \
     leaseRateOfReturn hpRateOfReturn best heading originalCost lessorAcquired costFromLessor salesPrice \
     paymentCount payment leaseStart leaseEnd businessUse capitalExpenditure luxuryLimit transferDate actualProfit \
-    notionalDepreciation deductibleLeaseCharges assessableProfit; do
+    notionalDepreciation deductibleLeaseCharges assessableProfit name salary qualifyingYears entitlementWeeks \
+    startDate asAtDate daysNoEntitlement serviceDays liability invalidity retirementDate lumpSum unusedDays \
+    usedBefore93 usedAfter93 taxedAt30 taxedMarginal balance age commencementDate minFactor maxFactor minPayment \
+    maxPayment firstDate secondDate days years remainingDays impliedDecimal total; do
     grep -qE "^  $key " "$scratch/out" || fail "help solve does not list $key"
 done
+grep -qF "  amountN (N = 1..500) " "$scratch/out" || fail "help solve does not list amountN (N = 1..500)"
 run 0 "" help report && grep -q -- "--pdf FILE" "$scratch/out" || fail "help report"
 
 printf '[LoanCases]\nprincipal=1\n' > "$scratch/section.ini"
@@ -181,6 +185,16 @@ printf '[LeasedCarSale]\nlessorAcquired=1/7/99\nleaseStart=1/7/99\nleaseEnd=30/6
 run 3 "no car limit is known for the income year of the lease start" solve "$scratch/car1999.ini"
 printf '[LeasedCarSale]\nluxuryLimit=57466\n' > "$scratch/nostart.ini"
 run 4 "Invalid Lease Start Date" solve "$scratch/nostart.ini"
+printf '[LslCalculation]\nstartDate=01/04/77\nretirementDate=31/03/97\nlumpSum=18000\n' > "$scratch/lslnone.ini"
+run 4 "Unused Leave must be >0" solve "$scratch/lslnone.ini"
+run 4 "Unused Leave must be >0" report "$scratch/lslnone.ini"
+printf '[LslProjection]\nstartDate=01/07/2000\nasAtDate=01/07/2010\nqualifyingYears=0\n' > "$scratch/lslzero.ini"
+run 4 "An Error Has Occurred Error Message 11" solve "$scratch/lslzero.ini"
+printf '[DaysBetween]\nfirstDate=01/01/2000\n' > "$scratch/days.ini"
+run 4 "Invalid Date" solve "$scratch/days.ini"
+run 3 "DaysBetween has no report" report "$scratch/days.ini"
+printf '[ColumnAdder]\namount501=1\n' > "$scratch/adder501.ini"
+run 3 "key \"amount501\" in [ColumnAdder] is out of range (amountN takes N = 1..500)" solve "$scratch/adder501.ini"
 run 5 "cannot read $scratch/none.ini" solve "$scratch/none.ini"
 run 5 "it is a directory" solve "$scratch/folder.ini"
 
