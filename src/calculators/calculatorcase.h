@@ -30,13 +30,14 @@ CaseKey CaseKeyOf(const Field<Case>& field) {
         key.low = field.Low();
         key.high = field.High();
     }
+    key.check = field.check;
     if (field.Numbered()) {
         key.numbers = field.numbers;
         key.getNumbered = [field](CaseContext& context, int number) {
-            return field.getAt(context.cases.Get<Case>(), number);
+            return field.getAt(context.cases.Get<Case>(), number, context.session.dates);
         };
         key.setNumbered = [field](CaseContext& context, const std::string& text, double, int number) {
-            return field.setAt(context.cases.Get<Case>(), number, text);
+            return field.setAt(context.cases.Get<Case>(), number, text, context.session.dates);
         };
     } else {
         key.get = [field](CaseContext& context) { return field.get(context.cases.Get<Case>()); };

@@ -9,7 +9,6 @@
 #include "calculators/calculatorcase.h"
 #include "calculators/investmentcasefile.h"
 #include "calculators/loancasefile.h"
-#include "calculators/variableloancasefile.h"
 #include "general/allocatedpensioncalculator.h"
 #include "general/columnaddercalculator.h"
 #include "general/daysbetweencalculator.h"
@@ -18,6 +17,8 @@
 #include "leasing/leasebuycalculator.h"
 #include "leasing/leasedcarsalecalculator.h"
 #include "loans/sinkingfund.h"
+#include "loans/splitloan.h"
+#include "loans/variableloan.h"
 #include "report/reportengine.h"
 #include "report/textreport.h"
 #include "shell/codepage.h"
@@ -202,6 +203,9 @@ std::string CaseKey::HelpName() const {
 
 std::optional<std::string> CaseKey::Store(CaseContext& context, const std::string& text, double value,
                                           int number) const {
+    if (check) {
+        if (std::optional<std::string> refused = check(text)) return refused;
+    }
     if (numbers) return setNumbered(context, text, value, number);
     set(context, text, value);
     return std::nullopt;
@@ -258,7 +262,7 @@ CaseKeyMatch CaseKind::FindKey(const std::string& name) const {
 
 const std::vector<CaseKind>& CaseKinds() {
     static const std::vector<CaseKind> kinds = {
-        LoanCaseKind(),       VariableLoanCaseKind(),  SplitLoanCaseKind(),
+        LoanCaseKind(),       MakeCaseKind(VariableLoanRules()),  MakeCaseKind(SplitLoanRules()),
         RuleOf78CaseKind(),   CompoundAccrualCaseKind(), EffectiveRateCaseKind(),
         MakeCaseKind(SinkingFundRules()), CumulativeInvestmentCaseKind(),
         MakeCaseKind(LeaseBuyRules()),

@@ -53,6 +53,8 @@ struct CaseKey {
     std::function<std::string(CaseContext&)> get;
     // Stores a checked value; the text has already passed the type's checks.
     std::function<void(CaseContext&, const std::string& text, double number)> set;
+    // For a key that takes only some texts: why a text is not one of them.
+    std::function<std::optional<std::string>(const std::string& text)> check;
 
     // A numbered family is one entry standing for the keys name+first .. name+last,
     // all of one type and meaning, starting empty; it has getNumbered/setNumbered

@@ -5,8 +5,6 @@
 #include "loans/cumulativeinvestment.h"
 #include "loans/loanreport.h"
 #include "loans/ruleof78.h"
-#include "loans/splitloan.h"
-#include "loans/variableloan.h"
 #include "report/manualreport.h"
 
 namespace kaltor {
@@ -27,8 +25,7 @@ void InstallReportGenerators(ReportModeTable& table) {
     // 1 loan repayments
     table.Register(kLoanReportMode, {LoanReportWidth, [] { return std::make_unique<LoanReport>(); }});
 
-    // 2 variable loan
-    table.Register(kVariableLoanReportMode, FixedWidth<VariableLoanReport>(kVariableLoanReportWidth));
+    // 2 variable loan: handed over by its calculator
 
     // 3 projected long service leave liability
 
@@ -59,8 +56,7 @@ void InstallReportGenerators(ReportModeTable& table) {
 
     // 14 Division 7A
 
-    // 15 split-balance variable loan
-    table.Register(kSplitLoanReportMode, FixedWidth<SplitLoanReport>(kSplitLoanReportWidth));
+    // 15 split-balance variable loan: handed over by its calculator
 }
 
 }  // namespace kaltor

@@ -2,17 +2,19 @@
 
 #include <cmath>
 
-#include "shell/busypointer.h"
+#include "shell/dates.h"
 #include "shell/numbers.h"
-#include "shell/session.h"
 
 namespace kaltor {
 
-bool CalculateSplitLoan(GridTable& table, int& rowCount, InterestMethod method, VariableLoanTotals& totals,
-                        const SessionState& session, Platform& platform) {
-    const LoanTableLayout layout{kSplitBalanceAColumn, kSplitInterestAColumn, kSplitBalanceBColumn,
-                                 kSplitInterestBColumn, kSplitTotalLoanColumn};
-    return CalculateLoanTable(table, rowCount, method, layout, totals, session, platform);
+const LoanTableRules& SplitLoanTableRules() {
+    static const LoanTableRules rules(true);
+    return rules;
+}
+
+const SplitLoanCalculator& SplitLoanRules() {
+    static const SplitLoanCalculator rules(SplitLoanTableRules());
+    return rules;
 }
 
 std::optional<RepaymentApportion> ApportionRepayment(double openingA, double openingB, double amount,
@@ -30,43 +32,46 @@ std::optional<RepaymentApportion> ApportionRepayment(double openingA, double ope
     return result;
 }
 
-void WriteRepaymentRow(GridTable& table, int row, const std::string& date, const RepaymentApportion& apportion,
-                       double rate) {
-    if (!date.empty()) table.Set(row, kVarDateColumn, GridCell::OfText(date));
-    table.Set(row, kSplitBalanceAColumn, GridCell::OfNumber(apportion.closingA));
-    table.Set(row, kVarRateColumn, GridCell::OfNumber(rate));
-    table.Set(row, kSplitBalanceBColumn, GridCell::OfNumber(apportion.closingB));
+const FieldTable<RepaymentCase>& RepaymentFields() {
+    using R = RepaymentCase;
+    static const FieldTable<R> fields{
+        MemberField({.key = "date", .type = FieldType::Date, .width = 10, .keyKind = KeyKind::Date,
+                     .meaning = "date of the repayment"},
+                    &R::date),
+        MemberField({.key = "amount", .type = FieldType::Number, .width = 15, .keyKind = KeyKind::Decimal,
+                     .defaultText = "0", .meaning = "repayment amount", .blankKeeps = true},
+                    &R::amount),
+        MemberField({.key = "rate", .type = FieldType::Number, .width = 15, .keyKind = KeyKind::Decimal,
+                     .defaultText = "0", .meaning = "annual rate from the repayment's date, percent (0 to 100)",
+                     .range = FieldRange{0, 100}, .blankKeeps = true},
+                    &R::rate),
+    };
+    return fields;
 }
 
-void SplitLoanReport::Generate(ReportEngine& engine) {
-    BusyPointer busy(engine.GetPlatform());
+Outcome LeaveRepaymentRate(const RepaymentCase& repayment) {
+    if (repayment.rate >= 0 && repayment.rate <= 100) return std::nullopt;
+    return Problem::Refusal("", "rate");
+}
 
-    engine.BuildHeading(VariableLoanHeading(
-        engine, "VARIABLE SPLIT LOAN DETAILS",
-        " Date             Loan A      Loan B  Total Loan   Rate (%)    Int A     Int B Total Int   Cum Int", 98));
-
-    const SessionState& session = engine.Session();
-    const GridTable& table = session.grid;
-    const int rowCount = LastRowWithDate(table, VariableLoanRowLimit(session));
-    double totalA = 0, totalB = 0, total = 0;
-    for (int row = 0; row <= rowCount; ++row) {
-        const double balanceA = table.At(row, kSplitBalanceAColumn).Value();
-        const double balanceB = table.At(row, kSplitBalanceBColumn).Value();
-        const double interestA = table.At(row, kSplitInterestAColumn).Value();
-        const double interestB = table.At(row, kSplitInterestBColumn).Value();
-        engine.AppendReportLine(ReportDate(table.At(row, kVarDateColumn).Display()) + std::string(4, ' ') +
-                                FormatCents(balanceA, 10) + std::string(2, ' ') + FormatCents(balanceB, 10) + std::string(2, ' ') +
-                                FormatCents(balanceA + balanceB, 10) + FormatCents(table.At(row, kVarRateColumn).Value(), 10) +
-                                FormatCents(interestA, 10) + FormatCents(interestB, 10) + FormatCents(interestA + interestB, 10) +
-                                FormatCents(total + interestA + interestB, 10));
-        totalA += interestA;
-        totalB += interestB;
-        total += interestA + interestB;
+Outcome ApportionIntoRow(VariableLoanTable& loan, int row, RepaymentCase& repayment, const DateSettings& dates) {
+    const VariableLoanRow& before = GridRow(loan.rows, row - 1);
+    VariableLoanRow& target = GridRow(loan.rows, row);
+    std::optional<long> day;
+    if (!Trim(repayment.date).empty()) {
+        if (!IsValidDate(repayment.date, dates)) return Problem::Refusal("Invalid Date", "date");
+        day = DayNumber(NormaliseDate(repayment.date, dates), dates);
     }
-    engine.AppendReportLine(std::string(60, ' ') + "--------  --------  --------");
-    engine.AppendReportLine(std::string(49, ' ') + " Totals" + FormatCents(totalA, 12) + FormatCents(totalB, 10) + FormatCents(total, 10));
-    engine.AppendReportLine(std::string(60, ' ') + "========  ========  ========");
-    engine.SetGenerationDone();
+    std::string why;
+    const std::optional<RepaymentApportion> shared =
+        ApportionRepayment(before.balance.value_or(0), before.balanceB.value_or(0), repayment.amount, &why);
+    if (!shared) return Problem::Refusal(why, "amount");
+    repayment.apportioned = *shared;
+    if (day) target.date = day;
+    target.balance = shared->closingA;
+    target.rate = repayment.rate;
+    target.balanceB = shared->closingB;
+    return std::nullopt;
 }
 
 }  // namespace kaltor

@@ -1,4 +1,7 @@
 #pragma once
+// The split-balance variable loan: the variable loan table with the balance split into
+// loans A and B at one rate (report mode 15), and a repayment apportioned between the two
+// loans in proportion to their balances (the "Variable Loan Repayment Apportion" window).
 #include <optional>
 #include <string>
 
@@ -6,20 +9,13 @@
 
 namespace kaltor {
 
-// The split-balance loan table: the variable loan's columns, then loan B's balance and
-// interest and the total of the two balances (columns count from 0 here).
-constexpr int kSplitBalanceAColumn = kVarBalanceColumn;
-constexpr int kSplitInterestAColumn = kVarInterestColumn;
-constexpr int kSplitBalanceBColumn = 4;
-constexpr int kSplitInterestBColumn = 5;
-constexpr int kSplitTotalLoanColumn = 6;
-constexpr int kSplitLoanColumns = 7;
+constexpr int kSplitLoanReportMode = 15;
+constexpr int kSplitLoanReportWidth = 100;
 
-// The Calculate of the split-balance loan: as CalculateVariableLoan, with the interest of
-// loan A and loan B worked out apart (both at the row's rate) and the total loan of every
-// row calculated. totals.interest is the sum of the A and B totals.
-bool CalculateSplitLoan(GridTable& table, int& rowCount, InterestMethod method, VariableLoanTotals& totals,
-                        const SessionState& session, Platform& platform);
+const LoanTableRules& SplitLoanTableRules();
+
+using SplitLoanCalculator = LoanTableCalculator<SplitLoanCase>;
+const SplitLoanCalculator& SplitLoanRules();
 
 // A repayment shared between the two loans in proportion to their opening balances.
 struct RepaymentApportion {
@@ -38,19 +34,26 @@ constexpr const char* kBalancesCancelText = "The opening balances add up to zero
 std::optional<RepaymentApportion> ApportionRepayment(double openingA, double openingB, double amount,
                                                      std::string* why = nullptr);
 
-// Writes an apportioned repayment into row `row`: its date (left as it was when `date`
-// is empty), the two closing balances and the rate from that date.
-void WriteRepaymentRow(GridTable& table, int row, const std::string& date, const RepaymentApportion& apportion,
-                       double rate);
-
-// Report mode 15, "VARIABLE SPLIT LOAN DETAILS": a line per row of the session's split
-// loan table, 0 to the last row with a date, and the interest totals.
-class SplitLoanReport : public ReportGenerator {
-public:
-    void Generate(ReportEngine& engine) override;
+// What the apportion window gathers for row r of the table: the repayment, and the rate
+// the loans bear from its date.
+struct RepaymentCase {
+    std::string date;   // as typed; its box puts a date in the long form when it is left
+    double amount = 0;
+    double rate = 0;    // percent a year
+    RepaymentApportion apportioned;  // result
 };
 
-constexpr int kSplitLoanReportMode = 15;
-constexpr int kSplitLoanReportWidth = 100;
+// Its boxes: "date", "amount" and "rate" (a box holding no number keeps its figure).
+const FieldTable<RepaymentCase>& RepaymentFields();
+
+// A rate outside 0 to 100 keeps the focus in its box, without a message: a quiet refusal.
+Outcome LeaveRepaymentRate(const RepaymentCase& repayment);
+
+// Apportion: the repayment shared by the balances of row `row` - 1, written into row
+// `row` (its date, unless none was typed; the two closing balances; the rate). A date that
+// is not one is refused with "Invalid Date" and balances that add up to nothing with their
+// message; either way the table is left as it was. GridRangeError unless row - 1 and row
+// are rows of the table.
+Outcome ApportionIntoRow(VariableLoanTable& loan, int row, RepaymentCase& repayment, const DateSettings& dates);
 
 }  // namespace kaltor

@@ -10,6 +10,7 @@
 
 #include "report/reportengine.h"
 #include "shell/fieldtable.h"
+#include "shell/gridtable.h"
 #include "shell/session.h"
 
 namespace kaltor {
@@ -41,6 +42,17 @@ struct Problem {
 
 // Nothing when all went well.
 using Outcome = std::optional<Problem>;
+
+// What a grid cell's rule did with a typed text. A problem that stops refuses the text:
+// the row is left as it was and the cell shows what it showed before; a refusal with no
+// message text is refused quietly. After Enter the cursor moves as `move` says, whether
+// the text was taken or not.
+struct CellOutcome {
+    Outcome problem;
+    CellMove move = CellMove::Stay;
+
+    bool Taken() const { return !problem || !problem->Stops(); }
+};
 
 template <class CaseT>
 class Calculator {

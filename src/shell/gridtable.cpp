@@ -1,53 +1,21 @@
 #include "shell/gridtable.h"
 
-#include "shell/numbers.h"
-
 namespace kaltor {
 
-double GridCell::Value() const {
-    switch (kind) {
-    case Kind::Number: return number;
-    case Kind::Text: return LeadingNumber(text);
-    case Kind::Empty: break;
-    }
-    return 0;
+namespace {
+
+std::string RangeText(long index, std::size_t size, const std::string& what) {
+    const std::string range = size == 0 ? "the table has none" : "0 to " + std::to_string(size - 1);
+    return what + " " + std::to_string(index) + " lies outside the table (" + range + ")";
 }
 
-std::string GridCell::Display() const {
-    switch (kind) {
-    case Kind::Number: return PlainNumber(number);
-    case Kind::Text: return text;
-    case Kind::Empty: break;
-    }
-    return {};
-}
+}  // namespace
 
-void GridTable::Reset(int rows, int columns) {
-    rows_ = rows > 0 ? rows : 0;
-    columns_ = columns > 0 ? columns : 0;
-    cells_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), GridCell{});
-}
+GridRangeError::GridRangeError(long index, std::size_t size, const std::string& what)
+    : std::out_of_range(RangeText(index, size, what)), index_(index), size_(size) {}
 
-const GridCell& GridTable::At(int row, int column) const {
-    static const GridCell kEmpty;
-    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return kEmpty;
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
-                  static_cast<std::size_t>(column)];
-}
-
-void GridTable::Set(int row, int column, GridCell cell) {
-    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return;
-    cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)] =
-        std::move(cell);
-}
-
-void GridTable::ClearRow(int row) {
-    for (int c = 0; c < columns_; ++c) Set(row, c, GridCell{});
-}
-
-void GridTable::CopyRow(int from, int to) {
-    if (from < 0 || from >= rows_ || to < 0 || to >= rows_ || from == to) return;
-    for (int c = 0; c < columns_; ++c) Set(to, c, At(from, c));
+void CheckGridIndex(long index, std::size_t size, const char* what) {
+    if (index < 0 || static_cast<std::size_t>(index) >= size) throw GridRangeError(index, size, what);
 }
 
 }  // namespace kaltor

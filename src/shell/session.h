@@ -9,7 +9,6 @@
 #include "loans/ruleof78.h"
 #include "shell/reportcontext.h"
 #include "shell/dates.h"
-#include "shell/gridtable.h"
 
 namespace kaltor {
 
@@ -45,9 +44,7 @@ struct SessionState {
     int printBold = 0;                       // "prtbold": 0 bold
 
     ReportContext report;
-    GridTable grid;
     LoanCase loan;
-    std::string loanDescription;             // variable loans: description + method
 
     // The small loan and investment calculators.
     RuleOf78Case ruleOf78;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "calculators/reportcatalog.h"
 #include "loans/splitloan.h"
 #include "loans/variableloan.h"
 #include "recordingplatform.h"
@@ -15,10 +15,13 @@ namespace kaltor {
 namespace {
 
 struct Row {
+    Row(std::string d = {}, std::optional<double> b = {}, std::optional<double> r = {},
+        std::optional<double> bB = {})
+        : date(std::move(d)), balance(b), rate(r), balanceB(bB) {}
     std::string date;
-    double balance = 0;
-    double rate = 0;
-    double balanceB = 0;  // split loans only
+    std::optional<double> balance;
+    std::optional<double> rate;
+    std::optional<double> balanceB;  // split loans only
 };
 
 class VariableLoanTest : public ::testing::Test {
@@ -26,36 +29,38 @@ protected:
     VariableLoanTest() {
         session.dates = DateSettingsFor('d');
         session.sessionDate = "15/08/2010";
-        InstallReportGenerators(reports);
     }
 
-    void Fill(const std::vector<Row>& rows, int columns = kVariableLoanColumns) {
-        session.grid.Reset(VariableLoanTableRows(session), columns);
+    long Day(const std::string& date) const { return DayNumber(NormaliseDate(date, session.dates), session.dates); }
+
+    void Fill(const std::vector<Row>& rows) {
+        loan = VariableLoanTable{};
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const int row = static_cast<int>(i);
-            const Row& r = rows[i];
-            if (!r.date.empty()) session.grid.Set(row, kVarDateColumn, GridCell::OfText(r.date));
-            session.grid.Set(row, kVarBalanceColumn, GridCell::OfNumber(r.balance));
-            session.grid.Set(row, kVarRateColumn, GridCell::OfNumber(r.rate));
-            if (columns == kSplitLoanColumns) session.grid.Set(row, kSplitBalanceBColumn, GridCell::OfNumber(r.balanceB));
+            VariableLoanRow& r = loan.rows[i];
+            if (!rows[i].date.empty()) r.date = Day(rows[i].date);
+            r.balance = rows[i].balance;
+            r.rate = rows[i].rate;
+            r.balanceB = rows[i].balanceB;
         }
     }
 
+    const LoanTableRules& Rules(bool split) const { return split ? SplitLoanTableRules() : VariableLoanTableRules(); }
+
     // What Calculate does: the row count fixed from the table, then one calculation.
-    bool Calculate(InterestMethod method, bool split = false) {
-        rowCount = LastRowWithDate(session.grid, VariableLoanRowLimit(session));
-        return split ? CalculateSplitLoan(session.grid, rowCount, method, totals, session, platform)
-                     : CalculateVariableLoan(session.grid, rowCount, method, totals, session, platform);
+    Outcome Calculate(InterestMethod method, bool split = false) {
+        loan.method = method;
+        return Rules(split).Calculate(loan, session.dates);
     }
 
-    double Interest(int row, int column = kVarInterestColumn) const { return session.grid.At(row, column).Value(); }
-    // A calculated cell as the grid shows it.
-    std::string Shown(int row, int column) const { return session.grid.At(row, column).Display(); }
+    // A cell as the grid shows it.
+    std::string Shown(int row, const std::string& key, bool split = false) const {
+        return Rules(split).CellText(loan.rows[static_cast<std::size_t>(row)], key, session.dates);
+    }
 
     // The heading lines of set 1, then the body, as a reader gets them.
-    std::vector<std::string> Report(int mode) {
-        session.report.reportMode = mode;
-        const PreparedReport prepared = ReportForMode(session, reports);
+    std::vector<std::string> Report(bool split) {
+        PreparedReport prepared;
+        Rules(split).PrepareReport(loan, session, prepared);
         ReportDimensions(session, prepared);
         ReportEngine engine(session, platform, prepared);
         EXPECT_TRUE(engine.OpenReport());
@@ -70,9 +75,7 @@ protected:
 
     SessionState session;
     RecordingPlatform platform;
-    ReportModeTable reports;
-    VariableLoanTotals totals;
-    int rowCount = 0;
+    VariableLoanTable loan;
 };
 
 std::string Padded(std::size_t blanks, const std::string& text, std::size_t width) {
@@ -113,21 +116,22 @@ TEST_F(VariableLoanTest, InterestOfEachPeriod) {
          {{"29/02/2012", 36500, 10}, {"01/03/2012"}}, InterestMethod::Simple, {20.00}, 20.00},
         {"negative balances give negative interest", {{"01/07/2010", -100000, 8}, {"31/07/2010"}},
          InterestMethod::Simple, {-679.45}, -679.45},
+        {"an empty balance or rate counts as 0", {{"01/07/2010", std::nullopt, 8}, {"31/07/2010", 5000}, {"31/08/2010"}},
+         InterestMethod::Simple, {0, 0}, 0},
         {"only a first row: nothing to work out", {{"01/07/2010", 100000, 8}}, InterestMethod::Simple, {}, 0},
     };
     for (const PeriodCase& c : cases) {
         SCOPED_TRACE(c.name);
         Fill(c.rows);
-        platform.Clear();
-        ASSERT_TRUE(Calculate(c.method)) << platform.LastText();
-        EXPECT_TRUE(platform.messages.empty());
-        EXPECT_TRUE(session.grid.At(0, kVarInterestColumn).IsEmpty());
+        const Outcome outcome = Calculate(c.method);
+        ASSERT_FALSE(outcome) << outcome->message;
+        EXPECT_FALSE(loan.rows[0].interest.has_value());
         for (std::size_t i = 0; i < c.interest.size(); ++i) {
-            EXPECT_EQ(Shown(static_cast<int>(i) + 1, kVarInterestColumn), PlainNumber(c.interest[i])) << "row " << i + 1;
+            EXPECT_EQ(Shown(static_cast<int>(i) + 1, "interest"), PlainNumber(c.interest[i])) << "row " << i + 1;
         }
-        EXPECT_NEAR(totals.interest, c.total, 1e-9);
-        EXPECT_EQ(PlainNumber(totals.interest), PlainNumber(c.total));
-        EXPECT_EQ(rowCount, static_cast<int>(c.rows.size()) - 1);
+        EXPECT_NEAR(loan.totals.interest, c.total, 1e-9);
+        EXPECT_EQ(PlainNumber(loan.totals.interest), PlainNumber(c.total));
+        EXPECT_EQ(loan.rowCount, static_cast<int>(c.rows.size()) - 1);
     }
 }
 
@@ -139,7 +143,7 @@ struct InvalidCase {
     std::string message;
 };
 
-TEST_F(VariableLoanTest, InvalidTablesShowOneWarningAndKeepTheInterest) {
+TEST_F(VariableLoanTest, InvalidTablesAreRefusedAndKeepTheInterest) {
     const InvalidCase cases[] = {
         {"empty first row", {{"", 100000, 8}, {"31/07/2010", 100000, 8}}, "Invalid Data - First Line Empty"},
         {"empty table", {}, "Invalid Data - First Line Empty"},
@@ -148,121 +152,229 @@ TEST_F(VariableLoanTest, InvalidTablesShowOneWarningAndKeepTheInterest) {
         {"a date before the one before", {{"01/07/2010", 100000, 8}, {"30/06/2010", 1, 1}}, kSequence},
         {"a blank row between dates",
          {{"01/07/2010", 100000, 8}, {"", 5, 5}, {"31/08/2010", 1, 1}}, kBlankLines},
-        {"a date that is not a date (as an apportioned row may hold)",
-         {{"01/07/2010", 100000, 8}, {"32/13/2010", 1, 1}}, kSequence},
     };
     for (const InvalidCase& c : cases) {
         SCOPED_TRACE(c.name);
         Fill(c.rows);
-        for (int row = 0; row < 4; ++row) session.grid.Set(row, kVarInterestColumn, GridCell::OfNumber(12.34));
-        platform.Clear();
-        EXPECT_FALSE(Calculate(InterestMethod::Simple));
-        ASSERT_EQ(platform.messages.size(), 1u);
-        EXPECT_EQ(platform.messages[0].text, c.message);
-        EXPECT_EQ(platform.messages[0].kind, MessageKind::Warning);
-        EXPECT_EQ(platform.messages[0].title, "KALTOR Message");
-        EXPECT_EQ(platform.beeps, 1);
-        for (int row = 0; row < 4; ++row) EXPECT_EQ(Interest(row), 12.34) << "row " << row;
-        EXPECT_EQ(rowCount, LastRowWithDate(session.grid, 200));
+        for (int row = 0; row < 4; ++row) loan.rows[static_cast<std::size_t>(row)].interest = 12.34;
+        const Outcome outcome = Calculate(InterestMethod::Simple);
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_EQ(outcome->kind, ProblemKind::Refused);
+        EXPECT_EQ(outcome->message, c.message);
+        for (int row = 0; row < 4; ++row) EXPECT_EQ(loan.rows[static_cast<std::size_t>(row)].interest, 12.34) << row;
+        EXPECT_EQ(loan.rowCount, LastRowWithDate(loan));
     }
 }
 
 TEST_F(VariableLoanTest, AFailedCheckZeroesTheTotalButAnEmptyFirstRowDoesNot) {
     Fill({{"01/07/2010", 100000, 8}, {"31/07/2010"}});
-    ASSERT_TRUE(Calculate(InterestMethod::Simple));
-    ASSERT_EQ(totals.interest, 679.45);
-    session.grid.Set(0, kVarDateColumn, GridCell{});
-    EXPECT_FALSE(Calculate(InterestMethod::Simple));
-    EXPECT_EQ(totals.interest, 679.45);
-    session.grid.Set(0, kVarDateColumn, GridCell::OfText("31/07/2010"));
-    EXPECT_FALSE(Calculate(InterestMethod::Simple));
-    EXPECT_EQ(totals.interest, 0);
+    ASSERT_FALSE(Calculate(InterestMethod::Simple));
+    ASSERT_EQ(loan.totals.interest, 679.45);
+    loan.rows[0].date.reset();
+    EXPECT_TRUE(Calculate(InterestMethod::Simple));
+    EXPECT_EQ(loan.totals.interest, 679.45);
+    loan.rows[0].date = Day("31/07/2010");
+    EXPECT_TRUE(Calculate(InterestMethod::Simple));
+    EXPECT_EQ(loan.totals.interest, 0);
 }
 
-TEST_F(VariableLoanTest, AmountsTooLargeToHoldShowTheErrorBoxAndChangeNothing) {
+TEST_F(VariableLoanTest, AmountsTooLargeToHoldAreErrorSixAndChangeNothing) {
     std::vector<Row> rows;
-    for (int day = 1; day <= 30; ++day) {
-        rows.push_back({(day < 10 ? "0" : "") + std::to_string(day) + "/07/2010", 9e14, 9e14});
-    }
+    for (int day = 1; day <= 30; ++day) rows.push_back({(day < 10 ? "0" : "") + std::to_string(day) + "/07/2010", 9e14, 9e14});
     Fill(rows);
-    session.grid.Set(1, kVarInterestColumn, GridCell::OfNumber(1));
-    EXPECT_FALSE(Calculate(InterestMethod::Compound));
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(platform.messages[0].text, "An Error Has Occurred\n\nError Message 6");
-    EXPECT_EQ(Interest(1), 1);
-    EXPECT_TRUE(session.grid.At(2, kVarInterestColumn).IsEmpty());
+    loan.rows[1].interest = 1;
+    const Outcome outcome = Calculate(InterestMethod::Compound);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->kind, ProblemKind::Error);
+    EXPECT_EQ(outcome->errorNumber, 6);
+    EXPECT_EQ(loan.rows[1].interest, 1);
+    EXPECT_FALSE(loan.rows[2].interest.has_value());
 }
 
 TEST_F(VariableLoanTest, OnlyRowsUpToTheRowCountAreWorkedOut) {
     Fill({{"01/07/2010", 100000, 8}, {"31/07/2010", 100000, 8}, {"31/08/2010", 100000, 8}});
-    rowCount = 1;
-    ASSERT_TRUE(CalculateVariableLoan(session.grid, rowCount, InterestMethod::Simple, totals, session, platform));
-    EXPECT_EQ(Shown(1, kVarInterestColumn), "679.45");
-    EXPECT_TRUE(session.grid.At(2, kVarInterestColumn).IsEmpty());
-    EXPECT_EQ(totals.interest, 679.45);
-    EXPECT_EQ(rowCount, 2);  // the row count ends as the last row with a date
+    loan.rowCount = 1;
+    ASSERT_FALSE(VariableLoanTableRules().CalculateRows(loan, session.dates));
+    EXPECT_EQ(Shown(1, "interest"), "679.45");
+    EXPECT_FALSE(loan.rows[2].interest.has_value());
+    EXPECT_EQ(loan.totals.interest, 679.45);
+    EXPECT_EQ(loan.rowCount, 2);  // the row count ends as the last row with a date
+}
+
+// ---------------------------------------------------------------- typing a cell
+
+struct TypedCellCase {
+    const char* name;
+    int row;
+    const char* key;
+    const char* text;
+    CellEntry entry;
+    RepeatChoice repeat;
+    std::string shown;       // the cell afterwards
+    std::string message;     // of the refusal, "" for none; "-" when the text was taken
+    CellMove move;
+};
+
+TEST_F(VariableLoanTest, ATypedCellIsStoredOrRefusedAndEnterMoves) {
+    const CellEntry enter = CellEntry::Enter, leave = CellEntry::Leave;
+    const TypedCellCase cases[] = {
+        {"a date is normalised", 1, "date", "010810", enter, {}, "01/08/2010", "-", CellMove::NextColumn},
+        {"a date with slashes", 1, "date", "1/8/10", enter, {}, "01/08/2010", "-", CellMove::NextColumn},
+        {"Enter on a date that is not one warns and moves on", 1, "date", "31/02/2010", enter, {}, "15/07/2010",
+         "Invalid Date", CellMove::NextColumn},
+        {"Enter on an empty date warns too", 1, "date", "", enter, {}, "15/07/2010", "Invalid Date",
+         CellMove::NextColumn},
+        {"leaving a date that is not one refuses it quietly", 1, "date", "99/99/99", leave, {}, "15/07/2010", "",
+         CellMove::NextColumn},
+        {"leaving an emptied date empties it", 1, "date", " ", leave, {}, "", "-", CellMove::NextColumn},
+        {"a balance takes the leading number", 1, "balance", "250.5x", enter, {}, "250.5", "-",
+         CellMove::NextColumn},
+        {"an empty balance on Enter is 0", 1, "balance", "", enter, {}, "0", "-", CellMove::NextColumn},
+        {"leaving an emptied balance empties it", 1, "balance", "", leave, {}, "", "-", CellMove::Stay},
+        {"Repeat Balance copies the row above", 1, "balance", "99", enter, {true, false}, "5000", "-",
+         CellMove::NextColumn},
+        {"Repeat Balance only on Enter", 1, "balance", "99", leave, {true, false}, "99", "-", CellMove::Stay},
+        {"Repeat Balance has no row above row 0", 0, "balance", "42", enter, {true, true}, "42", "-",
+         CellMove::NextColumn},
+        {"Repeat Interest copies the rate above; the rate moves to the next row's date", 1, "rate", "1", enter,
+         {false, true}, "7.25", "-", CellMove::NextRowFirstColumn},
+        {"Repeat Interest leaves the balance alone", 1, "balance", "3", enter, {false, true}, "3", "-",
+         CellMove::NextColumn},
+        {"the rate of the last data row stays in its row", 200, "rate", "6", enter, {}, "6", "-",
+         CellMove::FirstColumn},
+        {"the interest is the calculation's", 1, "interest", "5", enter, {}, "", "", CellMove::Stay},
+    };
+    for (const TypedCellCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill({{"01/07/2010", 5000, 7.25}, {"15/07/2010", 100, 3}});
+        const CellOutcome outcome =
+            VariableLoanTableRules().TypeCell(loan, c.row, c.key, c.text, c.entry, c.repeat, session.dates);
+        EXPECT_EQ(Shown(c.row, c.key), c.shown);
+        if (c.message == "-") {
+            EXPECT_FALSE(outcome.problem) << outcome.problem->message;
+        } else {
+            ASSERT_TRUE(outcome.problem);
+            EXPECT_FALSE(outcome.Taken());
+            EXPECT_EQ(outcome.problem->message, c.message);
+            EXPECT_EQ(outcome.problem->field, c.key);
+        }
+        if (c.entry == CellEntry::Enter) {
+            EXPECT_EQ(outcome.move, c.move);
+        }
+    }
+}
+
+TEST_F(VariableLoanTest, TheSplitLoansBalancesRepeatApart) {
+    Fill({{"01/07/2010", 60000, 8, 40000}});
+    const RepeatChoice repeat{true, true};
+    const LoanTableRules& rules = SplitLoanTableRules();
+    EXPECT_EQ(rules.TypeCell(loan, 1, "balance", "1", CellEntry::Enter, repeat, session.dates).move,
+              CellMove::NextColumn);
+    EXPECT_EQ(rules.TypeCell(loan, 1, "balanceB", "1", CellEntry::Enter, repeat, session.dates).move,
+              CellMove::NextColumn);
+    EXPECT_EQ(rules.TypeCell(loan, 1, "rate", "1", CellEntry::Enter, repeat, session.dates).move,
+              CellMove::NextRowFirstColumn);
+    EXPECT_EQ(loan.rows[1].balance, 60000);
+    EXPECT_EQ(loan.rows[1].balanceB, 40000);
+    EXPECT_EQ(loan.rows[1].rate, 8);
+    EXPECT_FALSE(rules.TypeCell(loan, 1, "totalLoan", "1", CellEntry::Enter, repeat, session.dates).Taken());
+}
+
+TEST_F(VariableLoanTest, ACellOutsideTheTableIsALoudFault) {
+    Fill({});
+    const LoanTableRules& rules = VariableLoanTableRules();
+    for (int row : {-1, kVariableLoanTableRows, 100000}) {
+        SCOPED_TRACE(row);
+        EXPECT_THROW(rules.TypeCell(loan, row, "balance", "1", CellEntry::Enter, {}, session.dates), GridRangeError);
+        EXPECT_THROW(rules.InsertRow(loan, row), GridRangeError);
+        EXPECT_THROW(rules.DeleteRow(loan, row), GridRangeError);
+    }
+    EXPECT_THROW(rules.TypeCell(loan, 0, "balanceB", "1", CellEntry::Enter, {}, session.dates), std::logic_error)
+        << "the simple loan has no loan B";
+    EXPECT_EQ(loan.rows, VariableLoanTable{}.rows);
 }
 
 // ---------------------------------------------------------------- table editing
 
 TEST_F(VariableLoanTest, InsertAndDeleteRows) {
+    const LoanTableRules& rules = VariableLoanTableRules();
     const auto dates = [&] {
         std::string out;
-        for (int row = 0; row <= 4; ++row) out += (HasDate(session.grid, row) ? session.grid.At(row, 0).text : "-") + " ";
+        for (int row = 0; row <= 4; ++row) {
+            const std::string date = Shown(row, "date");
+            out += (date.empty() ? "-" : date.substr(0, 2)) + " ";
+        }
         return out;
     };
     Fill({{"01/07/2010", 1, 1}, {"02/07/2010", 2, 2}, {"03/07/2010", 3, 3}});
-    int count = 2;
-    EXPECT_TRUE(InsertLoanRow(session.grid, count, 1, 200));
-    EXPECT_EQ(dates(), "01/07/2010 - 02/07/2010 03/07/2010 - ");
-    EXPECT_TRUE(session.grid.At(1, kVarBalanceColumn).IsEmpty());
-    EXPECT_EQ(session.grid.At(3, kVarBalanceColumn).Value(), 3);
-    EXPECT_EQ(count, 3);
-    EXPECT_FALSE(InsertLoanRow(session.grid, count, 4, 200)) << "beyond the last row in use";
-    EXPECT_TRUE(InsertLoanRow(session.grid, count, 3, 200)) << "at the last row in use";
-    EXPECT_EQ(dates(), "01/07/2010 - 02/07/2010 - 03/07/2010 ");
-    EXPECT_TRUE(DeleteLoanRow(session.grid, count, 4)) << "the last row in use";
-    EXPECT_EQ(dates(), "01/07/2010 - 02/07/2010 - - ");
-    EXPECT_EQ(count, 3);
-    EXPECT_FALSE(DeleteLoanRow(session.grid, count, 4));
-    EXPECT_TRUE(DeleteLoanRow(session.grid, count, 0));
-    EXPECT_EQ(dates(), "- 02/07/2010 - - - ");
-    count = 0;
-    EXPECT_TRUE(DeleteLoanRow(session.grid, count, 0));
-    EXPECT_EQ(count, 0);
-
-    // A full table takes no more rows, so nothing falls off its end.
+    EXPECT_TRUE(rules.InsertRow(loan, 1));
+    EXPECT_EQ(dates(), "01 - 02 03 - ");
+    EXPECT_FALSE(loan.rows[1].balance.has_value());
+    EXPECT_EQ(loan.rows[3].balance, 3);
+    EXPECT_EQ(loan.rowCount, 3);
+    EXPECT_FALSE(rules.InsertRow(loan, 4)) << "beyond the last row in use";
+    EXPECT_TRUE(rules.InsertRow(loan, 3)) << "at the last row in use";
+    EXPECT_EQ(dates(), "01 - 02 - 03 ");
+    EXPECT_TRUE(rules.DeleteRow(loan, 4)) << "the last row in use";
+    EXPECT_EQ(dates(), "01 - 02 - - ");
+    EXPECT_EQ(loan.rowCount, 3);
+    EXPECT_FALSE(rules.DeleteRow(loan, 4));
+    EXPECT_TRUE(rules.DeleteRow(loan, 0));
+    EXPECT_EQ(dates(), "- 02 - - - ");
     Fill({});
-    for (int row = 0; row <= 200; ++row) session.grid.Set(row, kVarDateColumn, GridCell::OfText("x" + std::to_string(row)));
-    count = 200;
-    EXPECT_FALSE(InsertLoanRow(session.grid, count, 0, 200));
-    EXPECT_EQ(session.grid.At(200, kVarDateColumn).text, "x200");
-    EXPECT_TRUE(session.grid.At(201, kVarDateColumn).IsEmpty());
+    EXPECT_TRUE(rules.DeleteRow(loan, 0)) << "an empty table still deletes its first row";
+    EXPECT_EQ(loan.rowCount, 0);
+
+    // A row holding only a typed balance counts as in use.
+    Fill({{"01/07/2010"}, {"", 5}});
+    EXPECT_TRUE(rules.InsertRow(loan, 1));
+    EXPECT_EQ(loan.rows[2].balance, 5);
+
+    // A full table takes no more rows, so nothing falls off its end or into the spare rows.
+    Fill({});
+    for (int row = 0; row <= kVariableLoanRowLimit; ++row) loan.rows[static_cast<std::size_t>(row)].balance = row;
+    EXPECT_FALSE(rules.InsertRow(loan, 0));
+    EXPECT_EQ(loan.rows[200].balance, 200);
+    EXPECT_EQ(loan.rows[201], VariableLoanRow{});
+}
+
+TEST_F(VariableLoanTest, ClearEmptiesTheDataRowsOnly) {
+    Fill({{"01/07/2010", 1, 1}, {"02/07/2010", 2, 2}});
+    ASSERT_FALSE(Calculate(InterestMethod::Simple));
+    loan.rows[kVariableLoanRowLimit + 1].balance = 9;  // a spare row
+    VariableLoanTableRules().Clear(loan);
+    for (int row = 0; row <= kVariableLoanRowLimit; ++row) EXPECT_EQ(loan.rows[static_cast<std::size_t>(row)], VariableLoanRow{});
+    EXPECT_EQ(loan.totals.interest, 0);
+    EXPECT_EQ(loan.rowCount, 0);
+    EXPECT_EQ(loan.rows[kVariableLoanRowLimit + 1].balance, 9);
 }
 
 TEST_F(VariableLoanTest, LastRows) {
     Fill({{"01/07/2010"}, {"", 5, 0}, {"03/07/2010"}});
-    session.grid.Set(5, kVarRateColumn, GridCell::OfNumber(1));
-    session.grid.Set(201, kVarDateColumn, GridCell::OfText("01/01/2020"));  // a spare row
-    EXPECT_EQ(LastRowWithDate(session.grid, 200), 2);
-    EXPECT_EQ(LastRowInUse(session.grid, 200), 5);
+    loan.rows[5].rate = 1;
+    loan.rows[201].date = Day("01/01/2020");  // a spare row
+    EXPECT_EQ(LastRowWithDate(loan), 2);
+    EXPECT_EQ(LastRowInUse(loan), 5);
     Fill({});
-    EXPECT_EQ(LastRowWithDate(session.grid, 200), 0);
-    EXPECT_EQ(LastRowInUse(session.grid, 200), 0);
+    EXPECT_EQ(LastRowWithDate(loan), 0);
+    EXPECT_EQ(LastRowInUse(loan), 0);
 }
 
-TEST_F(VariableLoanTest, LoanDescription) {
+TEST_F(VariableLoanTest, LoanDescriptionAndMethodKeys) {
     EXPECT_EQ(VariableLoanDescription("Smith", InterestMethod::Simple), "Smith - (Simple Interest)");
     EXPECT_EQ(VariableLoanDescription("", InterestMethod::Compound), " - (Compound Interest)");
+    EXPECT_EQ(InterestMethodOfKey(" Compound "), InterestMethod::Compound);
+    EXPECT_EQ(InterestMethodOfKey("SIMPLE"), InterestMethod::Simple);
+    EXPECT_FALSE(InterestMethodOfKey("daily").has_value());
+    EXPECT_FALSE(InterestMethodOfKey("").has_value());
 }
 
 // ---------------------------------------------------------------- report mode 2
 
 TEST_F(VariableLoanTest, ReportShowsEveryRowWithRunningTotals) {
     Fill({{"01/07/2010", 100000, 8}, {"31/07/2010", 90000, 6.5}, {"31/08/2010", 0, 0}});
-    session.loanDescription = "Smith - (Simple Interest)";
-    ASSERT_TRUE(Calculate(InterestMethod::Simple));
+    loan.description = "Smith";
+    ASSERT_FALSE(Calculate(InterestMethod::Simple));
     const std::vector<std::string> expected = {
         Padded(31, "VARIABLE LOAN DETAILS", 85),
         Padded(31, std::string(21, '='), 85),
@@ -278,49 +390,69 @@ TEST_F(VariableLoanTest, ReportShowsEveryRowWithRunningTotals) {
         "31/07/2010         90000.00       6.50      679.45        679.45",
         "31/08/2010              -          -        496.85       1176.30",
     };
-    EXPECT_EQ(Report(kVariableLoanReportMode), expected);
+    EXPECT_EQ(Report(false), expected);
 }
 
-TEST_F(VariableLoanTest, ReportOfAnUncalculatedTableShowsItAsItStands) {
+TEST_F(VariableLoanTest, ReportOfAFailedCalculationShowsTheTableAsItStands) {
     Fill({{"1/07/2010", 5, 1.5}, {"", 7, 0}, {"03/07/2010", 0, 0}});
-    const std::vector<std::string> lines = Report(kVariableLoanReportMode);
+    PreparedReport prepared;
+    const Outcome outcome = VariableLoanTableRules().PrepareReport(loan, session, prepared);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->message, kBlankLines);
+    EXPECT_TRUE(prepared.Available());
+    const std::vector<std::string> lines = Report(false);
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[10], "01/07/2010             5.00       1.50         -             -  ");
     EXPECT_EQ(lines[11], "             7.00        -           -             -  ");
     EXPECT_EQ(lines[12].substr(0, 10), "03/07/2010");
 }
 
+TEST_F(VariableLoanTest, TheReportPrintsItsOwnCopyOfTheTable) {
+    Fill({{"01/07/2010", 100000, 8}, {"31/07/2010"}});
+    loan.description = "Before";
+    PreparedReport prepared;
+    ASSERT_FALSE(VariableLoanTableRules().PrepareReport(loan, session, prepared));
+    loan.description = "After";
+    VariableLoanTableRules().Clear(loan);
+    ReportDimensions(session, prepared);
+    ReportEngine engine(session, platform, prepared);
+    ASSERT_TRUE(engine.OpenReport());
+    std::string text;
+    std::vector<std::string> body;
+    while (!engine.AtEnd() && engine.ReadNextLine(text)) body.push_back(text);
+    const std::vector<std::string> heading = engine.HeadingLines(1);
+    engine.CloseReport();
+    EXPECT_EQ(heading.at(6), "Loan Description  - Before - (Simple Interest)");
+    ASSERT_EQ(body.size(), 2u);
+    EXPECT_EQ(body[1].substr(0, 10), "31/07/2010");
+}
+
 // ---------------------------------------------------------------- split loans
 
 TEST_F(VariableLoanTest, SplitLoanInterestForEachPart) {
-    Fill({{"01/07/2010", 60000, 8, 40000}, {"31/07/2010", 59400, 8, 39600}, {"31/08/2010", 0, 0, 0}},
-         kSplitLoanColumns);
-    ASSERT_TRUE(Calculate(InterestMethod::Simple, true)) << platform.LastText();
+    Fill({{"01/07/2010", 60000, 8, 40000}, {"31/07/2010", 59400, 8, 39600}, {"31/08/2010", 0, 0, 0}});
+    ASSERT_FALSE(Calculate(InterestMethod::Simple, true));
     // 60000 x 8 x 31 / 36500 = 407.67; 40000 x 8 x 31 / 36500 = 271.78
-    EXPECT_EQ(Shown(1, kSplitInterestAColumn), "407.67");
-    EXPECT_EQ(Shown(1, kSplitInterestBColumn), "271.78");
+    EXPECT_EQ(Shown(1, "interest", true), "407.67");
+    EXPECT_EQ(Shown(1, "interestB", true), "271.78");
     // 59400 x 8 x 31 / 36500 = 403.59; 39600 x 8 x 31 / 36500 = 269.06
-    EXPECT_EQ(Shown(2, kSplitInterestAColumn), "403.59");
-    EXPECT_EQ(Shown(2, kSplitInterestBColumn), "269.06");
-    EXPECT_NEAR(totals.interestA, 811.26, 1e-9);
-    EXPECT_NEAR(totals.interestB, 540.84, 1e-9);
-    EXPECT_NEAR(totals.interest, 1352.10, 1e-9);
+    EXPECT_EQ(Shown(2, "interest", true), "403.59");
+    EXPECT_EQ(Shown(2, "interestB", true), "269.06");
+    EXPECT_NEAR(loan.totals.interestA, 811.26, 1e-9);
+    EXPECT_NEAR(loan.totals.interestB, 540.84, 1e-9);
+    EXPECT_NEAR(loan.totals.interest, 1352.10, 1e-9);
     const double totalLoan[] = {100000, 99000, 0};
-    for (int row = 0; row <= 2; ++row) EXPECT_EQ(Interest(row, kSplitTotalLoanColumn), totalLoan[row]) << row;
+    for (int row = 0; row <= 2; ++row) EXPECT_EQ(loan.rows[static_cast<std::size_t>(row)].totalLoan, totalLoan[row]) << row;
 
-    ASSERT_TRUE(Calculate(InterestMethod::Compound, true));
+    ASSERT_FALSE(Calculate(InterestMethod::Compound, true));
     // (59400 + 407.67) x 8 x 31 / 36500 = 406.36; (39600 + 271.78) x 8 x 31 / 36500 = 270.91
-    EXPECT_EQ(Shown(2, kSplitInterestAColumn), "406.36");
-    EXPECT_EQ(Shown(2, kSplitInterestBColumn), "270.91");
+    EXPECT_EQ(Shown(2, "interest", true), "406.36");
+    EXPECT_EQ(Shown(2, "interestB", true), "270.91");
 }
 
 TEST_F(VariableLoanTest, SplitLoanReport) {
-    Fill({{"01/07/2010", 60000, 8, 40000}, {"31/07/2010", 59400, 8, 39600}, {"31/08/2010", 0, 0, 0}},
-         kSplitLoanColumns);
-    ASSERT_TRUE(Calculate(InterestMethod::Simple, true));
-    // The report works its Total Loan out from the balances, not from the calculated column.
-    session.grid.Set(0, kSplitTotalLoanColumn, GridCell{});
-    session.loanDescription = "Jones - (Simple Interest)";
+    Fill({{"01/07/2010", 60000, 8, 40000}, {"31/07/2010", 59400, 8, 39600}, {"31/08/2010", 0, 0, 0}});
+    loan.description = "Jones";
     const std::vector<std::string> expected = {
         Padded(35, "VARIABLE SPLIT LOAN DETAILS", 100),
         Padded(35, std::string(27, '='), 100),
@@ -339,7 +471,7 @@ TEST_F(VariableLoanTest, SplitLoanReport) {
         std::string(49, ' ') + " Totals      811.26    540.84   1352.10",
         std::string(60, ' ') + "========  ========  ========",
     };
-    EXPECT_EQ(Report(kSplitLoanReportMode), expected);
+    EXPECT_EQ(Report(true), expected);
 }
 
 struct ApportionCase {
@@ -375,14 +507,46 @@ TEST_F(VariableLoanTest, ApportionWithNothingToShareByIsRefused) {
 }
 
 TEST_F(VariableLoanTest, ApportionedRowIsWrittenIntoTheTable) {
-    Fill({{"01/07/2010", 60000, 8, 40000}, {"15/07/2010", 1, 1, 1}}, kSplitLoanColumns);
-    WriteRepaymentRow(session.grid, 1, "31/07/2010", {600, 400, 59400, 39600}, 7.5);
-    EXPECT_EQ(session.grid.At(1, kVarDateColumn).Display(), "31/07/2010");
-    EXPECT_EQ(session.grid.At(1, kSplitBalanceAColumn).Value(), 59400);
-    EXPECT_EQ(session.grid.At(1, kSplitBalanceBColumn).Value(), 39600);
-    EXPECT_EQ(session.grid.At(1, kVarRateColumn).Value(), 7.5);
-    WriteRepaymentRow(session.grid, 1, "", {600, 400, 1, 2}, 0);
-    EXPECT_EQ(session.grid.At(1, kVarDateColumn).Display(), "31/07/2010") << "no date typed: the row keeps its own";
+    Fill({{"01/07/2010", 60000, 8, 40000}, {"15/07/2010", 1, 1, 1}});
+    loan.rows[1].interest = 4;
+    RepaymentCase repayment{"31/07/2010", 1000, 7.5, {}};
+    ASSERT_FALSE(ApportionIntoRow(loan, 1, repayment, session.dates));
+    EXPECT_EQ(repayment.apportioned.shareA, 600);
+    EXPECT_EQ(Shown(1, "date", true), "31/07/2010");
+    EXPECT_EQ(loan.rows[1].balance, 59400);
+    EXPECT_EQ(loan.rows[1].balanceB, 39600);
+    EXPECT_EQ(loan.rows[1].rate, 7.5);
+    EXPECT_EQ(loan.rows[1].interest, 4) << "the calculated cells stay until the next Calculate";
+
+    repayment = {"", 0, 0, {}};
+    ASSERT_FALSE(ApportionIntoRow(loan, 1, repayment, session.dates));
+    EXPECT_EQ(Shown(1, "date", true), "31/07/2010") << "no date typed: the row keeps its own";
+
+    // A date that is not one, and balances with nothing to share by, write nothing.
+    const VariableLoanTable before = loan;
+    repayment = {"99/99", 100, 6, {}};
+    Outcome refused = ApportionIntoRow(loan, 1, repayment, session.dates);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message, "Invalid Date");
+    EXPECT_EQ(refused->field, "date");
+    repayment = {"01/08/2010", 100, 6, {}};
+    refused = ApportionIntoRow(loan, 3, repayment, session.dates);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message, kBothBalancesZeroText);
+    EXPECT_EQ(loan.rows, before.rows);
+    EXPECT_THROW(ApportionIntoRow(loan, 0, repayment, session.dates), GridRangeError);
+    EXPECT_THROW(ApportionIntoRow(loan, kVariableLoanTableRows, repayment, session.dates), GridRangeError);
+}
+
+TEST_F(VariableLoanTest, ARepaymentRateOutsideNoughtToAHundredIsRefusedQuietly) {
+    for (double rate : {-0.01, 100.01}) {
+        const Outcome refused = LeaveRepaymentRate({"", 0, rate, {}});
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message, "");
+        EXPECT_EQ(refused->field, "rate");
+    }
+    EXPECT_FALSE(LeaveRepaymentRate({"", 0, 0, {}}));
+    EXPECT_FALSE(LeaveRepaymentRate({"", 0, 100, {}}));
 }
 
 }  // namespace

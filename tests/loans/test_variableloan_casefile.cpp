@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "calculators/casefile.h"
-#include "calculators/reportcatalog.h"
 #include "casebench.h"
+#include "loans/variableloan.h"
 #include "recordingplatform.h"
 #include "shell/dates.h"
 #include "shell/session.h"
@@ -20,7 +20,6 @@ protected:
     VariableLoanCaseTest() {
         session.dates = DateSettingsFor('d');
         session.sessionDate = "15/08/2010";
-        InstallReportGenerators(ReportModeTable::Instance());
     }
 
     CaseOutcome Read(const std::string& text) { return ReadCase(bench.context, text, kind); }
@@ -56,7 +55,9 @@ TEST_F(VariableLoanCaseTest, SolvePrintsEachRowsInterestAndTheTotal) {
     EXPECT_TRUE(Has(printed, "totalInterest=1363.52")) << printed;
     EXPECT_TRUE(Has(printed, "method=compound")) << printed;
     EXPECT_TRUE(Has(printed, "description=Smith")) << printed;
-    EXPECT_EQ(session.loanDescription, "Smith - (Compound Interest)");
+    const VariableLoanCase& loan = bench.cases.Get<VariableLoanCase>();
+    EXPECT_EQ(loan.description, "Smith");
+    EXPECT_EQ(loan.method, InterestMethod::Compound);
 
     // What solve prints is itself a case that gives the same results.
     testing::CaseBench again(session.sessionDate);
@@ -157,20 +158,20 @@ struct BadCase {
 TEST_F(VariableLoanCaseTest, BadCasesNameTheirFault) {
     const BadCase cases[] = {
         {"unknown method", "[VariableLoan]\nmethod=daily\nrow0=01/07/2010, 1, 1\n", CaseStatus::BadCase,
-         "method: \"daily\" is not simple or compound"},
+         "line 2: method: \"daily\" is not simple or compound"},
         {"too few fields", "[VariableLoan]\nrow0=01/07/2010, 100000\n", CaseStatus::BadCase,
-         "row0: \"01/07/2010, 100000\" is not date, loan balance, rate (%) (e.g. 01/07/2010, 100000, 8)"},
+         "line 2: row0: \"01/07/2010, 100000\" is not date, loan balance, rate (%) (e.g. 01/07/2010, 100000, 8)"},
         {"split rows have four fields", "[SplitLoan]\nrow0=01/07/2010, 100000, 8\n", CaseStatus::BadCase,
-         "row0: \"01/07/2010, 100000, 8\" is not date, balance A, balance B, rate (%) (e.g. 01/07/2010, 60000, "
+         "line 2: row0: \"01/07/2010, 100000, 8\" is not date, balance A, balance B, rate (%) (e.g. 01/07/2010, 60000, "
          "40000, 8)"},
         {"not a date", "[VariableLoan]\nrow0=31/02/2010, 1, 1\n", CaseStatus::BadCase,
-         "row0: date \"31/02/2010\" is not a date (dd/mm/yyyy)"},
+         "line 2: row0: date \"31/02/2010\" is not a date (dd/mm/yyyy)"},
         {"not a number", "[VariableLoan]\nrow0=01/07/2010, 1,000, 8\n", CaseStatus::BadCase,
-         "row0: \"01/07/2010, 1,000, 8\" is not date, loan balance, rate (%) (e.g. 01/07/2010, 100000, 8)"},
+         "line 2: row0: \"01/07/2010, 1,000, 8\" is not date, loan balance, rate (%) (e.g. 01/07/2010, 100000, 8)"},
         {"junk after a number", "[VariableLoan]\nrow4=01/07/2010, 12abc, 8\n", CaseStatus::BadCase,
-         "row4: loan balance \"12abc\" is not a number (below 1e15)"},
+         "line 2: row4: loan balance \"12abc\" is not a number (below 1e15)"},
         {"a number no box could hold", "[VariableLoan]\nrow0=01/07/2010, 1e300, 8\n", CaseStatus::BadCase,
-         "row0: loan balance \"1e300\" is not a number (below 1e15)"},
+         "line 2: row0: loan balance \"1e300\" is not a number (below 1e15)"},
         {"no row beyond the row limit", "[VariableLoan]\nrow201=01/07/2010, 1, 1\n", CaseStatus::BadCase,
          "line 2: key \"row201\" in [VariableLoan] is out of range (rowN takes N = 0..200)"},
         {"no first row", "[VariableLoan]\nrow1=01/07/2010, 1, 1\n", CaseStatus::NoSolution,

@@ -1,55 +1,71 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "shell/gridtable.h"
 
 namespace kaltor {
 namespace {
 
-TEST(GridCell, ValueAndDisplayOfEachKind) {
-    EXPECT_EQ(GridCell{}.Value(), 0);
-    EXPECT_EQ(GridCell{}.Display(), "");
-    EXPECT_EQ(GridCell::OfText("12.5 units").Value(), 12.5);
-    EXPECT_EQ(GridCell::OfText("12.5 units").Display(), "12.5 units");
-    EXPECT_EQ(GridCell::OfText("none").Value(), 0);
-    EXPECT_EQ(GridCell::OfNumber(-1500.25).Value(), -1500.25);
-    EXPECT_EQ(GridCell::OfNumber(-1500.25).Display(), "-1500.25");
-    EXPECT_EQ(GridCell::OfNumber(0.1 + 0.2).Display(), "0.3");
+struct Cell {
+    int value = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+std::vector<Cell> Rows(std::initializer_list<int> values) {
+    std::vector<Cell> rows;
+    for (int v : values) rows.push_back({v});
+    return rows;
 }
 
-TEST(GridTable, CellsRowsAndBounds) {
-    GridTable table;
-    EXPECT_TRUE(table.At(0, 0).IsEmpty());
-    table.Reset(3, 2);
-    EXPECT_EQ(table.Rows(), 3);
-    EXPECT_EQ(table.Columns(), 2);
-    table.Set(0, 0, GridCell::OfText("01/07/2015"));
-    table.Set(0, 1, GridCell::OfNumber(100));
-    table.Set(2, 1, GridCell::OfNumber(7));
-    EXPECT_EQ(table.At(0, 0).Display(), "01/07/2015");
-    EXPECT_EQ(table.At(2, 1).Value(), 7);
-
-    // Out of range: reads give an empty cell, writes change nothing.
-    for (auto [r, c] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}, {100000, 100000}}) {
-        EXPECT_TRUE(table.At(r, c).IsEmpty()) << r << "," << c;
-        table.Set(r, c, GridCell::OfNumber(99));
+TEST(GridTable, RowsOutsideTheTableAreRefusedLoudly) {
+    std::vector<Cell> rows = Rows({1, 2, 3});
+    GridRow(rows, 2).value = 30;
+    EXPECT_EQ(rows[2].value, 30);
+    for (long index : {-1L, 3L, 100000L}) {
+        SCOPED_TRACE(index);
+        EXPECT_THROW(GridRow(rows, index).value = 99, GridRangeError);
+        const std::vector<Cell>& shown = rows;
+        EXPECT_THROW((void)GridRow(shown, index), GridRangeError);
     }
-    EXPECT_EQ(table.At(0, 1).Value(), 100);
-    EXPECT_EQ(table.At(1, 0).IsEmpty(), true);
+    EXPECT_EQ(rows, Rows({1, 2, 30}));
+    try {
+        GridRow(rows, 7);
+        FAIL() << "no error for row 7";
+    } catch (const GridRangeError& e) {
+        EXPECT_STREQ(e.what(), "row 7 lies outside the table (0 to 2)");
+        EXPECT_EQ(e.Index(), 7);
+        EXPECT_EQ(e.Size(), 3u);
+    }
+    std::vector<Cell> none;
+    EXPECT_THROW(GridRow(none, 0), GridRangeError);
+    try {
+        CheckGridIndex(4, 0, "column");
+        FAIL() << "no error for column 4";
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "column 4 lies outside the table (the table has none)");
+    }
+}
 
-    table.CopyRow(0, 1);
-    EXPECT_EQ(table.At(1, 0).Display(), "01/07/2015");
-    EXPECT_EQ(table.At(1, 1).Value(), 100);
-    table.CopyRow(0, 5);  // ignored
-    table.ClearRow(0);
-    EXPECT_TRUE(table.At(0, 0).IsEmpty());
-    EXPECT_TRUE(table.At(0, 1).IsEmpty());
-    EXPECT_EQ(table.At(1, 1).Value(), 100);  // the copy is its own
+TEST(GridTable, OpeningAndClosingRows) {
+    std::vector<Cell> rows = Rows({1, 2, 3, 0, 0});
+    OpenGridRow(rows, 1, 2);  // rows 1..2 move down, row 1 is new
+    EXPECT_EQ(rows, Rows({1, 0, 2, 3, 0}));
+    OpenGridRow(rows, 3, 3);  // at the last row in use
+    EXPECT_EQ(rows, Rows({1, 0, 2, 0, 3}));
+    CloseGridRow(rows, 0, 4);
+    EXPECT_EQ(rows, Rows({0, 2, 0, 3, 0}));
+    CloseGridRow(rows, 4, 4);  // the last row only empties
+    EXPECT_EQ(rows, Rows({0, 2, 0, 3, 0}));
 
-    table.Reset(2, 2);
-    EXPECT_TRUE(table.At(1, 1).IsEmpty());
-    table.Reset(-4, 3);
-    EXPECT_EQ(table.Rows(), 0);
-    EXPECT_TRUE(table.At(0, 0).IsEmpty());
+    // A row that would be pushed past the end is an error, not a silently lost row.
+    rows = Rows({1, 2, 3});
+    EXPECT_THROW(OpenGridRow(rows, 0, 2), GridRangeError);
+    EXPECT_THROW(OpenGridRow(rows, -1, 0), GridRangeError);
+    EXPECT_THROW(CloseGridRow(rows, 1, 3), GridRangeError);
+    EXPECT_THROW(CloseGridRow(rows, 5, 2), GridRangeError);
+    EXPECT_EQ(rows, Rows({1, 2, 3}));
 }
 
 }  // namespace

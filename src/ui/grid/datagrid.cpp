@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
@@ -59,7 +61,50 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(t
 
 void DataGrid::SetColumns(const QStringList& captions) {
     model_->SetColumns(captions);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    widths_ = QList<int>(captions.size(), 12);
+    FitColumns();
+}
+
+void DataGrid::SetColumnWidths(const QList<int>& characters) {
+    for (int c = 0; c < widths_.size() && c < characters.size(); ++c) widths_[c] = std::max(characters[c], 1);
+    FitColumns();
+}
+
+int DataGrid::ColumnCharacters(int column) const { return widths_.value(column, 20); }
+
+void DataGrid::FitColumns() {
+    if (widths_.isEmpty()) return;
+    // A column is as wide as its characters or its caption, whichever is wider.
+    const QFontMetrics text(font());
+    const QFontMetrics caption(horizontalHeader()->font());
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
+    QList<int> least;
+    int total = 0;
+    for (int c = 0; c < widths_.size(); ++c) {
+        const int forText = text.horizontalAdvance(QString(widths_[c], QLatin1Char('0'))) + padding;
+        const int forCaption = caption.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + padding;
+        least << std::max(forText, forCaption);
+        total += least.back();
+    }
+    // Every column shows whole: the grid is never narrower than its columns.
+    setMinimumWidth(total + verticalHeader()->sizeHint().width() + verticalScrollBar()->sizeHint().width() +
+                    2 * frameWidth());
+    const int room = viewport()->width();
+    int used = 0;
+    for (int c = 0; c < least.size(); ++c) {
+        int width = least[c];
+        if (room > total) {
+            // The last column takes what rounding left over, so the columns fill the grid.
+            width = c + 1 == least.size() ? room - used : least[c] * room / total;
+        }
+        horizontalHeader()->resizeSection(c, width);
+        used += width;
+    }
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    FitColumns();
 }
 
 void DataGrid::SetCalculatedColumns(const QList<int>& columns) { model_->SetCalculatedColumns(columns); }
@@ -74,7 +119,7 @@ int DataGrid::ColumnCount() const { return model_->columnCount(); }
 
 void DataGrid::AppendRow() { model_->AppendRow(); }
 
-void DataGrid::SetRowSupplier(RowSupplier supplier) { model_->SetRowSupplier(std::move(supplier)); }
+void DataGrid::SetCellSupplier(CellSupplier supplier) { model_->SetCellSupplier(std::move(supplier)); }
 
 void DataGrid::Refresh() {
     model_->Refresh();

@@ -14,8 +14,9 @@ class GridModel;
 class Platform;
 
 // The data grid of every table window: a table view over an unbound model that asks
-// the window for each row, with the window in charge of every key, of what an edit
-// stores and of where Enter moves. Rows and columns count from 0.
+// the window for each cell it shows, with the window in charge of every key, of what an
+// edit stores and of where Enter moves. Rows and columns count from 0. Windows describe
+// their columns to a GridAdapter (gridadapter.h), which sets all of this up.
 //
 // Editing starts when a cell becomes current or when a key is typed on it, with the
 // cell's whole text selected, so that a table can be filled from the keyboard alone.
@@ -26,8 +27,8 @@ public:
         Enter,  // the user pressed Enter in the cell
         Leave,  // the user left a cell they had typed in (Tab, arrows, mouse)
     };
-    // The texts of one row of the window's table, a text per column.
-    using RowSupplier = std::function<QStringList(int row)>;
+    // The text of one cell of the window's table.
+    using CellSupplier = std::function<QString(int row, int column)>;
     // Sees every key typed in the grid first; true swallows it.
     using KeyHandler = std::function<bool(QKeyEvent* key, int column)>;
     // Stores an edit in the window's table and returns true, or returns false to refuse
@@ -41,6 +42,10 @@ public:
     explicit DataGrid(QWidget* parent = nullptr);
 
     void SetColumns(const QStringList& captions);
+    // The width of each column in characters; it is also the most a cell's editor takes.
+    // A grid wider than the columns shares the room out in proportion to these widths.
+    void SetColumnWidths(const QList<int>& characters);
+    int ColumnCharacters(int column) const;
     // Columns the window works out: shown, never typed in.
     void SetCalculatedColumns(const QList<int>& columns);
     void SetColumnAlignment(int column, Qt::Alignment alignment);
@@ -49,7 +54,7 @@ public:
     int ColumnCount() const;
     void AppendRow();
 
-    void SetRowSupplier(RowSupplier supplier);
+    void SetCellSupplier(CellSupplier supplier);
     void SetKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
     void SetCommitHandler(CommitHandler handler) { commitHandler_ = std::move(handler); }
     void SetEnterHandler(EnterHandler handler) { enterHandler_ = std::move(handler); }
@@ -78,6 +83,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyboardSearch(const QString& search) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     QWidget* EditorWidget() const { return editor_; }
 
@@ -88,12 +94,14 @@ private:
     void EnterPressed();
     void EditorOpened(QWidget* editor) { editor_ = editor; }
     void StartEditing();
+    void FitColumns();
 
     GridModel* model_;
     KeyHandler keyHandler_;
     CommitHandler commitHandler_;
     EnterHandler enterHandler_;
     QPointer<QWidget> editor_;
+    QList<int> widths_;
     bool forwarding_ = false;   // a key on its way from the view into a new editor
     bool inEnter_ = false;
 };

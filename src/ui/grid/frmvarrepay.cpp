@@ -3,14 +3,13 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "loans/splitloan.h"
-#include "shell/messages.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -34,36 +33,52 @@ QLabel* MakeFigure(QWidget* parent, const char* name) {
 QLineEdit* MakeBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(15);
     return box;
 }
 
-bool RateInRange(double rate) { return rate >= 0 && rate <= 100; }
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
 
 }  // namespace
 
-frmvarrepay::frmvarrepay(AppContext& context, int row, QWidget* parent) : KaltorDialog(context, parent), row_(row) {
+frmvarrepay::frmvarrepay(AppContext& context, VariableLoanTable& loan, int row, QWidget* parent)
+    : KaltorDialog(context, parent), loan_(loan), row_(row) {
     setObjectName(QStringLiteral("frmvarrepay"));
     setWindowTitle(QStringLiteral("Variable Loan Repayment Apportion"));
     BuildControls();
     Load();
 }
 
+const Field<RepaymentCase>& frmvarrepay::FieldOf(const char* key) const {
+    const Field<RepaymentCase>* field = FindField(RepaymentFields(), key);
+    if (!field) throw std::logic_error(std::string("no repayment field ") + key);
+    return *field;
+}
+
 void frmvarrepay::BuildControls() {
     auto* root = new QVBoxLayout(this);
     auto* inputs = new QGridLayout;
-    lbldate = MakeLabel(this, "lbldate", QStringLiteral("Date of Repayment"));
+    lbldate = MakeLabel(this, "lbldate", QStringLiteral("&Date of Repayment"));
     txtdate = MakeBox(this, "txtdate");
-    lblamt = MakeLabel(this, "lblamt", QStringLiteral("Repayment Amount"));
+    lblamt = MakeLabel(this, "lblamt", QStringLiteral("Repayment &Amount"));
     txtamt = MakeBox(this, "txtamt");
-    lblint = MakeLabel(this, "lblint", QStringLiteral("Interest"));
+    lblint = MakeLabel(this, "lblint", QStringLiteral("&Interest"));
     txtint = MakeBox(this, "txtint");
+    lbldate->setBuddy(txtdate);
+    lblamt->setBuddy(txtamt);
+    lblint->setBuddy(txtint);
     inputs->addWidget(lbldate, 0, 0);
     inputs->addWidget(txtdate, 0, 1);
     inputs->addWidget(lblamt, 1, 0);
     inputs->addWidget(txtamt, 1, 1);
     inputs->addWidget(lblint, 2, 0);
     inputs->addWidget(txtint, 2, 1);
+    inputs->setColumnStretch(2, 1);
     root->addLayout(inputs);
 
     auto* figures = new QGridLayout;
@@ -87,11 +102,8 @@ void frmvarrepay::BuildControls() {
     root->addLayout(figures);
 
     auto* buttons = new QHBoxLayout;
-    cmdapp = new QPushButton(QStringLiteral("Apportion"), this);
-    cmdapp->setObjectName(QStringLiteral("cmdapp"));
-    cmdCancel = new QPushButton(QStringLiteral("&Exit"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    cmdapp = MakeButton(this, "cmdapp", QStringLiteral("A&pportion"));
+    cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("&Exit"));
     buttons->addWidget(cmdapp);
     buttons->addWidget(cmdCancel);
     root->addLayout(buttons);
@@ -100,59 +112,54 @@ void frmvarrepay::BuildControls() {
     lblh1->setWordWrap(true);
     root->addWidget(lblh1);
 
-    connect(txtdate, &QLineEdit::textChanged, this, [this](const QString& text) { repaymentDate_ = FromQt(text); });
-    connect(txtamt, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const std::string typed = FromQt(text);
-        if (IsNumeric(typed)) amount_ = LeadingNumber(typed);
-    });
-    connect(txtint, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const std::string typed = FromQt(text);
-        if (IsNumeric(typed)) rate_ = LeadingNumber(typed);
-    });
+    for (const auto& [box, key] : {std::pair{txtdate, "date"}, std::pair{txtamt, "amount"}, std::pair{txtint, "rate"}}) {
+        const Field<RepaymentCase>& field = FieldOf(key);
+        BindField(box, field);
+        connect(box, &QLineEdit::textChanged, this,
+                [this, &field](const QString& text) { TypeField(repayment_, field, FromQt(text)); });
+    }
     connect(cmdapp, &QPushButton::clicked, this, &frmvarrepay::Apportion);
     connect(cmdCancel, &QPushButton::clicked, this, &frmvarrepay::reject);
-
-    MakeDateBox(txtdate);
-    SetKeyKind(txtamt, KeyKind::Decimal);
-    SetKeyKind(txtint, KeyKind::Decimal);
+    txtint->installEventFilter(this);
+    cmdapp->installEventFilter(this);
     SetEnterChain({txtdate, txtamt, txtint, cmdapp});
 }
 
 void frmvarrepay::Load() {
-    txtdate->clear();
-    repaymentDate_.clear();
-    txtamt->setText(QStringLiteral("0"));
-    amount_ = 0;
-    const GridTable& table = Session().grid;
-    lblloanabal->setText(ToQt(table.At(row_ - 1, kSplitBalanceAColumn).Display()));
-    lblloanbbal->setText(ToQt(table.At(row_ - 1, kSplitBalanceBColumn).Display()));
+    repayment_ = RepaymentCase{};
+    for (const auto& [box, key] : {std::pair{txtdate, "date"}, std::pair{txtamt, "amount"}, std::pair{txtint, "rate"}}) {
+        box->setText(ToQt(FieldOf(key).defaultText));
+    }
+    // The opening balances as the grid shows them.
+    const VariableLoanRow& before = GridRow(loan_.rows, row_ - 1);
+    const LoanTableRules& rules = SplitLoanTableRules();
+    lblloanabal->setText(ToQt(rules.CellText(before, "balance", Session().dates)));
+    lblloanbbal->setText(ToQt(rules.CellText(before, "balanceB", Session().dates)));
     lblaapc->setText(QStringLiteral("0"));
     lblbapc->setText(QStringLiteral("0"));
     lblaclose->clear();
     lblbclose->clear();
-    txtint->setText(QStringLiteral("0"));
-    rate_ = 0;
 }
 
 void frmvarrepay::Apportion() {
-    GridTable& table = Session().grid;
-    std::string why;
-    const auto result = ApportionRepayment(table.At(row_ - 1, kSplitBalanceAColumn).Value(),
-                                           table.At(row_ - 1, kSplitBalanceBColumn).Value(), amount_, &why);
-    if (!result) {
-        ValidationWarning(GetPlatform(), Session(), why);
-        return;
-    }
-    lblaapc->setText(ToQt(PlainNumber(result->shareA)));
-    lblbapc->setText(ToQt(PlainNumber(result->shareB)));
-    lblaclose->setText(ToQt(PlainNumber(result->closingA)));
-    lblbclose->setText(ToQt(PlainNumber(result->closingB)));
-    // A date that is not one goes in as typed: the next Calculate reports it.
-    WriteRepaymentRow(table, row_, repaymentDate_, *result, rate_);
+    if (!ShowProblem(ApportionIntoRow(loan_, row_, repayment_, Session().dates))) return;
+    const RepaymentApportion& shared = repayment_.apportioned;
+    lblaapc->setText(ToQt(PlainNumber(shared.shareA)));
+    lblbapc->setText(ToQt(PlainNumber(shared.shareB)));
+    lblaclose->setText(ToQt(PlainNumber(shared.closingA)));
+    lblbclose->setText(ToQt(PlainNumber(shared.closingB)));
 }
 
 bool frmvarrepay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtint && event->type() == QEvent::FocusOut && isVisible() && !RateInRange(rate_)) {
+    // The Enter chain ends on Apportion, which no default button may take over: Enter presses it.
+    if (watched == cmdapp && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Apportion();
+            return true;
+        }
+    }
+    if (watched == txtint && event->type() == QEvent::FocusOut && isVisible() && LeaveRepaymentRate(repayment_)) {
         QTimer::singleShot(0, this, [this] {
             if (isVisible()) txtint->setFocus(Qt::OtherFocusReason);
         });

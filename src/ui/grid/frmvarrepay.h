@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include "base/kaltordialog.h"
+#include "loans/splitloan.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,11 +10,11 @@ namespace kaltor {
 
 // "Variable Loan Repayment Apportion": shares a repayment between loans A and B of the
 // split-balance loan in proportion to the balances of the row above `row`, and writes
-// the repayment's date, the closing balances and the rate into row `row`.
+// the repayment's date, the closing balances and the rate into row `row` of the loan.
 class frmvarrepay : public KaltorDialog {
     Q_OBJECT
 public:
-    frmvarrepay(AppContext& context, int row, QWidget* parent = nullptr);
+    frmvarrepay(AppContext& context, VariableLoanTable& loan, int row, QWidget* parent = nullptr);
 
     void Apportion();
 
@@ -25,11 +24,11 @@ protected:
 private:
     void BuildControls();
     void Load();
+    const Field<RepaymentCase>& FieldOf(const char* key) const;
 
+    VariableLoanTable& loan_;
     int row_;
-    std::string repaymentDate_;   // empty: none typed
-    double amount_ = 0;
-    double rate_ = 0;
+    RepaymentCase repayment_;
 
     QLabel* lbldate = nullptr;
     QLineEdit* txtdate = nullptr;

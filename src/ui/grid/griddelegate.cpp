@@ -12,6 +12,7 @@ GridDelegate::GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(gr
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
     auto* editor = new GridEditor(parent);
     editor->setObjectName(QStringLiteral("gridEditor"));
+    editor->setMaxLength(grid_->ColumnCharacters(index.column()));
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
     if (alignment.isValid()) editor->setAlignment(alignment.value<Qt::Alignment>());
     grid_->EditorOpened(editor);

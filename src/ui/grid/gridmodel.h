@@ -1,18 +1,18 @@
 #pragma once
 #include <QAbstractTableModel>
-#include <QHash>
-#include <QSet>
+#include <QList>
 #include <QStringList>
 #include <functional>
 
 namespace kaltor {
 
 // The unbound model behind DataGrid: it keeps no cells of its own and asks the window's
-// row supplier for a row whenever the view needs one.
+// cell supplier for a cell whenever the view needs one, so a table of thousands of rows
+// costs only the cells on the screen.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using RowSupplier = std::function<QStringList(int row)>;
+    using CellSupplier = std::function<QString(int row, int column)>;
     // Stores an edit; false refuses it (the cell then shows what it showed before).
     using Commit = std::function<bool(int row, int column, const QString& text)>;
 
@@ -21,10 +21,11 @@ public:
     void SetColumns(const QStringList& captions);
     void SetCalculatedColumns(const QList<int>& columns);
     bool IsCalculated(int column) const { return calculated_.contains(column); }
-    void SetAlignment(int column, Qt::Alignment alignment) { alignments_.insert(column, alignment); }
+    void SetAlignment(int column, Qt::Alignment alignment);
+    // Rows are added or removed at the end; the current cell stays where it is.
     void SetRowCount(int rows);
     void AppendRow();
-    void SetRowSupplier(RowSupplier supplier) { supplier_ = std::move(supplier); }
+    void SetCellSupplier(CellSupplier supplier) { supplier_ = std::move(supplier); }
     void SetCommit(Commit commit) { commit_ = std::move(commit); }
     // The view asks again for every row.
     void Refresh();
@@ -39,10 +40,10 @@ public:
 
 private:
     QStringList captions_;
-    QSet<int> calculated_;
-    QHash<int, Qt::Alignment> alignments_;
+    QList<int> calculated_;
+    QList<Qt::Alignment> alignments_;
     int rows_ = 0;
-    RowSupplier supplier_;
+    CellSupplier supplier_;
     Commit commit_;
 };
 

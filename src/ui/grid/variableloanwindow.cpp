@@ -2,10 +2,8 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,13 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "frmvarrepay.h"
 #include "loans/splitloan.h"
 #include "shell/busypointer.h"
-#include "shell/dates.h"
-#include "shell/messages.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -30,6 +25,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
+    button->setDefault(false);
     return button;
 }
 
@@ -42,50 +38,57 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption = {}
 QLabel* MakeTotal(QWidget* parent, const char* name) {
     QLabel* label = MakeLabel(parent, name, QStringLiteral("0"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(100);
+    label->setMinimumWidth(110);
     label->setFrameShape(QFrame::StyledPanel);
     return label;
+}
+
+QString Caption(const std::string& key, bool split) {
+    if (key == "date") return QStringLiteral("Date");
+    if (key == "balance") return split ? QStringLiteral("Loan Balance A") : QStringLiteral("Loan Balance");
+    if (key == "balanceB") return QStringLiteral("Loan Balance B");
+    if (key == "rate") return QStringLiteral("Rate (%)");
+    if (key == "interest") return split ? QStringLiteral("Interest A") : QStringLiteral("Interest");
+    if (key == "interestB") return QStringLiteral("Interest B");
+    return QStringLiteral("Total Loan");
 }
 
 }  // namespace
 
 VariableLoanWindow::VariableLoanWindow(AppContext& context, bool split, QWidget* parent)
-    : KaltorDialog(context, parent), split_(split) {
-    if (split_) {
-        columns_ = {{QStringLiteral("Date"), kVarDateColumn, CellKind::Date},
-                    {QStringLiteral("Loan Balance A"), kSplitBalanceAColumn, CellKind::Balance},
-                    {QStringLiteral("Loan Balance B"), kSplitBalanceBColumn, CellKind::Balance},
-                    {QStringLiteral("Rate (%)"), kVarRateColumn, CellKind::Rate},
-                    {QStringLiteral("Interest A"), kSplitInterestAColumn, CellKind::Calculated},
-                    {QStringLiteral("Interest B"), kSplitInterestBColumn, CellKind::Calculated},
-                    {QStringLiteral("Total Loan"), kSplitTotalLoanColumn, CellKind::Calculated}};
+    : KaltorDialog(context, parent), rules_(split ? SplitLoanTableRules() : VariableLoanTableRules()) {
+    // Each window keeps its own case; opening the window starts it afresh.
+    if (split) {
+        SplitLoanCase& loan = Cases().Get<SplitLoanCase>();
+        loan = SplitLoanRules().NewCase(Session());
+        loan_ = &loan;
+        prepare_ = [this, &loan](PreparedReport& report) {
+            return SplitLoanRules().PrepareReport(loan, Session(), report);
+        };
+        type_ = [this, &loan](const std::string& key, const std::string& text) {
+            SplitLoanRules().Type(loan, key, text, Session());
+        };
     } else {
-        columns_ = {{QStringLiteral("Date"), kVarDateColumn, CellKind::Date},
-                    {QStringLiteral("Loan Balance"), kVarBalanceColumn, CellKind::Balance},
-                    {QStringLiteral("Rate (%)"), kVarRateColumn, CellKind::Rate},
-                    {QStringLiteral("Interest"), kVarInterestColumn, CellKind::Calculated}};
+        VariableLoanCase& loan = Cases().Get<VariableLoanCase>();
+        loan = VariableLoanRules().NewCase(Session());
+        loan_ = &loan;
+        prepare_ = [this, &loan](PreparedReport& report) {
+            return VariableLoanRules().PrepareReport(loan, Session(), report);
+        };
+        type_ = [this, &loan](const std::string& key, const std::string& text) {
+            VariableLoanRules().Type(loan, key, text, Session());
+        };
     }
     BuildControls();
+    BuildGrid();
     Load();
 }
 
-VariableLoanWindow::~VariableLoanWindow() {
-    // Hiding the base dialog still commits an open edit; this part of the window is gone by then.
-    SSDG1->SetRowSupplier({});
-    SSDG1->SetKeyHandler({});
-    SSDG1->SetCommitHandler({});
-    SSDG1->SetEnterHandler({});
-}
-
-GridTable& VariableLoanWindow::Table() { return Session().grid; }
-
-int VariableLoanWindow::RowLimit() { return VariableLoanRowLimit(Session()); }
-
-const VariableLoanWindow::GridColumn& VariableLoanWindow::ColumnAt(int gridColumn) const {
-    return columns_[std::clamp<qsizetype>(gridColumn, 0, columns_.size() - 1)];
-}
+// The adapter goes first: hiding the base dialog still commits an open edit.
+VariableLoanWindow::~VariableLoanWindow() { grid_.reset(); }
 
 void VariableLoanWindow::BuildControls() {
+    const bool split = rules_.Split();
     auto* root = new QVBoxLayout(this);
 
     menuBar_ = new QMenuBar(this);
@@ -102,10 +105,9 @@ void VariableLoanWindow::BuildControls() {
     root->setMenuBar(menuBar_);
 
     auto* descriptionRow = new QHBoxLayout;
-    lbldesc = MakeLabel(this, "lbldesc", QStringLiteral("Loan Description -"));
+    lbldesc = MakeLabel(this, "lbldesc", QStringLiteral("L&oan Description -"));
     txtdescr = new QLineEdit(this);
     txtdescr->setObjectName(QStringLiteral("txtdescr"));
-    txtdescr->setMaxLength(60);
     lbldesc->setBuddy(txtdescr);
     descriptionRow->addWidget(lbldesc);
     descriptionRow->addWidget(txtdescr, 1);
@@ -117,7 +119,7 @@ void VariableLoanWindow::BuildControls() {
     auto* gridLayout = new QVBoxLayout(f3dgrid);
     SSDG1 = new DataGrid(f3dgrid);
     SSDG1->setObjectName(QStringLiteral("SSDG1"));
-    SSDG1->setMinimumSize(split_ ? 760 : 520, 360);
+    SSDG1->setMinimumHeight(360);
     gridLayout->addWidget(SSDG1);
     middle->addWidget(f3dgrid, 1);
 
@@ -139,15 +141,16 @@ void VariableLoanWindow::BuildControls() {
     side->addWidget(c3drb);
     side->addWidget(c3dri);
     cmdcalc = MakeButton(this, "cmdcalc", QStringLiteral("Calcul&ate"));
-    cmdinsrow = MakeButton(this, "cmdinsrow", QStringLiteral("&Insert Row"));
+    // "I" belongs to Repeat Interest.
+    cmdinsrow = MakeButton(this, "cmdinsrow", QStringLiteral("I&nsert Row"));
     cmddelRow = MakeButton(this, "cmddelRow", QStringLiteral("&Delete Row"));
     cmdClear = MakeButton(this, "cmdClear", QStringLiteral("C&lear"));
     cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
     side->addWidget(cmdcalc);
     side->addWidget(cmdinsrow);
     side->addWidget(cmddelRow);
-    if (split_) {
-        cmdapport = MakeButton(this, "cmdapport", QStringLiteral("Apportion Repayment"));
+    if (split) {
+        cmdapport = MakeButton(this, "cmdapport", QStringLiteral("A&pportion Repayment"));
         side->addWidget(cmdapport);
     }
     side->addWidget(cmdClear);
@@ -156,12 +159,12 @@ void VariableLoanWindow::BuildControls() {
     middle->addLayout(side);
     root->addLayout(middle, 1);
 
-    f3dtotal = new QGroupBox(split_ ? QStringLiteral("Interest       A                  B            TOTAL ")
-                                    : QStringLiteral("Total Interest"),
+    f3dtotal = new QGroupBox(split ? QStringLiteral("Interest       A                  B            TOTAL ")
+                                   : QStringLiteral("Total Interest"),
                              this);
     f3dtotal->setObjectName(QStringLiteral("f3dtotal"));
     auto* totalLayout = new QHBoxLayout(f3dtotal);
-    if (split_) {
+    if (split) {
         lbltotalinta = MakeTotal(f3dtotal, "lbltotalinta");
         lbltotalintb = MakeTotal(f3dtotal, "lbltotalintb");
         totalLayout->addWidget(lbltotalinta);
@@ -184,25 +187,8 @@ void VariableLoanWindow::BuildControls() {
     printerRow->addWidget(lblprtname, 1);
     root->addLayout(printerRow);
 
-    QStringList captions;
-    QList<int> calculated;
-    for (int c = 0; c < columns_.size(); ++c) {
-        captions << columns_[c].caption;
-        if (columns_[c].kind == CellKind::Calculated) calculated << c;
-        if (columns_[c].kind != CellKind::Date) SSDG1->SetColumnAlignment(c, Qt::AlignRight);
-    }
-    SSDG1->SetColumns(captions);
-    SSDG1->SetCalculatedColumns(calculated);
-    SSDG1->SetRowSupplier([this](int row) { return RowTexts(row); });
-    SSDG1->SetKeyHandler([this](QKeyEvent* key, int column) { return GridKey(key, column); });
-    SSDG1->SetCommitHandler([this](int row, int column, const QString& text, DataGrid::CommitReason reason) {
-        return CommitCell(row, column, text, reason);
-    });
-    SSDG1->SetEnterHandler([this](int row, int column) { EnterInCell(row, column); });
-
     connect(txtdescr, &QLineEdit::textChanged, this, [this](const QString& text) {
-        description_ = FromQt(text);
-        ComposeDescription();
+        type_("description", FromQt(text));
     });
     connect(o3dsimple, &QRadioButton::toggled, this, [this](bool on) {
         if (on) MethodChosen(InterestMethod::Simple);
@@ -218,167 +204,112 @@ void VariableLoanWindow::BuildControls() {
     connect(cmddelRow, &QPushButton::clicked, this, &VariableLoanWindow::DeleteRow);
     if (cmdapport) connect(cmdapport, &QPushButton::clicked, this, &VariableLoanWindow::ApportionRepayment);
     connect(cmdCancel, &QPushButton::clicked, this, &VariableLoanWindow::reject);
-    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget target) {
-        return ReportOfMode(Context(), PrepareReport(target));
-    });
+    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget target) { return PrepareReport(target); });
     reportButtons_->AttachActions(mnuDisplay, mnuPrint, mnuTextFile, mnuMode);
 
-    SetKeyKind(txtdescr, KeyKind::Text);
+    BindField(txtdescr, VariableLoanRules().FieldOf("description"));
     SetEnterMove(txtdescr, SSDG1);
 }
 
+void VariableLoanWindow::BuildGrid() {
+    std::vector<GridColumn<VariableLoanRow>> columns;
+    for (const FieldSpec& cell : rules_.Cells()) {
+        const std::string key = cell.key;
+        columns.push_back(
+            FieldColumn<VariableLoanRow>(Caption(key, rules_.Split()), cell)
+                .Shows([this, key](const VariableLoanRow& row, int) { return rules_.CellText(row, key, Session().dates); })
+                .Commits([this, key](int row, const std::string& text, CellEntry entry) {
+                    return TypeCell(row, key, text, entry);
+                }));
+    }
+    grid_ = std::make_unique<GridAdapter<VariableLoanRow>>(SSDG1, loan_->rows, std::move(columns), GetPlatform());
+    grid_->OnProblem([this](const Problem& problem) { ShowProblem(problem); });
+    grid_->OnEscape([this] { reject(); });
+}
+
 void VariableLoanWindow::Load() {
-    Table().Reset(VariableLoanTableRows(Session()), split_ ? kSplitLoanColumns : kVariableLoanColumns);
-    SSDG1->SetRowCount(Table().Rows());
+    grid_->Refresh();
     SSDG1->SetCurrentCell(0, 0);
     RefreshPrinterLabel();
-    o3dsimple->setChecked(true);
-    ComposeDescription();
+    txtdescr->setText(ToQt(loan_->description));
+    (loan_->method == InterestMethod::Compound ? o3dcompound : o3dsimple)->setChecked(true);
+    ShowTotals();
 }
 
-QStringList VariableLoanWindow::RowTexts(int row) {
-    QStringList texts;
-    for (const GridColumn& column : columns_) texts << ToQt(Table().At(row, column.tableColumn).Display());
-    return texts;
-}
-
-bool VariableLoanWindow::GridKey(QKeyEvent* key, int gridColumn) {
-    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-        reject();
-        return true;
-    }
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return false;
-    switch (ColumnAt(gridColumn).kind) {
-    case CellKind::Date: return RefuseGridKey(key, KeyKind::Date, GetPlatform());
-    case CellKind::Balance:
-    case CellKind::Rate: return RefuseGridKey(key, KeyKind::Decimal, GetPlatform());
-    case CellKind::Calculated: break;
-    }
-    return false;
-}
-
-bool VariableLoanWindow::CommitCell(int row, int gridColumn, const QString& text, DataGrid::CommitReason reason) {
-    const GridColumn& column = ColumnAt(gridColumn);
-    const bool enter = reason == DataGrid::CommitReason::Enter;
-    const std::string typed = FromQt(text);
-    switch (column.kind) {
-    case CellKind::Date:
-        if (!enter && Trim(typed).empty()) {
-            Table().Set(row, column.tableColumn, GridCell{});
-            return true;
-        }
-        if (IsValidDate(typed, Session().dates)) {
-            Table().Set(row, column.tableColumn, GridCell::OfText(NormaliseDate(typed, Session().dates)));
-            return true;
-        }
-        if (enter) ValidationWarning(GetPlatform(), Session(), "Invalid Date");
-        return false;
-    case CellKind::Balance:
-    case CellKind::Rate: {
-        if (!enter && Trim(typed).empty()) {
-            Table().Set(row, column.tableColumn, GridCell{});
-            return true;
-        }
-        const QCheckBox* repeat = column.kind == CellKind::Balance ? c3drb : c3dri;
-        if (enter && repeat->isChecked() && row > 0) {
-            Table().Set(row, column.tableColumn, Table().At(row - 1, column.tableColumn));
-        } else {
-            Table().Set(row, column.tableColumn, GridCell::OfNumber(LeadingNumber(typed)));
-        }
-        return true;
-    }
-    case CellKind::Calculated: break;
-    }
-    return false;
-}
-
-void VariableLoanWindow::EnterInCell(int row, int gridColumn) {
-    switch (ColumnAt(gridColumn).kind) {
-    case CellKind::Date:
-    case CellKind::Balance: SSDG1->MoveToNextColumn(); break;
-    case CellKind::Rate:
-        SSDG1->Refresh();
-        SSDG1->SetCurrentCell(row < RowLimit() ? row + 1 : row, 0);
-        break;
-    case CellKind::Calculated: break;
-    }
+CellOutcome VariableLoanWindow::TypeCell(int row, const std::string& key, const std::string& text, CellEntry entry) {
+    const RepeatChoice repeat{c3drb->isChecked(), c3dri->isChecked()};
+    return rules_.TypeCell(*loan_, row, key, text, entry, repeat, Session().dates);
 }
 
 void VariableLoanWindow::Calculate() {
-    rowCount_ = LastRowWithDate(Table(), RowLimit());
-    RunCalculation();
-}
-
-void VariableLoanWindow::RunCalculation() {
-    bool calculated = false;
+    Outcome outcome;
     {
         BusyPointer busy(GetPlatform());
-        calculated = split_ ? CalculateSplitLoan(Table(), rowCount_, method_, totals_, Session(), GetPlatform())
-                            : CalculateVariableLoan(Table(), rowCount_, method_, totals_, Session(), GetPlatform());
+        outcome = rules_.Calculate(*loan_, Session().dates);
     }
-    if (calculated) ShowTotals();
-    SSDG1->Refresh();
-    const int next = HasDate(Table(), 0) && rowCount_ < RowLimit() ? rowCount_ + 1 : rowCount_;
-    SSDG1->SetCurrentCell(next, 0);
+    AfterCalculate(outcome);
+}
+
+void VariableLoanWindow::AfterCalculate(const Outcome& outcome) {
+    ShowProblem(outcome);
+    if (!outcome) ShowTotals();
+    grid_->Refresh();
+    SSDG1->SetCurrentCell(rules_.EntryRowAfterCalculate(*loan_), 0);
     SSDG1->FocusCell();
 }
 
 void VariableLoanWindow::ShowTotals() {
-    if (lbltotalinta) lbltotalinta->setText(ToQt(PlainNumber(totals_.interestA)));
-    if (lbltotalintb) lbltotalintb->setText(ToQt(PlainNumber(totals_.interestB)));
-    lbltotalint->setText(ToQt(PlainNumber(totals_.interest)));
+    const VariableLoanTotals& totals = loan_->totals;
+    if (lbltotalinta) lbltotalinta->setText(ToQt(PlainNumber(totals.interestA)));
+    if (lbltotalintb) lbltotalintb->setText(ToQt(PlainNumber(totals.interestB)));
+    lbltotalint->setText(ToQt(PlainNumber(totals.interest)));
 }
 
-void VariableLoanWindow::ComposeDescription() { Session().loanDescription = VariableLoanDescription(description_, method_); }
-
 void VariableLoanWindow::MethodChosen(InterestMethod method) {
-    method_ = method;
+    loan_->method = method;
     // A shown total is worked out again by the new method, over every row now in use.
-    if (totals_.interest > 0) Calculate();
-    ComposeDescription();
+    if (loan_->totals.interest > 0) Calculate();
 }
 
 void VariableLoanWindow::ClearTable() {
-    ClearLoanTable(Table(), RowLimit());
-    totals_ = {};
+    rules_.Clear(*loan_);
     ShowTotals();
-    rowCount_ = 0;
-    SSDG1->Refresh();
+    grid_->Refresh();
     SSDG1->SetCurrentCell(0, 0);
     SSDG1->FocusCell();
 }
 
 void VariableLoanWindow::InsertRow() {
-    // The rows typed since the last Calculate count as in use too.
-    rowCount_ = LastRowInUse(Table(), RowLimit());
-    InsertLoanRow(Table(), rowCount_, SSDG1->CurrentRow(), RowLimit());
-    SSDG1->Refresh();
+    rules_.InsertRow(*loan_, SSDG1->CurrentRow());
+    grid_->Refresh();
     SSDG1->FocusCell();
 }
 
 void VariableLoanWindow::DeleteRow() {
-    rowCount_ = LastRowInUse(Table(), RowLimit());
-    DeleteLoanRow(Table(), rowCount_, SSDG1->CurrentRow());
-    SSDG1->Refresh();
+    rules_.DeleteRow(*loan_, SSDG1->CurrentRow());
+    grid_->Refresh();
     SSDG1->FocusCell();
 }
 
 void VariableLoanWindow::ApportionRepayment() {
     const int row = SSDG1->CurrentRow();
     if (row <= 0) return;
-    frmvarrepay(Context(), row, this).exec();
-    SSDG1->Refresh();
+    frmvarrepay(Context(), *loan_, row, this).exec();
+    grid_->Refresh();
 }
 
 void VariableLoanWindow::BackToGrid() { SSDG1->FocusCell(); }
 
-bool VariableLoanWindow::PrepareReport(ReportTarget) {
-    BusyPointer busy(GetPlatform());
-    Session().report.reportMode = split_ ? kSplitLoanReportMode : kVariableLoanReportMode;
-    Calculate();
-    ComposeDescription();
+std::optional<PreparedReport> VariableLoanWindow::PrepareReport(ReportTarget) {
+    PreparedReport report;
+    Outcome outcome;
+    {
+        BusyPointer busy(GetPlatform());
+        outcome = prepare_(report);
+    }
+    AfterCalculate(outcome);
     // The report shows the table as it stands, also after a failed calculation.
-    return true;
+    return report;
 }
 
 }  // namespace kaltor

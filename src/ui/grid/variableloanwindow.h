@@ -1,10 +1,12 @@
 #pragma once
-#include <QList>
 #include <QString>
-#include <string>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "base/kaltordialog.h"
 #include "datagrid.h"
+#include "gridadapter.h"
 #include "loans/variableloan.h"
 #include "report/reportbuttons.h"
 
@@ -20,9 +22,9 @@ class QRadioButton;
 namespace kaltor {
 
 // The window behind both variable repayment loans: a grid of dated balances and rates
-// over the session's loan table, the interest method, Calculate and the report menu.
-// The split-balance loan adds a second balance, its interest, the total loan and the
-// repayment apportioning.
+// over the loan's rows, the interest method, Calculate and the report menu. The
+// split-balance loan adds a second balance, its interest, the total loan and the
+// repayment apportioning. Every cell, button and report goes through the loan's rules.
 class VariableLoanWindow : public KaltorDialog {
     Q_OBJECT
 public:
@@ -30,37 +32,22 @@ public:
     ~VariableLoanWindow() override;
 
     DataGrid* Grid() const { return SSDG1; }
+    const VariableLoanTable& Loan() const { return *loan_; }
     // The last row in use as this window counts it.
-    int RowCount() const { return rowCount_; }
-    const VariableLoanTotals& Totals() const { return totals_; }
+    int RowCount() const { return loan_->rowCount; }
 
     void Calculate();
     // What Display, Print and Text File do before their window opens.
-    bool PrepareReport(ReportTarget target);
+    std::optional<PreparedReport> PrepareReport(ReportTarget target);
 
 private:
-    enum class CellKind { Date, Balance, Rate, Calculated };
-    struct GridColumn {
-        QString caption;
-        int tableColumn;
-        CellKind kind;
-    };
-
     void BuildControls();
+    void BuildGrid();
     void Load();
-    GridTable& Table();
-    int RowLimit();
-    const GridColumn& ColumnAt(int gridColumn) const;
 
-    // The grid's events.
-    QStringList RowTexts(int row);
-    bool GridKey(QKeyEvent* key, int gridColumn);
-    bool CommitCell(int row, int gridColumn, const QString& text, DataGrid::CommitReason reason);
-    void EnterInCell(int row, int gridColumn);
-
-    void RunCalculation();
+    CellOutcome TypeCell(int row, const std::string& key, const std::string& text, CellEntry entry);
+    void AfterCalculate(const Outcome& outcome);
     void ShowTotals();
-    void ComposeDescription();
     void MethodChosen(InterestMethod method);
     void ClearTable();
     void InsertRow();
@@ -68,12 +55,13 @@ private:
     void ApportionRepayment();
     void BackToGrid();
 
-    bool split_;
-    QList<GridColumn> columns_;
-    int rowCount_ = 0;
-    VariableLoanTotals totals_;
-    std::string description_;
-    InterestMethod method_ = InterestMethod::Simple;
+    const LoanTableRules& rules_;
+    VariableLoanTable* loan_ = nullptr;
+    // The typed calculator's PrepareReport over this window's case.
+    std::function<Outcome(PreparedReport&)> prepare_;
+    // The typed calculator's Type over this window's case.
+    std::function<void(const std::string& key, const std::string& text)> type_;
+    std::unique_ptr<GridAdapter<VariableLoanRow>> grid_;
     ReportButtons* reportButtons_ = nullptr;
 
     QMenuBar* menuBar_ = nullptr;

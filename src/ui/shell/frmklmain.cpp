@@ -123,7 +123,6 @@ void frmKlmain::OpenEntry(const QString& name) {
     SessionState& session = Session();
     const bool manual = IsManualEntry(name);
     if (name == QLatin1String("mnulease")) session.contractKind = 1;
-    if (name == QLatin1String("mnucgt")) session.grid.Reset(2, 2);
     if (manual) session.report.reportMode = 6;
     try {
         (*opener)(Context(), this);

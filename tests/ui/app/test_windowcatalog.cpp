@@ -19,9 +19,9 @@ private slots:
     void everyReportOfThisReleaseIsInstalled() {
         WindowCatalog catalog;
         InstallProgram(catalog);
-        // loan repayments, variable loan, manual, Rule of 78, cumulative investment,
-        // split-balance variable loan; the other calculators hand over their reports
-        for (int mode : {1, 2, 6, 8, 11, 15})
+        // loan repayments, manual, Rule of 78, cumulative investment; the other
+        // calculators hand over their reports
+        for (int mode : {1, 6, 8, 11})
             QVERIFY2(ReportModeTable::Instance().Has(mode), qPrintable(QString::number(mode)));
     }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -87,6 +88,24 @@ inline bool ShowAndActivate(QWidget* window) {
     const bool active = QTest::qWaitForWindowActive(window);
     Settle();
     return active;
+}
+
+// The access keys of a window: its menu titles, buttons, tick boxes and options, and the
+// labels that lead to a box; a key used twice is listed twice.
+inline QStringList AccessKeys(QWidget* window) {
+    QStringList keys;
+    const auto add = [&keys](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at >= 0 && at + 1 < text.size()) keys << text.mid(at + 1, 1).toUpper();
+    };
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) add(button->text());
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->buddy()) add(label->text());
+    }
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+        for (QAction* menu : bar->actions()) add(menu->text());
+    }
+    return keys;
 }
 
 // The cell editor the grid has open, or null.

@@ -27,7 +27,7 @@ struct GridWindow {
         grid->SetColumns({"Name", "Amount", "Worked out"});
         grid->SetCalculatedColumns({2});
         grid->SetRowCount(static_cast<int>(rows.size()));
-        grid->SetRowSupplier([this](int row) { return rows[static_cast<std::size_t>(row)]; });
+        grid->SetCellSupplier([this](int row, int column) { return rows[static_cast<std::size_t>(row)][column]; });
         grid->SetKeyHandler([this](QKeyEvent* key, int column) {
             keys.emplace_back(column, key->text());
             return key->text() == QStringLiteral("!");  // the window swallows "!"

@@ -23,18 +23,23 @@ struct Window {
     GridTestSession s;
     std::unique_ptr<frmvarloan> w = std::make_unique<frmvarloan>(s.context);
     DataGrid* grid = w->Grid();
-    GridTable& table = s.session.grid;
+    VariableLoanCase& loan = s.context.cases.Get<VariableLoanCase>();
 
-    QString Date(int row) const { return ToQt(table.At(row, kVarDateColumn).Display()); }
-    QString Balance(int row) const { return ToQt(table.At(row, kVarBalanceColumn).Display()); }
-    QString Rate(int row) const { return ToQt(table.At(row, kVarRateColumn).Display()); }
+    VariableLoanRow& At(int row) { return loan.rows.at(static_cast<std::size_t>(row)); }
+    QString Text(int row, const char* key) {
+        return ToQt(VariableLoanTableRules().CellText(At(row), key, s.session.dates));
+    }
+    QString Date(int row) { return Text(row, "date"); }
+    QString Balance(int row) { return Text(row, "balance"); }
+    QString Rate(int row) { return Text(row, "rate"); }
+    long Day(const char* date) const { return DayNumber(date, s.session.dates); }
 
-    // Rows straight into the table, as if typed earlier.
+    // Rows straight into the loan, as if typed earlier.
     void Fill(int rows, double balance = 1000, double rate = 10) {
         for (int row = 0; row < rows; ++row) {
-            table.Set(row, kVarDateColumn, GridCell::OfText(DateFromDayNumber(36000 + row, s.session.dates)));
-            table.Set(row, kVarBalanceColumn, GridCell::OfNumber(balance));
-            table.Set(row, kVarRateColumn, GridCell::OfNumber(rate));
+            At(row).date = 36000 + row;
+            At(row).balance = balance;
+            At(row).rate = rate;
         }
         grid->Refresh();
     }
@@ -65,7 +70,7 @@ private slots:
         QVERIFY(ShowAndActivate(t.w.get()));
         QCOMPARE(t.w->windowTitle(), QStringLiteral("Variable Repayment Loan"));
         QCOMPARE(t.w->objectName(), QStringLiteral("frmvarloan"));
-        QCOMPARE(t.table.Rows(), 203);
+        QCOMPARE(t.loan.rows.size(), std::size_t(203));
         QCOMPARE(t.grid->RowCount(), 203);
         const QStringList captions{"Date", "Loan Balance", "Rate (%)", "Interest"};
         for (int c = 0; c < captions.size(); ++c) {
@@ -73,7 +78,8 @@ private slots:
         }
         QCOMPARE(Control<QGroupBox>(t.w.get(), "f3dgrid")->title(), QStringLiteral("Input Data"));
         QVERIFY(Control<QRadioButton>(t.w.get(), "o3dsimple")->isChecked());
-        QCOMPARE(t.s.session.loanDescription, std::string(" - (Simple Interest)"));
+        QCOMPARE(t.loan.description, std::string());
+        QVERIFY(t.loan.method == InterestMethod::Simple);
         QCOMPARE(LabelText(t.w.get(), "lblprtname"), QStringLiteral("Office Laser"));
         QCOMPARE(LabelText(t.w.get(), "lblsht"),
                  QStringLiteral("Use ENTER KEY to move from field to field above to ensure values are accepted"));
@@ -82,6 +88,9 @@ private slots:
         QStringList items;
         for (QAction* a : reports->actions()) items << a->text();
         QCOMPARE(items, (QStringList{"&Display", "&Print", "&Text File", "&Mode"}));
+        QStringList keys = AccessKeys(t.w.get());
+        QCOMPARE(keys.size(), 11);
+        QCOMPARE(keys.removeDuplicates(), 0);
     }
 
     void typedDateIsNormalisedAndEnterMovesRight() {
@@ -176,7 +185,7 @@ private slots:
         t.StartAt(0, 3);
         Keys("x/");
         QCOMPARE(t.s.platform.beeps, 0);
-        QVERIFY(t.table.At(0, kVarInterestColumn).IsEmpty());
+        QVERIFY(!t.At(0).interest);
     }
 
     void invalidDateWarnsAndIsNotStored() {
@@ -188,7 +197,7 @@ private slots:
         QCOMPARE(t.s.platform.messages[0].text, std::string("Invalid Date"));
         QCOMPARE(t.s.platform.messages[0].title, std::string("KALTOR Message"));
         QCOMPARE(t.s.platform.beeps, 1);
-        QVERIFY(t.table.At(0, kVarDateColumn).IsEmpty());
+        QVERIFY(!t.At(0).date);
         QCOMPARE(Shown(t.grid, 0, 0), QString());
         QCOMPARE(t.grid->CurrentColumn(), 1);
     }
@@ -225,14 +234,14 @@ private slots:
         t.StartAt(0, 0);
         Keys("99/99/99");
         Key(Qt::Key_Tab);
-        QVERIFY(t.table.At(0, kVarDateColumn).IsEmpty());
+        QVERIFY(!t.At(0).date);
         QVERIFY(t.s.platform.messages.empty());
         // Walking through cells without typing stores nothing.
         t.StartAt(3, 1);
         Key(Qt::Key_Tab);
         Key(Qt::Key_Tab);
-        QVERIFY(t.table.At(3, kVarBalanceColumn).IsEmpty());
-        QVERIFY(t.table.At(3, kVarRateColumn).IsEmpty());
+        QVERIFY(!t.At(3).balance);
+        QVERIFY(!t.At(3).rate);
     }
 
     void escapeInTheGridClosesTheWindow() {
@@ -253,7 +262,7 @@ private slots:
         Settle();
         Keys("Smith");
         Enter();
-        QCOMPARE(t.s.session.loanDescription, std::string("Smith - (Simple Interest)"));
+        QCOMPARE(t.loan.description, std::string("Smith"));
         QTRY_VERIFY(CellEditor(t.grid));
         QCOMPARE(t.grid->CurrentRow(), 0);
         QCOMPARE(t.grid->CurrentColumn(), 0);
@@ -262,7 +271,7 @@ private slots:
     void emptyFirstRowWarnsOnce() {
         Window t;
         QVERIFY(ShowAndActivate(t.w.get()));
-        t.table.Set(1, kVarDateColumn, GridCell::OfText("01/07/2010"));
+        t.At(1).date = t.Day("01/07/2010");
         Click(t.w.get(), "cmdcalc");
         QCOMPARE(t.s.platform.messages.size(), std::size_t(1));
         QCOMPARE(t.s.platform.messages[0].text, std::string("Invalid Data - First Line Empty"));
@@ -273,18 +282,18 @@ private slots:
         Window t;
         QVERIFY(ShowAndActivate(t.w.get()));
         t.Fill(3, 100000, 8);
-        t.table.Set(1, kVarDateColumn, GridCell::OfText("31/07/2010"));
-        t.table.Set(0, kVarDateColumn, GridCell::OfText("01/07/2010"));
-        t.table.Set(2, kVarDateColumn, GridCell::OfText("31/08/2010"));
+        t.At(1).date = t.Day("31/07/2010");
+        t.At(0).date = t.Day("01/07/2010");
+        t.At(2).date = t.Day("31/08/2010");
         Click(t.w.get(), "o3dcompound");
         // No total yet: nothing to work out again.
         QCOMPARE(LabelText(t.w.get(), "lbltotalint"), QStringLiteral("0"));
-        QCOMPARE(t.s.session.loanDescription, std::string(" - (Compound Interest)"));
+        QVERIFY(t.loan.method == InterestMethod::Compound);
         Click(t.w.get(), "cmdcalc");
         QCOMPARE(LabelText(t.w.get(), "lbltotalint"), QStringLiteral("1363.52"));
         Click(t.w.get(), "o3dsimple");
         QCOMPARE(LabelText(t.w.get(), "lbltotalint"), QStringLiteral("1358.9"));
-        QCOMPARE(t.s.session.loanDescription, std::string(" - (Simple Interest)"));
+        QVERIFY(t.loan.method == InterestMethod::Simple);
     }
 
     void clearEmptiesTheTable() {
@@ -294,9 +303,7 @@ private slots:
         Click(t.w.get(), "cmdcalc");
         QVERIFY(LabelText(t.w.get(), "lbltotalint") != QStringLiteral("0"));
         Click(t.w.get(), "cmdClear");
-        for (int row = 0; row < 5; ++row) {
-            for (int column = 0; column < 4; ++column) QVERIFY(t.table.At(row, column).IsEmpty());
-        }
+        for (int row = 0; row < 5; ++row) QVERIFY(t.At(row) == VariableLoanRow{});
         QCOMPARE(LabelText(t.w.get(), "lbltotalint"), QStringLiteral("0"));
         QCOMPARE(t.grid->CurrentRow(), 0);
         QCOMPARE(t.grid->CurrentColumn(), 0);
@@ -348,7 +355,7 @@ private slots:
         t.StartAt(100, 0);
         Click(t.w.get(), "cmdinsrow");
         QCOMPARE(t.Date(200), last);
-        QVERIFY(t.table.At(201, kVarDateColumn).IsEmpty());
+        QVERIFY(!t.At(201).date);
         // Enter in the last row's rate stays in the last row.
         t.StartAt(200, 2);
         Cell("10");
@@ -356,11 +363,11 @@ private slots:
         QCOMPARE(t.grid->CurrentColumn(), 0);
         t.StartAt(200, 0);
         Click(t.w.get(), "cmddelRow");
-        QVERIFY(t.table.At(200, kVarDateColumn).IsEmpty());
+        QVERIFY(!t.At(200).date);
         const QString lastLeft = t.Date(199);
         t.StartAt(150, 0);
         Click(t.w.get(), "cmdinsrow");
-        QVERIFY(t.table.At(150, kVarDateColumn).IsEmpty());
+        QVERIFY(!t.At(150).date);
         QCOMPARE(t.Date(200), lastLeft);
     }
 
@@ -374,8 +381,9 @@ private slots:
         Control<QAction>(t.w.get(), "mnuDisplay")->trigger();
         QCOMPARE(watcher.seen, QStringLiteral("frmDisplay"));
         QCOMPARE(t.s.session.report.reportMode, 2);
-        QCOMPARE(t.s.session.loanDescription, std::string("Smith - (Compound Interest)"));
-        QVERIFY2(!t.table.At(1, kVarInterestColumn).IsEmpty(), "the report's calculation ran");
+        QCOMPARE(t.loan.description, std::string("Smith"));
+        QVERIFY(t.loan.method == InterestMethod::Compound);
+        QVERIFY2(t.At(1).interest.has_value(), "the report's calculation ran");
     }
 };
 

@@ -19,15 +19,18 @@ struct Window {
     GridTestSession s;
     std::unique_ptr<frmvarloan1> w = std::make_unique<frmvarloan1>(s.context);
     DataGrid* grid = w->Grid();
-    GridTable& table = s.session.grid;
+    SplitLoanCase& loan = s.context.cases.Get<SplitLoanCase>();
 
-    QString Cell(int row, int column) const { return ToQt(table.At(row, column).Display()); }
+    QString Cell(int row, const char* key) const {
+        return ToQt(SplitLoanTableRules().CellText(loan.rows.at(static_cast<std::size_t>(row)), key, s.session.dates));
+    }
 
     void Row(int row, const char* date, double a, double b, double rate) {
-        table.Set(row, kVarDateColumn, GridCell::OfText(date));
-        table.Set(row, kSplitBalanceAColumn, GridCell::OfNumber(a));
-        table.Set(row, kSplitBalanceBColumn, GridCell::OfNumber(b));
-        table.Set(row, kVarRateColumn, GridCell::OfNumber(rate));
+        VariableLoanRow& r = loan.rows.at(static_cast<std::size_t>(row));
+        r.date = DayNumber(date, s.session.dates);
+        r.balance = a;
+        r.balanceB = b;
+        r.rate = rate;
         grid->Refresh();
     }
 
@@ -59,8 +62,8 @@ private slots:
         Window t;
         QVERIFY(ShowAndActivate(t.w.get()));
         QCOMPARE(t.w->windowTitle(), QStringLiteral("Variable Repayment Loan (Split Balance)"));
-        QCOMPARE(t.table.Columns(), 7);
-        QCOMPARE(t.table.Rows(), 203);
+        QCOMPARE(t.grid->ColumnCount(), 7);
+        QCOMPARE(t.grid->RowCount(), 203);
         const QStringList captions{"Date",      "Loan Balance A", "Loan Balance B", "Rate (%)",
                                    "Interest A", "Interest B",     "Total Loan"};
         for (int c = 0; c < captions.size(); ++c) {
@@ -68,7 +71,11 @@ private slots:
         }
         QCOMPARE(Control<QGroupBox>(t.w.get(), "f3dtotal")->title(),
                  QStringLiteral("Interest       A                  B            TOTAL "));
-        QCOMPARE(Control<QPushButton>(t.w.get(), "cmdapport")->text(), QStringLiteral("Apportion Repayment"));
+        // "A" belongs to Calculate.
+        QCOMPARE(Control<QPushButton>(t.w.get(), "cmdapport")->text(), QStringLiteral("A&pportion Repayment"));
+        QStringList keys = AccessKeys(t.w.get());
+        QCOMPARE(keys.size(), 12);
+        QCOMPARE(keys.removeDuplicates(), 0);
     }
 
     // Enter walks date, balance A, balance B and rate, each into its own table column.
@@ -82,10 +89,10 @@ private slots:
         }
         QCOMPARE(t.grid->CurrentRow(), 1);
         QCOMPARE(t.grid->CurrentColumn(), 0);
-        QCOMPARE(t.Cell(0, kVarDateColumn), QStringLiteral("01/07/2010"));
-        QCOMPARE(t.Cell(0, kSplitBalanceAColumn), QStringLiteral("60000"));
-        QCOMPARE(t.Cell(0, kSplitBalanceBColumn), QStringLiteral("40000"));
-        QCOMPARE(t.Cell(0, kVarRateColumn), QStringLiteral("8"));
+        QCOMPARE(t.Cell(0, "date"), QStringLiteral("01/07/2010"));
+        QCOMPARE(t.Cell(0, "balance"), QStringLiteral("60000"));
+        QCOMPARE(t.Cell(0, "balanceB"), QStringLiteral("40000"));
+        QCOMPARE(t.Cell(0, "rate"), QStringLiteral("8"));
         QCOMPARE(Shown(t.grid, 0, 2), QStringLiteral("40000"));
         QCOMPARE(Shown(t.grid, 0, 3), QStringLiteral("8"));
         // Letters are refused in both balances; the calculated columns take no typing.
@@ -128,7 +135,7 @@ private slots:
         Click(t.w.get(), "cmdapport");
         QTest::qWait(100);
         QCOMPARE(watcher.seen, QString());
-        QCOMPARE(t.Cell(1, kVarDateColumn), QString());
+        QCOMPARE(t.Cell(1, "date"), QString());
     }
 
     // From the grid's row 1: the window opens on row 0's balances and writes row 1.
@@ -152,19 +159,19 @@ private slots:
         Click(t.w.get(), "cmdapport");
         QCOMPARE(watcher.seen, QStringLiteral("frmvarrepay"));
         QCOMPARE(opening, QStringLiteral("60000 40000 | 600 400 59400 39600"));
-        QCOMPARE(t.Cell(1, kVarDateColumn), QStringLiteral("31/07/2010"));
-        QCOMPARE(t.Cell(1, kSplitBalanceAColumn), QStringLiteral("59400"));
-        QCOMPARE(t.Cell(1, kSplitBalanceBColumn), QStringLiteral("39600"));
-        QCOMPARE(t.Cell(1, kVarRateColumn), QStringLiteral("7.5"));
+        QCOMPARE(t.Cell(1, "date"), QStringLiteral("31/07/2010"));
+        QCOMPARE(t.Cell(1, "balance"), QStringLiteral("59400"));
+        QCOMPARE(t.Cell(1, "balanceB"), QStringLiteral("39600"));
+        QCOMPARE(t.Cell(1, "rate"), QStringLiteral("7.5"));
         QCOMPARE(Shown(t.grid, 1, 1), QStringLiteral("59400"));
         QVERIFY(t.s.platform.messages.empty());
     }
 
     void apportionWithZeroBalancesExplainsAndWritesNothing() {
         GridTestSession s;
-        s.session.grid.Reset(203, kSplitLoanColumns);
-        s.session.grid.Set(1, kVarDateColumn, GridCell::OfText("15/07/2010"));
-        frmvarrepay w(s.context, 1);
+        SplitLoanCase loan;
+        loan.rows[1].date = DayNumber("15/07/2010", s.session.dates);
+        frmvarrepay w(s.context, loan, 1);
         QVERIFY(ShowAndActivate(&w));
         TypeInto(&w, "txtamt", "1000");
         Click(&w, "cmdapp");
@@ -172,18 +179,21 @@ private slots:
         QCOMPARE(s.platform.messages[0].text, std::string("Both opening balances are zero - nothing to apportion"));
         QCOMPARE(s.platform.messages[0].title, std::string("KALTOR Message"));
         QCOMPARE(LabelText(&w, "lblaapc"), QStringLiteral("0"));
-        QCOMPARE(s.session.grid.At(1, kVarDateColumn).Display(), std::string("15/07/2010"));
-        QVERIFY(s.session.grid.At(1, kSplitBalanceAColumn).IsEmpty());
+        QCOMPARE(loan.rows[1].date, DayNumber("15/07/2010", s.session.dates));
+        QVERIFY(!loan.rows[1].balance);
     }
 
     void apportionWindowLoadsAndKeepsARateOutOfRange() {
         GridTestSession s;
-        s.session.grid.Reset(203, kSplitLoanColumns);
-        s.session.grid.Set(2, kSplitBalanceAColumn, GridCell::OfNumber(10000));
-        s.session.grid.Set(2, kSplitBalanceBColumn, GridCell::OfNumber(20000));
-        frmvarrepay w(s.context, 3);
+        SplitLoanCase loan;
+        loan.rows[2].balance = 10000;
+        loan.rows[2].balanceB = 20000;
+        frmvarrepay w(s.context, loan, 3);
         QVERIFY(ShowAndActivate(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral("Variable Loan Repayment Apportion"));
+        QStringList keys = AccessKeys(&w);
+        QCOMPARE(keys.size(), 5);
+        QCOMPARE(keys.removeDuplicates(), 0);
         QCOMPARE(Control<QLineEdit>(&w, "txtamt")->text(), QStringLiteral("0"));
         QCOMPARE(Control<QLineEdit>(&w, "txtint")->text(), QStringLiteral("0"));
         QCOMPARE(Control<QLineEdit>(&w, "txtdate")->text(), QString());
@@ -197,14 +207,21 @@ private slots:
         TypeInto(&w, "txtint", "6");
         Enter();
         QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&w, "cmdapp"));
-        // A date that is not one goes into the row as typed, and A's share is rounded to the cent.
-        TypeInto(&w, "txtdate", "99/99");
+        // A date that is not one is refused, the focus back in its box and the row untouched.
         TypeInto(&w, "txtamt", "100");
+        TypeInto(&w, "txtdate", "99/99");
+        Click(&w, "cmdapp");
+        QCOMPARE(s.platform.messages.size(), std::size_t(1));
+        QCOMPARE(s.platform.messages[0].text, std::string("Invalid Date"));
+        QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&w, "txtdate"));
+        QVERIFY(loan.rows[3] == VariableLoanRow{});
+        // A's share is rounded to the cent.
+        TypeInto(&w, "txtdate", "010810");
         Click(&w, "cmdapp");
         QCOMPARE(LabelText(&w, "lblaapc"), QStringLiteral("33.33"));
         QCOMPARE(LabelText(&w, "lblbapc"), QStringLiteral("66.67"));
-        QCOMPARE(s.session.grid.At(3, kVarDateColumn).Display(), std::string("99/99"));
-        QCOMPARE(s.session.grid.At(3, kVarRateColumn).Display(), std::string("6"));
+        QCOMPARE(loan.rows[3].date, DayNumber("01/08/2010", s.session.dates));
+        QCOMPARE(loan.rows[3].rate, 6.0);
         Key(Qt::Key_Escape);
         QVERIFY(!w.isVisible());
     }
@@ -214,9 +231,10 @@ private slots:
         QVERIFY(ShowAndActivate(t.w.get()));
         t.Row(0, "01/07/2010", 60000, 40000, 8);
         t.Row(1, "31/07/2010", 0, 0, 0);
-        QVERIFY(t.w->PrepareReport(ReportTarget::File));
-        QCOMPARE(t.s.session.report.reportMode, 15);
-        QCOMPARE(t.Cell(1, kSplitInterestAColumn), QStringLiteral("407.67"));
+        const std::optional<PreparedReport> report = t.w->PrepareReport(ReportTarget::File);
+        QVERIFY(report && report->Available());
+        QCOMPARE(report->mode, 15);
+        QCOMPARE(t.Cell(1, "interest"), QStringLiteral("407.67"));
     }
 };
 

@@ -49,7 +49,6 @@ private slots:
     void loadShowsPrinterAndSetsHirePurchase();
     void loadWarnsOfAMissingApplicationPrinter();
     void leaseEntrySetsLeaseFirst();
-    void capitalGainsStartsFromAnEmptyGrid();
     void systemUtilitiesRereadsTheWorkDirectory();
     void manualEntriesUseModeSixAndIgnoreErrors();
     void otherEntriesReportErrors();
@@ -184,26 +183,6 @@ void TestMainMenu::leaseEntrySetsLeaseFirst() {
     w.findChild<QAction*>(QStringLiteral("mnucint"))->trigger();
     w.findChild<QAction*>(QStringLiteral("mnulease"))->trigger();
     QCOMPARE(kinds, (QList<int>{2, 1}));
-}
-
-void TestMainMenu::capitalGainsStartsFromAnEmptyGrid() {
-    ShellFixture f;
-    f.session.grid.Reset(6, 5);
-    f.session.grid.Set(1, 1, GridCell::OfNumber(12.5));
-    HookedCatalog c;
-    c.Hook(QStringLiteral("mnucgt"));
-    int rows = -1, columns = -1;
-    bool empty = false;
-    c.onOpen = [&](const QString&) {
-        rows = f.session.grid.Rows();
-        columns = f.session.grid.Columns();
-        empty = f.session.grid.At(1, 1).IsEmpty();
-    };
-    frmKlmain w(f.context, c.catalog);
-    w.findChild<QAction*>(QStringLiteral("mnucgt"))->trigger();
-    QCOMPARE(rows, 2);
-    QCOMPARE(columns, 2);
-    QVERIFY(empty);
 }
 
 void TestMainMenu::systemUtilitiesRereadsTheWorkDirectory() {
