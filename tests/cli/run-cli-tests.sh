@@ -196,6 +196,17 @@ run 3 "DaysBetween has no report" report "$scratch/days.ini"
 printf '[ColumnAdder]\namount501=1\n' > "$scratch/adder501.ini"
 run 3 "key \"amount501\" in [ColumnAdder] is out of range (amountN takes N = 1..500)" solve "$scratch/adder501.ini"
 run 5 "cannot read $scratch/none.ini" solve "$scratch/none.ini"
+
+# The column adder's import access code: only its salted hash reaches the settings file.
+mkdir -p "$XDG_CONFIG_HOME/kaltor" && printf '; kept\n[KALTOR]\nwrkprint=Office\n' > "$XDG_CONFIG_HOME/kaltor/QUOREL.INI"
+printf '123ABCD\n' | timeout 60 "$cli" set-import-code > "$scratch/out" 2> "$scratch/err" &&
+    grep -qE '^caddcode=pbkdf2-sha256\$100000\$[0-9a-f]{32}\$[0-9a-f]{64}$' "$XDG_CONFIG_HOME/kaltor/QUOREL.INI" &&
+    grep -qx '; kept' "$XDG_CONFIG_HOME/kaltor/QUOREL.INI" && grep -qx 'wrkprint=Office' "$XDG_CONFIG_HOME/kaltor/QUOREL.INI" &&
+    ! grep -q 123ABCD "$XDG_CONFIG_HOME/kaltor/QUOREL.INI" && pass "set-import-code stores a salted hash" ||
+    fail "set-import-code: $(cat "$scratch/err") $(cat "$XDG_CONFIG_HOME/kaltor/QUOREL.INI")"
+printf '12ABCDE\n' > "$scratch/badcode"
+run 2 "three digits followed by four capital letters" set-import-code < "$scratch/badcode"
+run 2 "reads the code from standard input" set-import-code 123ABCD
 run 5 "it is a directory" solve "$scratch/folder.ini"
 
 # ---------------------------------------------------------------- random files
