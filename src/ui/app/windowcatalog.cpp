@@ -8,6 +8,7 @@
 #include "calc/frmrateoninv.h"
 #include "calc/frmsink.h"
 #include "general/frmap.h"
+#include "general/frmcadd.h"
 #include "general/frmdydte.h"
 #include "general/frmkllsll.h"
 #include "general/frmlslc.h"
@@ -66,6 +67,7 @@ void InstallWindows(WindowCatalog& catalog) {
     catalog.Add(QStringLiteral("mnulslcalc"), [](AppContext& c, QWidget* parent) { frmlslc(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnuap"), [](AppContext& c, QWidget* parent) { frmap(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnudbd"), [](AppContext& c, QWidget* parent) { frmdydte(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnucadd"), [](AppContext& c, QWidget* parent) { frmcadd(c, parent).exec(); });
 
     // ---- supplier and data files: mncv, mnuer, mnurl ----
 }

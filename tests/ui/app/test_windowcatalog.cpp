@@ -36,7 +36,7 @@ private slots:
             {"mnusetdate", "frmsettoday"}, {"mnusysut", "frmUsrOpt"}, {"mnudispm", "frmDisplay"},
             {"mnutxt", "frmToFileSel"},   {"mnlb", "frmlb"},          {"mnulmv", "frmsllmv"},
             {"mnulsl", "frmkllsll"},      {"mnulslcalc", "frmlslc"},  {"mnuap", "frmap"},
-            {"mnudbd", "frmdydte"},
+            {"mnudbd", "frmdydte"},       {"mnucadd", "frmcadd"},
         };
         for (const auto& [entry, window] : rows)
             QTest::newRow(entry) << QString::fromLatin1(entry) << QString::fromLatin1(window);

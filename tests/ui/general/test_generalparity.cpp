@@ -16,9 +16,11 @@
 #include "../calc/calctestkit.h"
 #include "calculators/casefile.h"
 #include "general/frmap.h"
+#include "general/frmcadd.h"
 #include "general/frmdydte.h"
 #include "general/frmkllsll.h"
 #include "general/frmlslc.h"
+#include "grid/datagrid.h"
 #include "report/frmtofilesel.h"
 
 namespace kaltor {
@@ -26,7 +28,7 @@ namespace kaltor {
 namespace {
 
 struct Step {
-    enum Kind { TypeText, Tick } kind;
+    enum Kind { TypeText, Tick, GridCell } kind;
     const char* control;
     const char* text = nullptr;
 };
@@ -38,10 +40,25 @@ struct ParityCase {
     const char* refusal = nullptr;  // the message both give, when the case is refused
 };
 
+// A grid cell is typed where the grid's cursor stands, key by key, and Enter pressed.
+void TypeCell(QWidget* window, const char* grid, const char* text) {
+    auto* table = Control<DataGrid>(window, grid);
+    if (!table->IsEditing()) table->FocusCell();
+    for (const char* c = text; *c; ++c) {
+        QTest::keyClick(QApplication::focusWidget(), *c);
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
 void Run(QWidget* window, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
-        if (step.kind == Step::TypeText) Type(window, step.control, QString::fromLatin1(step.text));
-        else Control<QCheckBox>(window, step.control)->click();
+        switch (step.kind) {
+        case Step::TypeText: Type(window, step.control, QString::fromLatin1(step.text)); break;
+        case Step::Tick: Control<QCheckBox>(window, step.control)->click(); break;
+        case Step::GridCell: TypeCell(window, step.control, step.text); break;
+        }
     }
 }
 
@@ -205,6 +222,7 @@ private slots:
     void lslCalculation();
     void allocatedPension();
     void daysBetween();
+    void columnAdder();
 };
 
 void GeneralParityTest::lslProjection() {
@@ -305,6 +323,26 @@ void GeneralParityTest::daysBetween() {
         {"backwards", {T("txtfirstd", "10/01/2000"), T("txtsecondd", "01/01/2000")},
          "[DaysBetween]\nfirstDate=10/01/2000\nsecondDate=01/01/2000\n"},
         {"no second date", {T("txtfirstd", "10/01/2000")}, "[DaysBetween]\nfirstDate=10/01/2000\n", "Invalid Date"},
+    };
+    CheckParity(calc, cases);
+}
+
+void GeneralParityTest::columnAdder() {
+    WindowKind calc;
+    calc.section = "ColumnAdder";
+    calc.open = [](AppContext& context) { return std::make_unique<frmcadd>(context); };
+    calc.calculate = [](QWidget*) {};  // the total follows every cell
+    calc.file = [](QWidget* w) { Click(w, "cmdtext"); };
+    calc.labels = {{"lbltotal", "total"}};
+    const auto cell = [](const char* text) { return Step{Step::GridCell, "ssdadd", text}; };
+    const std::vector<ParityCase> cases = {
+        {"a zero row between two amounts", {T("txthead", "Petty cash"), cell("100"), cell("0"), cell("250.5")},
+         "[ColumnAdder]\ntitle=Petty cash\namount1=100\namount2=0\namount3=250.5\n"},
+        {"cents", {{Step::Tick, "c3dimp"}, cell("12345"), cell("-45"), cell("999999999")},
+         "[ColumnAdder]\nimpliedDecimal=Y\namount1=12345\namount2=-45\namount3=999999999\n"},
+        {"nothing typed", {T("txthead", "Empty")}, "[ColumnAdder]\ntitle=Empty\n"},
+        {"negative total", {cell("-0.5"), cell("0.25"), cell("-1000000.75")},
+         "[ColumnAdder]\namount1=-0.5\namount2=0.25\namount3=-1000000.75\n"},
     };
     CheckParity(calc, cases);
 }
