@@ -25,7 +25,8 @@ frmap::frmap(AppContext& context, QWidget* parent)
 }
 
 void frmap::BuildControls() {
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* outer = nullptr;
+    QVBoxLayout* root = AddCentredPage(this, outer);
     root->addWidget(MakeNoteFrame(this, "f3dhead", "lblhead", QStringLiteral(
         "This option lets you calculate the maximum and minimum payment limits for an Allocated Pension Fund")));
 
@@ -67,7 +68,6 @@ void frmap::BuildControls() {
     results->addWidget(lblulf, 3, 1);
     results->addWidget(lblula, 3, 2);
     results->setRowStretch(4, 1);
-    root->addStretch(1);
 
     auto* calcRow = new QHBoxLayout;
     cmdcalc = MakeButton(this, "cmdcalc", QStringLiteral("&Calculate"));

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,7 +36,16 @@ frmcadd::frmcadd(AppContext& context, QWidget* parent)
 frmcadd::~frmcadd() { grid_.reset(); }
 
 void frmcadd::BuildControls() {
-    auto* root = new QVBoxLayout(this);
+    // The tape keeps its width and grows downwards; a maximised window shows more rows.
+    auto* outer = new QHBoxLayout(this);
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("page"));
+    page->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    auto* root = new QVBoxLayout(page);
+    root->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch(1);
+    outer->addWidget(page);
+    outer->addStretch(1);
 
     auto* titleRow = new QHBoxLayout;
     auto* lblhd = new QLabel(QStringLiteral("&Title"), this);
@@ -52,6 +62,9 @@ void frmcadd::BuildControls() {
     ssdadd = new DataGrid(this);
     ssdadd->setObjectName(QStringLiteral("ssdadd"));
     ssdadd->setMinimumHeight(ssdadd->fontMetrics().height() * 16);
+    ssdadd->setMinimumWidth(ssdadd->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 30);
+    // The item column numbers the rows.
+    ssdadd->verticalHeader()->hide();
     middle->addWidget(ssdadd, 1);
 
     auto* side = new QVBoxLayout;
@@ -195,6 +208,7 @@ std::optional<QString> frmcadd::AskText(const char* name, const QString& title, 
     ask.setWindowTitle(title);
     ask.setLabelText(label);
     ask.setInputMode(QInputDialog::TextInput);
+    ask.setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 50);
     if (secret) ask.setTextEchoMode(QLineEdit::Password);
     if (ask.exec() != QDialog::Accepted) return std::nullopt;
     return ask.textValue();

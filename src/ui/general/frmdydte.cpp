@@ -23,7 +23,8 @@ frmdydte::frmdydte(AppContext& context, QWidget* parent)
 }
 
 void frmdydte::BuildControls() {
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* outer = nullptr;
+    QVBoxLayout* root = AddCentredPage(this, outer);
     root->addWidget(MakeNoteFrame(this, "Frame3D1", "lblhead", QStringLiteral(
         "This Routine enables the calculation of the inclusive number of days between any two given dates.")));
 
@@ -62,7 +63,6 @@ void frmdydte::BuildControls() {
     yearsLine->addWidget(lbldays);
     yearsLine->addWidget(daysCaption);
     results->addWidget(yearsAndDays);
-    root->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     cmdCalc = MakeButton(this, "cmdCalc", QStringLiteral("Ca&lculate"));

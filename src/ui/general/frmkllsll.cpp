@@ -23,8 +23,9 @@ frmkllsll::frmkllsll(AppContext& context, QWidget* parent)
 }
 
 void frmkllsll::BuildControls() {
-    auto* root = new QVBoxLayout(this);
-    const ReportsMenu menu = AddReportsMenu(root, this);
+    QVBoxLayout* outer = nullptr;
+    QVBoxLayout* root = AddCentredPage(this, outer);
+    const ReportsMenu menu = AddReportsMenu(outer, this);
 
     auto* inputs = new QGridLayout;
     root->addLayout(inputs);
@@ -56,14 +57,15 @@ void frmkllsll::BuildControls() {
         input.box->setMaximumWidth(input.box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters);
     }
     inputs->setColumnStretch(2, 1);
+    SetMinimumCharacters(txtpr, 32);
 
     lblanswer = new QLabel(this);
     lblanswer->setObjectName(QStringLiteral("lblanswer"));
     lblanswer->setFrameShape(QFrame::Panel);
     lblanswer->setFrameShadow(QFrame::Sunken);
     lblanswer->setMinimumHeight(lblanswer->fontMetrics().height() * 2);
+    SetMinimumCharacters(lblanswer, 50);
     root->addWidget(lblanswer);
-    root->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     cmdcalc = MakeButton(this, "cmdcalc", QStringLiteral("Ca&lculate"));

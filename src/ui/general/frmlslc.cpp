@@ -28,8 +28,9 @@ frmlslc::frmlslc(AppContext& context, QWidget* parent)
 }
 
 void frmlslc::BuildControls() {
-    auto* root = new QVBoxLayout(this);
-    const ReportsMenu menu = AddReportsMenu(root, this);
+    QVBoxLayout* outer = nullptr;
+    QVBoxLayout* root = AddCentredPage(this, outer);
+    const ReportsMenu menu = AddReportsMenu(outer, this);
     mnuExample = menu.bar->addAction(QStringLiteral("&Example"));
     mnuExample->setObjectName(QStringLiteral("mnuExample"));
 
@@ -69,6 +70,7 @@ void frmlslc::BuildControls() {
         input.box->setMaximumWidth(input.box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters);
     }
     inputs->setColumnStretch(2, 1);
+    SetMinimumCharacters(txtpr, 32);
     const std::pair<QLineEdit*, const char*> typed[] = {
         {txtpr, "name"},           {txtspsd, "startDate"},     {txtrd, "retirementDate"},
         {txtlsa, "lumpSum"},       {txtunused, "unusedDays"},  {txtprior93, "usedBefore93"},
@@ -91,7 +93,6 @@ void frmlslc::BuildControls() {
     lbllsl30->setObjectName(QStringLiteral("lbllsl30"));
     lbllslmr->setObjectName(QStringLiteral("lbllslmr"));
     root->addWidget(results);
-    root->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     cmdcalc = MakeButton(this, "cmdcalc", QStringLiteral("Calcu&late"));
@@ -158,17 +159,18 @@ void frmlslc::ShowDates() {
 frmlslex::frmlslex(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
     setObjectName(QStringLiteral("frmlslex"));
     setWindowTitle(QString::fromLatin1(kLslExampleCaption));
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* outer = nullptr;
+    QVBoxLayout* root = AddCentredPage(this, outer);
     int number = 0;
     for (const std::string& text : LslExampleTexts()) {
         auto* label = new QLabel(ToQt(text), this);
         label->setObjectName(QStringLiteral("lblex%1").arg(++number));
         label->setWordWrap(true);
+        SetMinimumCharacters(label, 72);
         root->addWidget(label);
         // The inputs and the answers each start a block of their own.
         if (number == 1 || number == 7 || number == 8) root->addSpacing(label->fontMetrics().height() / 2);
     }
-    root->addStretch(1);
     auto* buttons = new QHBoxLayout;
     QPushButton* exit = MakeButton(this, "cmdexit", QStringLiteral("&Exit"));
     buttons->addStretch(1);

@@ -22,6 +22,23 @@ QLineEdit* AddNamedFieldBox(QGridLayout* grid, int row, KaltorDialog* window, co
     return box;
 }
 
+QVBoxLayout* AddCentredPage(QWidget* window, QVBoxLayout*& outer) {
+    outer = new QVBoxLayout(window);
+    auto* page = new QWidget(window);
+    page->setObjectName(QStringLiteral("page"));
+    page->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch(1);
+    outer->addWidget(page, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+    return layout;
+}
+
+void SetMinimumCharacters(QWidget* widget, int characters) {
+    widget->setMinimumWidth(widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters);
+}
+
 QGroupBox* MakeNoteFrame(QWidget* parent, const char* frameName, const char* labelName, const QString& text) {
     auto* frame = new QGroupBox(parent);
     frame->setObjectName(QString::fromLatin1(frameName));
