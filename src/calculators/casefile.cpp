@@ -7,6 +7,11 @@
 #include <sstream>
 
 #include "calculators/calculatorcase.h"
+#include "general/allocatedpensioncalculator.h"
+#include "general/columnaddercalculator.h"
+#include "general/daysbetweencalculator.h"
+#include "general/lslcalculationcalculator.h"
+#include "general/lslprojectioncalculator.h"
 #include "leasing/leasebuycalculator.h"
 #include "leasing/leasedcarsalecalculator.h"
 #include "loans/compoundaccrual.h"
@@ -246,6 +251,11 @@ const std::vector<CaseKind>& CaseKinds() {
         MakeCaseKind(LeasedCarSaleRules()),
         MakeCaseKind(QuickTaxRules()),
         MakeCaseKind(PropertySharesRules()),
+        MakeCaseKind(LslProjectionRules()),
+        MakeCaseKind(LslCalculationRules()),
+        MakeCaseKind(AllocatedPensionRules()),
+        MakeCaseKind(DaysBetweenRules()),
+        MakeCaseKind(ColumnAdderRules()),
     };
     return kinds;
 }

@@ -18,6 +18,7 @@
 #include "calculators/reportcatalog.h"
 #include "desktop/programfolders.h"
 #include "headlessplatform.h"
+#include "importcode.h"
 #include "pdfoutput.h"
 #include "report/manualreport.h"
 #include "shell/codepage.h"
@@ -44,6 +45,7 @@ const char* const kUsage =
     "  kaltor-cli report CASE.ini [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
     "  kaltor-cli help [solve|report]\n"
+    "  kaltor-cli set-import-code   (staff: reads the column adder's import access code from standard input)\n"
     "  kaltor-cli --version\n";
 
 const char* const kExitCodes =
@@ -351,6 +353,10 @@ int main(int argc, char** argv) {
     if (first == "--version") {
         std::cout << "kaltor-cli " << SessionState{}.version << "\n";
         return FinishStandardOutput();
+    }
+    if (first == "set-import-code") {
+        if (args.size() > 1) return UsageError("set-import-code reads the code from standard input");
+        return SetImportCode(SettingsPath());
     }
     if (first != "solve" && first != "report") return UsageError("unknown command \"" + first + "\"");
 

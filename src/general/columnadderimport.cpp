@@ -118,7 +118,7 @@ ColumnAdderImport RefusedAt(int line, const std::string& detail) {
 
 ColumnAdderImport FileFailed(int errnoValue) {
     ColumnAdderImport result;
-    result.problem = GeneralProblem{ErrorOccurredText(FileErrorNumber(errnoValue)), "", GeneralProblem::Box::Error};
+    result.problem = ErrorProblem(FileErrorNumber(errnoValue), "");
     return result;
 }
 

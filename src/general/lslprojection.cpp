@@ -16,8 +16,7 @@ std::optional<GeneralProblem> CalculateLslProjection(LslProjection& lsl, const D
     if (!asAt) return GeneralProblem{"Invalid As at Date", "asAtDate"};
     if (CivilToDays(*start) > CivilToDays(*asAt)) return GeneralProblem{"As at Date Before Period Start", "asAtDate"};
     if (lsl.qualifyingYears == 0) {
-        return GeneralProblem{ErrorOccurredText(kDivisionByZeroErrorNumber), "qualifyingYears",
-                              GeneralProblem::Box::Error};
+        return ErrorProblem(GeneralProblem::kDivisionByZero, "qualifyingYears");
     }
 
     const long days = std::max(0L, DaysFromTo(*start, *asAt) - lsl.daysNoEntitlement);

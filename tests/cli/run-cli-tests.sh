@@ -147,9 +147,13 @@ run 0 "" help solve && for key in title purchasePrice pvRate depreciationLimit t
     hpRate hpDepRate hpResidual hpDepType cashPresentValue leasePresentValue hpPresentValue cashRateOfReturn \
     leaseRateOfReturn hpRateOfReturn best heading originalCost lessorAcquired costFromLessor salesPrice \
     paymentCount payment leaseStart leaseEnd businessUse capitalExpenditure luxuryLimit transferDate actualProfit \
-    notionalDepreciation deductibleLeaseCharges assessableProfit; do
+    notionalDepreciation deductibleLeaseCharges assessableProfit name salary qualifyingYears entitlementWeeks \
+    startDate asAtDate daysNoEntitlement serviceDays liability invalidity retirementDate lumpSum unusedDays \
+    usedBefore93 usedAfter93 taxedAt30 taxedMarginal balance age commencementDate minFactor maxFactor minPayment \
+    maxPayment firstDate secondDate days years remainingDays impliedDecimal total; do
     grep -qE "^  $key " "$scratch/out" || fail "help solve does not list $key"
 done
+grep -qF "  amountN (N = 1..500) " "$scratch/out" || fail "help solve does not list amountN (N = 1..500)"
 run 0 "" help report && grep -q -- "--pdf FILE" "$scratch/out" || fail "help report"
 
 printf '[LoanCases]\nprincipal=1\n' > "$scratch/section.ini"
@@ -189,7 +193,28 @@ run 3 'inflation: "50000" is outside -32768 to 32767' solve "$scratch/inflation.
 printf '[CumulativeInvestment]\nperiodicPayment=9999999999\nannualReturn=999999\npaymentCount=9999\n' > "$scratch/huge.ini"
 run 4 "the accumulated balance is beyond the range of numbers" report "$scratch/huge.ini" --out "$scratch/keep.txt"
 grep -qx "an older file" "$scratch/keep.txt" || fail "a refused cumulative investment replaced the --out file"
+printf '[LslCalculation]\nstartDate=01/04/77\nretirementDate=31/03/97\nlumpSum=18000\n' > "$scratch/lslnone.ini"
+run 4 "Unused Leave must be >0" solve "$scratch/lslnone.ini"
+run 4 "Unused Leave must be >0" report "$scratch/lslnone.ini"
+printf '[LslProjection]\nstartDate=01/07/2000\nasAtDate=01/07/2010\nqualifyingYears=0\n' > "$scratch/lslzero.ini"
+run 4 "An Error Has Occurred Error Message 11" solve "$scratch/lslzero.ini"
+printf '[DaysBetween]\nfirstDate=01/01/2000\n' > "$scratch/days.ini"
+run 4 "Invalid Date" solve "$scratch/days.ini"
+run 3 "DaysBetween has no report" report "$scratch/days.ini"
+printf '[ColumnAdder]\namount501=1\n' > "$scratch/adder501.ini"
+run 3 "key \"amount501\" in [ColumnAdder] is out of range (amountN takes N = 1..500)" solve "$scratch/adder501.ini"
 run 5 "cannot read $scratch/none.ini" solve "$scratch/none.ini"
+
+# The column adder's import access code: only its salted hash reaches the settings file.
+mkdir -p "$XDG_CONFIG_HOME/kaltor" && printf '; kept\n[KALTOR]\nwrkprint=Office\n' > "$XDG_CONFIG_HOME/kaltor/QUOREL.INI"
+printf '123ABCD\n' | timeout 60 "$cli" set-import-code > "$scratch/out" 2> "$scratch/err" &&
+    grep -qE '^caddcode=pbkdf2-sha256\$100000\$[0-9a-f]{32}\$[0-9a-f]{64}$' "$XDG_CONFIG_HOME/kaltor/QUOREL.INI" &&
+    grep -qx '; kept' "$XDG_CONFIG_HOME/kaltor/QUOREL.INI" && grep -qx 'wrkprint=Office' "$XDG_CONFIG_HOME/kaltor/QUOREL.INI" &&
+    ! grep -q 123ABCD "$XDG_CONFIG_HOME/kaltor/QUOREL.INI" && pass "set-import-code stores a salted hash" ||
+    fail "set-import-code: $(cat "$scratch/err") $(cat "$XDG_CONFIG_HOME/kaltor/QUOREL.INI")"
+printf '12ABCDE\n' > "$scratch/badcode"
+run 2 "three digits followed by four capital letters" set-import-code < "$scratch/badcode"
+run 2 "reads the code from standard input" set-import-code 123ABCD
 run 5 "it is a directory" solve "$scratch/folder.ini"
 
 # ---------------------------------------------------------------- no widgets

@@ -140,7 +140,7 @@ TEST(AllocatedPensionTest, AnInvalidDateFromACaseFileIsRefused) {
 TEST(AllocatedPensionTest, ABalanceBeyondTheRangeOfNumbersIsAnError) {
     AllocatedPension pension = Pension(std::numeric_limits<double>::infinity(), 65, "01/07/2001");
     EXPECT_EQ(CalculateAllocatedPension(pension, DateSettingsFor('d')),
-              (GeneralProblem{ErrorOccurredText(6), "balance", GeneralProblem::Box::Error}));
+              (GeneralProblem{ErrorOccurredText(6), "balance", GeneralProblem::Box::Error, 6}));
     EXPECT_EQ(pension.maxPayment, 0);
 }
 

@@ -112,7 +112,7 @@ TEST(ColumnAdderTest, ATotalBeyondTheRangeOfNumbersIsAnError) {
     ColumnAdder adder = Tape({1e308, 1e308});
     adder.total = 5;
     EXPECT_EQ(CalculateColumnAdder(adder),
-              (GeneralProblem{ErrorOccurredText(6), "amount1", GeneralProblem::Box::Error}));
+              (GeneralProblem{ErrorOccurredText(6), "amount1", GeneralProblem::Box::Error, 6}));
     EXPECT_EQ(adder.total, 5);
 }
 
@@ -240,9 +240,9 @@ TEST_F(ColumnAdderImportFileTest, ATapeWithoutRoomAddsNothing) {
 TEST_F(ColumnAdderImportFileTest, FilesThatCannotBeRead) {
     const GeneralProblem::Box error = GeneralProblem::Box::Error;
     const ColumnAdderImport missing = ReadColumnAdderImport(folder_ / "missing.txt", 500);
-    EXPECT_EQ(missing.problem, (GeneralProblem{ErrorOccurredText(53), "", error}));
+    EXPECT_EQ(missing.problem, (GeneralProblem{ErrorOccurredText(53), "", error, 53}));
     const ColumnAdderImport folder = ReadColumnAdderImport(folder_, 500);
-    EXPECT_EQ(folder.problem, (GeneralProblem{ErrorOccurredText(75), "", error}));
+    EXPECT_EQ(folder.problem, (GeneralProblem{ErrorOccurredText(75), "", error, 75}));
 
     const ColumnAdderImport large =
         ReadColumnAdderImport(Write("large.txt", std::string(kColumnAdderImportMaxBytes + 1, '\n')), 500);

@@ -156,7 +156,7 @@ TEST(LslCalculationTest, ChecksInOrderAndKeepTheLastResults) {
 TEST(LslCalculationTest, AResultBeyondTheRangeOfNumbersIsAnError) {
     LslCalculation lsl = Leave("01/04/1977", "31/03/1997", 1e308, 100, 20, 0);
     EXPECT_EQ(CalculateLsl(lsl, DateSettingsFor('d')),
-              (GeneralProblem{ErrorOccurredText(6), "lumpSum", GeneralProblem::Box::Error}));
+              (GeneralProblem{ErrorOccurredText(6), "lumpSum", GeneralProblem::Box::Error, 6}));
     EXPECT_EQ(lsl.taxedAt30, 0);
 }
 

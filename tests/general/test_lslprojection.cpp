@@ -66,7 +66,7 @@ TEST(LslProjectionTest, ChecksInOrderAndKeepTheLastResults) {
         int years;
         GeneralProblem problem;
     };
-    const GeneralProblem divideByZero{ErrorOccurredText(11), "qualifyingYears", GeneralProblem::Box::Error};
+    const GeneralProblem divideByZero{ErrorOccurredText(11), "qualifyingYears", GeneralProblem::Box::Error, 11};
     const Case cases[] = {
         {"no start date", "", "01/07/2010", 15, {"Invalid Service Date", "startDate"}},
         {"impossible start date", "31/06/2000", "", 15, {"Invalid Service Date", "startDate"}},
@@ -88,7 +88,7 @@ TEST(LslProjectionTest, ChecksInOrderAndKeepTheLastResults) {
 TEST(LslProjectionTest, AResultBeyondTheRangeOfNumbersIsAnError) {
     LslProjection lsl = Projection(1e308, 1, 52, "01/07/2000", "01/07/2010", 0);
     EXPECT_EQ(CalculateLslProjection(lsl, DateSettingsFor('d')),
-              (GeneralProblem{ErrorOccurredText(6), "salary", GeneralProblem::Box::Error}));
+              (GeneralProblem{ErrorOccurredText(6), "salary", GeneralProblem::Box::Error, 6}));
     EXPECT_EQ(lsl.liability, 0);
 }
 

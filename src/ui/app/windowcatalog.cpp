@@ -7,6 +7,11 @@
 #include "calc/frmr78.h"
 #include "calc/frmrateoninv.h"
 #include "calc/frmsink.h"
+#include "general/frmap.h"
+#include "general/frmcadd.h"
+#include "general/frmdydte.h"
+#include "general/frmkllsll.h"
+#include "general/frmlslc.h"
 #include "grid/frmvarloan.h"
 #include "grid/frmvarloan1.h"
 #include "installwindows.h"
@@ -63,6 +68,11 @@ void InstallWindows(WindowCatalog& catalog) {
     catalog.Add(QStringLiteral("mnulmv"), [](AppContext& c, QWidget* parent) { frmsllmv(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnuqtax"), [](AppContext& c, QWidget* parent) { frmqtc(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnupropsh"), [](AppContext& c, QWidget* parent) { frmpropsh(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnulsl"), [](AppContext& c, QWidget* parent) { frmkllsll(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnulslcalc"), [](AppContext& c, QWidget* parent) { frmlslc(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnuap"), [](AppContext& c, QWidget* parent) { frmap(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnudbd"), [](AppContext& c, QWidget* parent) { frmdydte(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnucadd"), [](AppContext& c, QWidget* parent) { frmcadd(c, parent).exec(); });
 
     // ---- supplier and data files: mncv, mnuer, mnurl ----
     InstallSupplierWindows(catalog);

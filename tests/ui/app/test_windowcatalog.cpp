@@ -35,6 +35,8 @@ private slots:
             {"mnueffi", "frmrateoninv"},  {"mnupselect", "frmrbpmode"}, {"mnupageset", "frmPageSetup"},
             {"mnusetdate", "frmsettoday"}, {"mnusysut", "frmUsrOpt"}, {"mnudispm", "frmDisplay"},
             {"mnutxt", "frmToFileSel"},   {"mnlb", "frmlb"},          {"mnulmv", "frmsllmv"},
+            {"mnulsl", "frmkllsll"},      {"mnulslcalc", "frmlslc"},  {"mnuap", "frmap"},
+            {"mnudbd", "frmdydte"},       {"mnucadd", "frmcadd"},
         };
         for (const auto& [entry, window] : rows)
             QTest::newRow(entry) << QString::fromLatin1(entry) << QString::fromLatin1(window);

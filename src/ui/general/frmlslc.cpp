@@ -1,0 +1,182 @@
+#include "frmlslc.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "calc/calcform.h"
+#include "general/lslexample.h"
+#include "generalform.h"
+
+namespace kaltor {
+
+frmlslc::frmlslc(AppContext& context, QWidget* parent)
+    : KaltorDialog(context, parent), lsl_(context.cases.Get<LslCalculation>()) {
+    setObjectName(QStringLiteral("frmlslc"));
+    setWindowTitle(QStringLiteral("Long Service Leave Calculation"));
+    BuildControls();
+    Load();
+}
+
+void frmlslc::BuildControls() {
+    QVBoxLayout* outer = nullptr;
+    QVBoxLayout* root = AddCentredPage(this, outer);
+    const ReportsMenu menu = AddReportsMenu(outer, this);
+    mnuExample = menu.bar->addAction(QStringLiteral("&Example"));
+    mnuExample->setObjectName(QStringLiteral("mnuExample"));
+
+    root->addWidget(MakeNoteFrame(this, "Frame3D1", "lblhead", QStringLiteral(
+        "For rules and examples relating to the unused component of Long Service Leave Calculations, refer to the "
+        "CCH Master Tax Guide (or similar).")));
+
+    auto* inputs = new QGridLayout;
+    root->addLayout(inputs);
+    txtpr = AddNamedFieldBox(inputs, 0, this, "txtpr", "lblpr", QStringLiteral("&Person Retiring -"),
+                             rules_.FieldOf("name"));
+    // "Calcu&late" keeps its L: the tick box takes the I of Invalidity instead.
+    c3dinvalid = new QCheckBox(QStringLiteral("Leave Due to &Invalidity"), this);
+    c3dinvalid->setObjectName(QStringLiteral("c3dinvalid"));
+    BindField(c3dinvalid, rules_.FieldOf("invalidity"));
+    inputs->addWidget(c3dinvalid, 1, 1);
+    struct Input {
+        QLineEdit*& box;
+        const char* name;
+        const char* labelName;
+        const char* caption;
+        const char* key;
+    };
+    const Input rows[] = {
+        {txtspsd, "txtspsd", "lblspsd", "Service Period &Start Date         -", "startDate"},
+        {txtrd, "txtrd", "lblrd", "Re&tirement Date                      -", "retirementDate"},
+        {txtlsa, "txtlsa", "lbllsa", "Lump Sum &Amount ($)              -", "lumpSum"},
+        {txtunused, "txtunused", "lblunused", "Number of Days &Unused Leave -", "unusedDays"},
+        {txtprior93, "txtprior93", "lblprior83", "&Days LSL prior to 18 Aug 93     -", "usedBefore93"},
+        {txtpost93, "txtpost93", "lblpost83", "Days LSL p&ost 17 Aug 93         -", "usedAfter93"},
+    };
+    int row = 2;
+    for (const Input& input : rows) {
+        input.box = AddNamedFieldBox(inputs, row++, this, input.name, input.labelName,
+                                     QString::fromLatin1(input.caption), rules_.FieldOf(input.key));
+        const int characters = std::max(input.box->maxLength(), 10) + 3;
+        input.box->setMaximumWidth(input.box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters);
+    }
+    inputs->setColumnStretch(2, 1);
+    SetMinimumCharacters(txtpr, 32);
+    const std::pair<QLineEdit*, const char*> typed[] = {
+        {txtpr, "name"},           {txtspsd, "startDate"},     {txtrd, "retirementDate"},
+        {txtlsa, "lumpSum"},       {txtunused, "unusedDays"},  {txtprior93, "usedBefore93"},
+        {txtpost93, "usedAfter93"},
+    };
+    for (const auto& [box, key] : typed) {
+        boxes_.insert(QString::fromLatin1(key), box);
+        connect(box, &QLineEdit::textChanged, this, [this, key = key](const QString& text) { Typed(key, text); });
+    }
+    connect(c3dinvalid, &QCheckBox::toggled, this,
+            [this](bool on) { Typed("invalidity", on ? QStringLiteral("Y") : QStringLiteral("N")); });
+
+    auto* results = new QGroupBox(this);
+    results->setObjectName(QStringLiteral("Frame3D2"));
+    auto* resultLines = new QVBoxLayout(results);
+    for (QLabel** label : {&lbllsl30, &lbllslmr}) {
+        *label = new QLabel(results);
+        resultLines->addWidget(*label);
+    }
+    lbllsl30->setObjectName(QStringLiteral("lbllsl30"));
+    lbllslmr->setObjectName(QStringLiteral("lbllslmr"));
+    root->addWidget(results);
+
+    auto* buttons = new QHBoxLayout;
+    cmdcalc = MakeButton(this, "cmdcalc", QStringLiteral("Calcu&late"));
+    cmdcancel = MakeButton(this, "cmdcancel", QStringLiteral("&Cancel"));
+    buttons->addStretch(1);
+    buttons->addWidget(cmdcalc);
+    buttons->addWidget(cmdcancel);
+    root->addLayout(buttons);
+    AddPrinterRow(root, this);
+
+    connect(cmdcalc, &QPushButton::clicked, this, &frmlslc::Calculate);
+    connect(cmdcancel, &QPushButton::clicked, this, &frmlslc::reject);
+    connect(mnuExample, &QAction::triggered, this, &frmlslc::OpenExample);
+    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) { return PrepareReport(); });
+    reportButtons_->AttachActions(menu.display, menu.print, menu.textFile, menu.mode);
+
+    SetEnterChain({txtpr, txtspsd, txtrd, txtlsa, txtunused, txtprior93, txtpost93, cmdcalc});
+}
+
+void frmlslc::Load() {
+    loading_ = true;
+    lsl_ = rules_.NewCase(Session());
+    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
+        it.value()->setText(ToQt(rules_.FieldOf(FromQt(it.key())).get(lsl_)));
+    c3dinvalid->setChecked(lsl_.invalidity);
+    loading_ = false;
+    RefreshPrinterLabel();
+}
+
+void frmlslc::Typed(const std::string& key, const QString& text) {
+    if (loading_) return;
+    rules_.Type(lsl_, key, FromQt(text), Session());
+}
+
+bool frmlslc::Calculate() {
+    const Outcome outcome = rules_.Calculate(lsl_, Session());
+    ShowDates();
+    if (!ShowProblem(outcome)) return false;
+    lbllsl30->setText(ToQt(LslTaxedAt30Sentence(lsl_)));
+    lbllslmr->setText(ToQt(LslTaxedMarginalSentence(lsl_)));
+    return true;
+}
+
+std::optional<PreparedReport> frmlslc::PrepareReport() {
+    PreparedReport report;
+    const Outcome outcome = rules_.PrepareReport(lsl_, Session(), report);
+    ShowDates();
+    if (!ShowProblem(outcome)) return std::nullopt;
+    return report;
+}
+
+void frmlslc::OpenExample() { frmlslex(Context(), this).exec(); }
+
+void frmlslc::ShowDates() {
+    for (const char* key : {"startDate", "retirementDate"}) {
+        QLineEdit* box = boxes_.value(QString::fromLatin1(key));
+        const QString text = ToQt(rules_.FieldOf(key).get(lsl_));
+        if (box->text() == text) continue;
+        const QSignalBlocker quiet(box);
+        box->setText(text);
+    }
+}
+
+frmlslex::frmlslex(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
+    setObjectName(QStringLiteral("frmlslex"));
+    setWindowTitle(QString::fromLatin1(kLslExampleCaption));
+    QVBoxLayout* outer = nullptr;
+    QVBoxLayout* root = AddCentredPage(this, outer);
+    int number = 0;
+    for (const std::string& text : LslExampleTexts()) {
+        auto* label = new QLabel(ToQt(text), this);
+        label->setObjectName(QStringLiteral("lblex%1").arg(++number));
+        label->setWordWrap(true);
+        SetMinimumCharacters(label, 72);
+        root->addWidget(label);
+        // The inputs and the answers each start a block of their own.
+        if (number == 1 || number == 7 || number == 8) root->addSpacing(label->fontMetrics().height() / 2);
+    }
+    auto* buttons = new QHBoxLayout;
+    QPushButton* exit = MakeButton(this, "cmdexit", QStringLiteral("&Exit"));
+    buttons->addStretch(1);
+    buttons->addWidget(exit);
+    root->addLayout(buttons);
+    connect(exit, &QPushButton::clicked, this, &frmlslex::reject);
+}
+
+}  // namespace kaltor
