@@ -70,6 +70,17 @@ struct EntityFileName {
 std::vector<EntityFileName> ListEntityFiles(const std::filesystem::path& folder, const std::string& extension,
                                             std::error_code& error);
 
+enum class EntityFileStatus { Done, NotFound, Failed };
+
+struct EntityFileDelete {
+    EntityFileStatus status = EntityFileStatus::Failed;
+    std::optional<FileProblem> problem;  // Failed: a refused code (number 0) or the file error
+};
+
+// Deletes the file of an entity code, found as FindEntityFile finds it.
+EntityFileDelete DeleteEntityFile(const std::filesystem::path& folder, const std::string& code,
+                                  const std::string& extension);
+
 // The writer of the safe writes: writes at most size bytes and returns the number
 // written, or -1 with errno set. Tests put a failing one in its place.
 using FileWriteFunction = std::function<std::ptrdiff_t(int fd, const char* data, std::size_t size)>;

@@ -7,6 +7,8 @@
 #include "calc/frmr78.h"
 #include "calc/frmrateoninv.h"
 #include "calc/frmsink.h"
+#include "div7a/frmdiv7.h"
+#include "div7a/frmrelocate.h"
 #include "grid/frmvarloan.h"
 #include "grid/frmvarloan1.h"
 #include "installwindows.h"
@@ -54,12 +56,14 @@ void InstallWindows(WindowCatalog& catalog) {
     // ---- grid windows: menuvarp, mnvps, mnudiv7, mnucgt ----
     catalog.Add(QStringLiteral("menuvarp"), [](AppContext& c, QWidget* parent) { frmvarloan(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnvps"), [](AppContext& c, QWidget* parent) { frmvarloan1(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnudiv7"), [](AppContext& c, QWidget* parent) { frmdiv7(c, parent).exec(); });
 
     // ---- small calculators: mnlb, mnupropsh, mnudbd, mnulmv, mnulsl, mnulslcalc, mnuqtax, mnucadd, mnuap ----
     catalog.Add(QStringLiteral("mnlb"), [](AppContext& c, QWidget* parent) { frmlb(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnulmv"), [](AppContext& c, QWidget* parent) { frmsllmv(c, parent).exec(); });
 
     // ---- supplier and data files: mncv, mnuer, mnurl ----
+    catalog.Add(QStringLiteral("mnurl"), [](AppContext& c, QWidget* parent) { frmrelocate(c, parent).exec(); });
 }
 
 void InstallProgram(WindowCatalog& catalog) {
