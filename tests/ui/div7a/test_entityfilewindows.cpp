@@ -12,6 +12,7 @@
 #include "div7a/entityaccesswindow.h"
 #include "div7a/entityfilewindows.h"
 #include "div7a/entitystorewindow.h"
+#include "div7a/folderlists.h"
 #include "div7a/frm7datsav.h"
 #include "div7a/frmdiv7.h"
 #include "div7atestkit.h"
