@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "calculators/calculatorcase.h"
+#include "div7a/div7acalculator.h"
 #include "general/allocatedpensioncalculator.h"
 #include "general/columnaddercalculator.h"
 #include "general/daysbetweencalculator.h"
@@ -256,6 +257,7 @@ const std::vector<CaseKind>& CaseKinds() {
         MakeCaseKind(AllocatedPensionRules()),
         MakeCaseKind(DaysBetweenRules()),
         MakeCaseKind(ColumnAdderRules()),
+        MakeCaseKind(Div7aRules()),
     };
     return kinds;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calculators/casefile.h"
+#include "calculators/entityfilereport.h"
 #include "calculators/reportcatalog.h"
 #include "desktop/programfolders.h"
 #include "headlessplatform.h"
@@ -310,6 +311,20 @@ int WriteReport(SessionState& session, const PreparedReport& report, const Optio
     return 0;
 }
 
+// `report FILE.D7M`: a stored Division 7A entity file, reported as its window reports it
+// once "&Open/Restore File" has read it (no audit trail, as the window opens without one).
+int ReportEntityFile(CaseContext& context, const Options& options) {
+    std::string bytes;
+    if (CaseOutcome read = ReadFileBytes(options.caseFile, bytes); !read.Ok()) return Fail(read.status, read.message);
+    const std::string label = Utf8ToCp1252(fs::path(options.caseFile).filename().string());
+    PreparedReport report;
+    CaseOutcome prepared = PrepareDiv7aFileReport(context, bytes, label, report);
+    if (prepared.status == CaseStatus::BadCase) return Fail(prepared.status, options.caseFile + ": " + prepared.message);
+    if (!prepared.Ok()) return Fail(prepared.status, prepared.message);
+    ShowWarnings(prepared);
+    return WriteReport(context.session, report, options);
+}
+
 int Report(CaseContext& context, const Options& options) {
     SessionState& session = context.session;
     if (!options.date.empty()) {
@@ -326,6 +341,7 @@ int Report(CaseContext& context, const Options& options) {
         }
         return WriteReport(session, PrepareManualReport(), options);
     }
+    if (IsDiv7aEntityFile(options.caseFile)) return ReportEntityFile(context, options);
     const CaseKind* kind = nullptr;
     if (CaseOutcome loaded = LoadCaseFile(context, options.caseFile, kind); !loaded.Ok()) {
         return Fail(loaded.status, loaded.message);

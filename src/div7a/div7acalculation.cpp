@@ -23,6 +23,10 @@ Div7aProblem Stop(std::string message, std::string field) {
     return {std::move(message), std::move(field), MessageKind::Error, true, false};
 }
 
+Div7aProblem Overflow() {
+    return {ErrorOccurredText(kOverflowErrorNumber), "rows", MessageKind::Error, false, true, kOverflowErrorNumber};
+}
+
 std::string YearEndText(int year) { return "30 June " + std::to_string(year); }
 
 MovementRow& At(Div7aCase& entity, int row) { return entity.rows[static_cast<std::size_t>(row)]; }
@@ -145,17 +149,17 @@ Div7aCalculation CalculateDiv7a(Div7aCase entity, const BenchmarkRateTable& rate
     closingRow.principal = 0.0;
 
     if (!std::isfinite(c.totalInterest) || !std::isfinite(c.closingBalance)) {
-        outcome.problem = {ErrorOccurredText(kOverflowErrorNumber), "rows", MessageKind::Error, false, true};
+        outcome.problem = Overflow();
         return Finish(std::move(outcome));
     }
     if (c.remainingTerm == 0) {
         c.minimumRepayment = 0;
-        outcome.problem = {RemainingTermZeroText(c), "originalTerm", MessageKind::Warning, false, true};
+        outcome.problem = {RemainingTermZeroText(c), "originalTerm", MessageKind::Warning, false, true, 0, false};
         return Finish(std::move(outcome));
     }
     const std::optional<double> repayment = MinimumYearlyRepayment(c.closingBalance, c.currentRate, c.remainingTerm);
     if (!repayment) {
-        outcome.problem = {ErrorOccurredText(kOverflowErrorNumber), "rows", MessageKind::Error, false, true};
+        outcome.problem = Overflow();
         return Finish(std::move(outcome));
     }
     c.minimumRepayment = *repayment;

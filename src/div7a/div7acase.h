@@ -73,6 +73,10 @@ struct Div7aProblem {
     MessageKind kind = MessageKind::Warning;
     bool productNameTitle = false;  // titled ProductName rather than MessageTitle
     bool beep = true;
+    int errorNumber = 0;  // an "An Error Has Occurred" box: its error number
+    // False when every result but the one the message names was still worked out (a
+    // remaining term of 0): the report and the case file go on.
+    bool stops = true;
 
     friend bool operator==(const Div7aProblem&, const Div7aProblem&) = default;
 };

@@ -145,4 +145,29 @@ std::string RelocationListErrorText(int number, const std::string& location, con
     }
 }
 
+std::string RelocationReplaceQuestion(const std::string& fileName, const std::string& target) {
+    return "The file " + Utf8ToCp1252(fileName) + " already exists in " + Utf8ToCp1252(target) +
+           "\nDo you want to replace it with the file from the current location?";
+}
+
+std::string RelocationFailuresText(const std::vector<RelocatedFile>& results) {
+    std::string text;
+    for (const RelocatedFile& result : results) {
+        const std::string name = Utf8ToCp1252(result.fileName);
+        const std::string why = result.problem ? ": " + result.problem->message : std::string();
+        switch (result.status) {
+        case RelocationStatus::CopyFailed:
+            text += name + " was not relocated" + why + "\n";
+            break;
+        case RelocationStatus::EraseFailed:
+            text += name + " was copied but could not be erased from the current location" + why + "\n";
+            break;
+        default: break;
+        }
+    }
+    if (text.empty()) return text;
+    text.pop_back();
+    return "Not every Nominated Entity was relocated:\n" + text;
+}
+
 }  // namespace kaltor

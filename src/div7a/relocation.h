@@ -81,11 +81,18 @@ constexpr const char* kRelocateListHeading = "Type       File Name";
 constexpr const char* kRelocateComplete = "OPERATION COMPLETE";
 constexpr const char* kRelocateNothingMarked = "No Entities have been selected to Move";
 constexpr const char* kRelocateSameLocation = "You Cannot Relocate to Same Disk Location";
+// A file already in the target location is replaced only when the user agrees, so the
+// explanation says so rather than that it will be overwritten.
 constexpr const char* kRelocateExplanation =
     "This option enables you to Relocate one or more entities to another Location. Simply click on the "
     "entity(ies) and if an asterisk (*) appears beside it, it is flagged to be moved. You can optionally erase "
     "the entity(ies) from the original location after relocation. If the Entity(ies) already exists in the "
-    "Target location, then it(they) will be overwritten. Other items in the Target location will remain "
-    "unchanged.";
+    "Target location, then you are asked before it(they) will be overwritten. Other items in the Target "
+    "location will remain unchanged.";
+// Asked before a file of the same name in the new location is replaced.
+std::string RelocationReplaceQuestion(const std::string& fileName, const std::string& target);
+// What went wrong with the files of one relocation, one line each (nothing when all went
+// well or was declined): for the window's message after "Relocate Data Files".
+std::string RelocationFailuresText(const std::vector<RelocatedFile>& results);
 
 }  // namespace kaltor

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/codepage.h"
+#include "shell/messages.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -98,6 +99,28 @@ std::vector<EntityFileName> ListEntityFiles(const std::filesystem::path& folder,
     std::sort(files.begin(), files.end(),
               [](const EntityFileName& a, const EntityFileName& b) { return a.upperName < b.upperName; });
     return files;
+}
+
+EntityFileDelete DeleteEntityFile(const std::filesystem::path& folder, const std::string& code,
+                                  const std::string& extension) {
+    EntityFileDelete result;
+    if (auto problem = EntityCodeProblem(code, extension)) {
+        result.problem = FileProblem{0, *problem};
+        return result;
+    }
+    const auto existing = FindEntityFile(folder, code, extension);
+    if (!existing) {
+        result.status = EntityFileStatus::NotFound;
+        return result;
+    }
+    std::error_code ec;
+    if (!std::filesystem::remove(*existing, ec) || ec) {
+        const int number = FileErrorNumber(ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory));
+        result.problem = FileProblem{number, FileErrorText(number, FileErrorForm::Open)};
+        return result;
+    }
+    result.status = EntityFileStatus::Done;
+    return result;
 }
 
 }  // namespace kaltor

@@ -72,4 +72,15 @@ struct EntityFileName {
 std::vector<EntityFileName> ListEntityFiles(const std::filesystem::path& folder, const std::string& extension,
                                             std::error_code& error);
 
+enum class EntityFileStatus { Done, NotFound, Failed };
+
+struct EntityFileDelete {
+    EntityFileStatus status = EntityFileStatus::Failed;
+    std::optional<FileProblem> problem;  // Failed: a refused code (number 0) or the file error
+};
+
+// Deletes the file of an entity code, found as FindEntityFile finds it.
+EntityFileDelete DeleteEntityFile(const std::filesystem::path& folder, const std::string& code,
+                                  const std::string& extension);
+
 }  // namespace kaltor

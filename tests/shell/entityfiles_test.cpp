@@ -92,6 +92,26 @@ TEST(EntityCode, ListedUpperCaseCodesFindTheirFilesInAnyCase) {
     EXPECT_EQ(FindEntityFile(dir.Path(), "SMITH", "D7M"), dir.Path() / "SMITH.D7M");
 }
 
+TEST(EntityCode, DeletesOnlyTheFileOfItsCodeInsideTheFolder) {
+    TempDir parent;
+    const std::filesystem::path folder = parent.Path() / "work";
+    std::filesystem::create_directory(folder);
+    TempDir::Write(folder / "smith.DCM", "x");
+    TempDir::Write(folder / "smith.D7M", "x");
+    TempDir::Write(parent.Path() / "x.DCM", "x");
+
+    EXPECT_EQ(DeleteEntityFile(folder, "BROWN", "DCM").status, EntityFileStatus::NotFound);
+    const EntityFileDelete refused = DeleteEntityFile(folder, "../x", "DCM");
+    EXPECT_EQ(refused.status, EntityFileStatus::Failed);
+    ASSERT_TRUE(refused.problem);
+    EXPECT_EQ(refused.problem->errorNumber, 0);
+    EXPECT_EQ(refused.problem->message.rfind("The entity code \"../x\" cannot be used", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(parent.Path() / "x.DCM"));
+
+    EXPECT_EQ(DeleteEntityFile(folder, "SMITH", "DCM").status, EntityFileStatus::Done);
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"smith.D7M"});
+}
+
 TEST(EntityCode, ListsTheFilesOfAnExtensionInAnyCaseSortedByUpperName) {
     TempDir dir;
     for (const char* name : {"b.D7M", "a.d7m", "C.DCM", "notes.txt", ".hidden.D7M.tmp", "x.y.D7M", ".D7M"})

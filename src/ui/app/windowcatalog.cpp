@@ -12,6 +12,8 @@
 #include "general/frmdydte.h"
 #include "general/frmkllsll.h"
 #include "general/frmlslc.h"
+#include "div7a/frmdiv7.h"
+#include "div7a/frmrelocate.h"
 #include "grid/frmvarloan.h"
 #include "grid/frmvarloan1.h"
 #include "installwindows.h"
@@ -62,6 +64,7 @@ void InstallWindows(WindowCatalog& catalog) {
     // ---- grid windows: menuvarp, mnvps, mnudiv7, mnucgt ----
     catalog.Add(QStringLiteral("menuvarp"), [](AppContext& c, QWidget* parent) { frmvarloan(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnvps"), [](AppContext& c, QWidget* parent) { frmvarloan1(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnudiv7"), [](AppContext& c, QWidget* parent) { frmdiv7(c, parent).exec(); });
 
     // ---- small calculators: mnlb, mnupropsh, mnudbd, mnulmv, mnulsl, mnulslcalc, mnuqtax, mnucadd, mnuap ----
     catalog.Add(QStringLiteral("mnlb"), [](AppContext& c, QWidget* parent) { frmlb(c, parent).exec(); });
@@ -76,6 +79,7 @@ void InstallWindows(WindowCatalog& catalog) {
 
     // ---- supplier and data files: mncv, mnuer, mnurl ----
     InstallSupplierWindows(catalog);
+    catalog.Add(QStringLiteral("mnurl"), [](AppContext& c, QWidget* parent) { frmrelocate(c, parent).exec(); });
 }
 
 void InstallProgram(WindowCatalog& catalog) {
