@@ -9,6 +9,7 @@
 #include "calculators/calculatorcase.h"
 #include "calculators/investmentcasefile.h"
 #include "calculators/loancasefile.h"
+#include "cgt/cgtregistercalculator.h"
 #include "leasing/leasebuycalculator.h"
 #include "leasing/leasedcarsalecalculator.h"
 #include "loans/sinkingfund.h"
@@ -262,6 +263,7 @@ const std::vector<CaseKind>& CaseKinds() {
         MakeCaseKind(SinkingFundRules()), CumulativeInvestmentCaseKind(),
         MakeCaseKind(LeaseBuyRules()),
         MakeCaseKind(LeasedCarSaleRules()),
+        MakeCaseKind(CgtRegisterRules()),
     };
     return kinds;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calculators/casefile.h"
+#include "calculators/registerfilereport.h"
 #include "calculators/reportcatalog.h"
 #include "desktop/programfolders.h"
 #include "headlessplatform.h"
@@ -35,6 +36,7 @@ const char* const kUsage =
     "  kaltor-cli solve CASE.ini\n"
     "  kaltor-cli report CASE.ini [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
+    "  kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli help [solve|report]\n"
     "  kaltor-cli --version\n";
 
@@ -57,7 +59,12 @@ const char* const kReportHelp =
     "  printer (A4, the margins of the settings file). --date sets the date shown as\n"
     "  \"Calculated on\" (default today), so that reports can be reproduced.\n"
     "kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
-    "  The program manual as a report.\n";
+    "  The program manual as a report.\n"
+    "kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
+    "  The capital profits schedule of a stored capital gains register, as the module's\n"
+    "  File button writes it once the register is retrieved. A CPI figure the file leaves\n"
+    "  empty is the one of its date's quarter in VUCON.DAT (your own copy if you have\n"
+    "  saved one, else the shipped table).\n";
 
 std::string ForTerminal(const std::string& cp1252) { return Cp1252ToUtf8(cp1252); }
 
@@ -238,6 +245,15 @@ int WriteReport(SessionState& session, const PreparedReport& report, const Optio
     return 0;
 }
 
+// report FILE.DCM: the schedule of a stored capital gains register.
+int ReportRegisterFile(CaseContext& context, const Options& options) {
+    PreparedReport report;
+    CaseOutcome prepared = PrepareRegisterFileReport(context, options.caseFile, report);
+    if (!prepared.Ok()) return Fail(prepared.status, prepared.message);
+    ShowWarnings(prepared);
+    return WriteReport(context.session, report, options);
+}
+
 int Report(CaseContext& context, const Options& options) {
     SessionState& session = context.session;
     if (!options.date.empty()) {
@@ -254,6 +270,7 @@ int Report(CaseContext& context, const Options& options) {
         }
         return WriteReport(session, PrepareManualReport(), options);
     }
+    if (IsRegisterFileName(options.caseFile)) return ReportRegisterFile(context, options);
     const CaseKind* kind = nullptr;
     if (CaseOutcome loaded = LoadCaseFile(context, options.caseFile, kind); !loaded.Ok()) {
         return Fail(loaded.status, loaded.message);

@@ -7,6 +7,7 @@
 #include "calc/frmr78.h"
 #include "calc/frmrateoninv.h"
 #include "calc/frmsink.h"
+#include "cgt/frmcgtmain.h"
 #include "grid/frmvarloan.h"
 #include "grid/frmvarloan1.h"
 #include "installwindows.h"
@@ -54,6 +55,7 @@ void InstallWindows(WindowCatalog& catalog) {
     // ---- grid windows: menuvarp, mnvps, mnudiv7, mnucgt ----
     catalog.Add(QStringLiteral("menuvarp"), [](AppContext& c, QWidget* parent) { frmvarloan(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnvps"), [](AppContext& c, QWidget* parent) { frmvarloan1(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnucgt"), [](AppContext& c, QWidget* parent) { frmcgtmain(c, parent).exec(); });
 
     // ---- small calculators: mnlb, mnupropsh, mnudbd, mnulmv, mnulsl, mnulslcalc, mnuqtax, mnucadd, mnuap ----
     catalog.Add(QStringLiteral("mnlb"), [](AppContext& c, QWidget* parent) { frmlb(c, parent).exec(); });
