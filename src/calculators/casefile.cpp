@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "calculators/calculatorcase.h"
+#include "cgt/cgtregistercalculator.h"
 #include "div7a/div7acalculator.h"
 #include "general/allocatedpensioncalculator.h"
 #include "general/columnaddercalculator.h"
@@ -258,6 +259,7 @@ const std::vector<CaseKind>& CaseKinds() {
         MakeCaseKind(DaysBetweenRules()),
         MakeCaseKind(ColumnAdderRules()),
         MakeCaseKind(Div7aRules()),
+        MakeCaseKind(CgtRegisterRules()),
     };
     return kinds;
 }

@@ -32,7 +32,7 @@ long TypedDay(const std::string& text, const DateSettings& dates) {
     return ParcelDateOfText(NormaliseDate(text, dates), dates);
 }
 
-CgtProblem Problem(ParcelColumn column, std::string message, bool beep = true, bool cursorLeft = false) {
+CgtProblem Refused(ParcelColumn column, std::string message, bool beep = true, bool cursorLeft = false) {
     return {std::move(message), Info(column).field, beep, cursorLeft};
 }
 
@@ -67,26 +67,26 @@ std::optional<CgtProblem> CheckParcelCell(const ParcelRow& row, ParcelColumn col
                                           const DateSettings& dates) {
     switch (column) {
     case ParcelColumn::Code:
-        if (text.empty()) return Problem(column, "Must be > 1 character");
-        if (text == "*") return Problem(column, "Must be > 1 character after *", true, true);
+        if (text.empty()) return Refused(column, "Must be > 1 character");
+        if (text == "*") return Refused(column, "Must be > 1 character after *", true, true);
         break;
     case ParcelColumn::Exempt: {
         const std::string upper = ToUpper(text);
-        if (upper != "Y" && upper != "N") return Problem(column, "Must be Y or N");
+        if (upper != "Y" && upper != "N") return Refused(column, "Must be Y or N");
         break;
     }
     case ParcelColumn::PurchaseDate: {
-        if (!IsValidDate(text, dates)) return Problem(column, "Invalid Date", false);
+        if (!IsValidDate(text, dates)) return Refused(column, "Invalid Date", false);
         const long day = TypedDay(text, dates);
-        if (day == kNoDate) return Problem(column, "Invalid Date", false);
-        if (day < CapitalGainsStartDay() && !row.exempt) return Problem(column, "Purchase is Pre Capital Gains");
+        if (day == kNoDate) return Refused(column, "Invalid Date", false);
+        if (day < CapitalGainsStartDay() && !row.exempt) return Refused(column, "Purchase is Pre Capital Gains");
         break;
     }
     case ParcelColumn::SaleDate: {
-        if (!IsValidDate(text, dates)) return Problem(column, "Invalid Date", false);
+        if (!IsValidDate(text, dates)) return Refused(column, "Invalid Date", false);
         const long day = TypedDay(text, dates);
-        if (day == kNoDate) return Problem(column, "Invalid Date", false);
-        if (row.purchaseDate != kNoDate && day < row.purchaseDate) return Problem(column, "Sale Date before Purchase Date");
+        if (day == kNoDate) return Refused(column, "Invalid Date", false);
+        if (row.purchaseDate != kNoDate && day < row.purchaseDate) return Refused(column, "Sale Date before Purchase Date");
         break;
     }
     default: break;
@@ -126,6 +126,32 @@ bool CommitParcelCell(ParcelRow& row, ParcelColumn column, const std::string& te
     case ParcelColumn::SalePrice: row.salePrice = LeadingNumber(text); return true;
     }
     return false;
+}
+
+ParcelCellOutcome TypeParcelCell(CgtRegister& reg, int row, ParcelColumn column, const std::string& text,
+                                 CellEntry entry, const CpiTable& cpi, const DateSettings& dates,
+                                 ParcelEntryMemory& memory) {
+    ParcelRow& parcel = GridRow(reg.rows, row);
+    const bool lastColumn = column == ParcelColumn::SalePrice;
+    ParcelCellOutcome outcome;
+    // The grid hands over Enter on a cell that was not typed in, which the user did not edit.
+    if (entry == CellEntry::Enter && !lastColumn && text == ParcelCellText(parcel, column, dates)) {
+        outcome.cell.move = CellMove::NextColumn;
+        return outcome;
+    }
+    if (std::optional<CgtProblem> problem = CheckParcelCell(parcel, column, text, dates)) {
+        outcome.cell = {Problem::Refusal("", problem->field), CellMove::Stay};
+        outcome.problem = std::move(problem);
+        return outcome;
+    }
+    outcome.showIndexedCost = CommitParcelCell(parcel, column, text, cpi, dates, memory);
+    if (!lastColumn) {
+        outcome.cell.move = CellMove::NextColumn;
+    } else if (entry == CellEntry::Enter) {
+        if (static_cast<std::size_t>(row) + 1 == reg.rows.size()) AppendParcelRow(reg);
+        outcome.cell.move = CellMove::NextRowFirstColumn;
+    }
+    return outcome;
 }
 
 }  // namespace kaltor

@@ -7,7 +7,9 @@
 
 #include "cgt/cgtregister.h"
 #include "cgt/cpitable.h"
+#include "report/calculator.h"
 #include "shell/dates.h"
+#include "shell/gridtable.h"
 
 namespace kaltor {
 
@@ -49,5 +51,24 @@ struct ParcelEntryMemory {
 // the indexed cost label is to be shown afresh (IndexedCostLabel of the row).
 bool CommitParcelCell(ParcelRow& row, ParcelColumn column, const std::string& text, const CpiTable& cpi,
                       const DateSettings& dates, ParcelEntryMemory& memory);
+
+// What a text typed into the grid did.
+struct ParcelCellOutcome {
+    // Taken, or refused quietly (the window shows `problem` itself: with or without a
+    // beep, and the cursor moved left where it says), and where Enter moves.
+    CellOutcome cell;
+    std::optional<CgtProblem> problem;
+    bool showIndexedCost = false;  // the indexed cost label of the row is shown afresh
+};
+
+// A text typed into cell (row, column) of the grid, row counted from 0 (GridRangeError
+// outside the register). Enter on a cell whose text was not changed stores nothing (a
+// CPI figure typed over a looked-up one stays), except in "Sale Price", which Enter
+// always stores. An accepted text is committed as CommitParcelCell says. Enter moves to
+// the next column, and from "Sale Price" to the code of the next row, appending a new row
+// after the last one; a refused text keeps the cursor where it is.
+ParcelCellOutcome TypeParcelCell(CgtRegister& reg, int row, ParcelColumn column, const std::string& text,
+                                 CellEntry entry, const CpiTable& cpi, const DateSettings& dates,
+                                 ParcelEntryMemory& memory);
 
 }  // namespace kaltor

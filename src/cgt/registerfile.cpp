@@ -36,6 +36,8 @@ int ReadRowCount(const CgtField& field, int& rowCount) {
     return 0;
 }
 
+bool IsEmptyField(const CgtField& field) { return !field.quoted && Trim(field.text).empty(); }
+
 }  // namespace
 
 void SplitEntityDetails(const std::string& combined, std::string& otherDetails, EntityType& entityType) {
@@ -89,7 +91,8 @@ std::string RegisterFileText(const CgtRegister& reg, const DateSettings& dates) 
     return text;
 }
 
-CgtFileStatus ParseRegisterText(const std::string& bytes, const DateSettings& dates, CgtRegister& reg) {
+CgtFileStatus ParseRegisterText(const std::string& bytes, const DateSettings& dates, CgtRegister& reg,
+                                const CpiTable* emptyCpiFrom) {
     const std::vector<std::string_view> lines = SplitCgtLines(bytes);
     if (lines.empty()) return ReadError(kEndOfFile);
     const std::vector<CgtField> header = SplitCgtRecord(lines[0]);
@@ -120,16 +123,22 @@ CgtFileStatus ParseRegisterText(const std::string& bytes, const DateSettings& da
         row.exempt = fields[7].text == "Y";
         row.saleDate = DayOfText(fields[8].text, dates);
         row.purchaseDate = DayOfText(fields[9].text, dates);
+        if (emptyCpiFrom != nullptr) {
+            if (IsEmptyField(fields[2]) && row.purchaseDate != kNoDate)
+                row.cpiPurchase = CpiForDate(*emptyCpiFrom, row.purchaseDate);
+            if (IsEmptyField(fields[3]) && row.saleDate != kNoDate) row.cpiSale = CpiForDate(*emptyCpiFrom, row.saleDate);
+        }
         read.rows.push_back(std::move(row));
     }
     reg = std::move(read);
     return {};
 }
 
-CgtFileStatus LoadRegister(const std::filesystem::path& path, const DateSettings& dates, CgtRegister& reg) {
+CgtFileStatus LoadRegister(const std::filesystem::path& path, const DateSettings& dates, CgtRegister& reg,
+                           const CpiTable* emptyCpiFrom) {
     std::string bytes;
     if (const int error = ReadCgtFile(path, bytes); error != 0) return ReadError(error);
-    return ParseRegisterText(bytes, dates, reg);
+    return ParseRegisterText(bytes, dates, reg, emptyCpiFrom);
 }
 
 CgtFileStatus SaveRegister(const CgtRegister& reg, const std::filesystem::path& path, const DateSettings& dates) {

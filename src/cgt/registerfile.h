@@ -12,6 +12,7 @@
 
 #include "cgt/cgtrecords.h"
 #include "cgt/cgtregister.h"
+#include "cgt/cpitable.h"
 #include "shell/dates.h"
 
 namespace kaltor {
@@ -26,15 +27,21 @@ std::string RegisterFileText(const CgtRegister& reg, const DateSettings& dates);
 // carry the reading form of the file error text: a file that ends before its row count is
 // read or before a line's last field is "End of File"; a field that cannot be read as what
 // it holds is error 13.
-CgtFileStatus ParseRegisterText(const std::string& bytes, const DateSettings& dates, CgtRegister& reg);
+// With a CPI table, a CPI field left empty in the file (as a file made by hand may leave
+// it; KALTOR always writes a figure) takes the figure of its date's quarter from the
+// table; without one it reads 0, as the windows read it.
+CgtFileStatus ParseRegisterText(const std::string& bytes, const DateSettings& dates, CgtRegister& reg,
+                                const CpiTable* emptyCpiFrom = nullptr);
 
 // Splits the header's combined details field: the other details before the byte 255 and
 // the entity type after it; with no such byte the whole text is the details and the entity
 // is Company.
 void SplitEntityDetails(const std::string& combined, std::string& otherDetails, EntityType& entityType);
 
-// Reads the register data file at path into reg (unchanged on error).
-CgtFileStatus LoadRegister(const std::filesystem::path& path, const DateSettings& dates, CgtRegister& reg);
+// Reads the register data file at path into reg (unchanged on error); the CPI table as
+// for ParseRegisterText.
+CgtFileStatus LoadRegister(const std::filesystem::path& path, const DateSettings& dates, CgtRegister& reg,
+                           const CpiTable* emptyCpiFrom = nullptr);
 // Creates or replaces the file at path without asking, through a temporary file and a
 // rename. Errors carry the saving (long) form of the file error text.
 CgtFileStatus SaveRegister(const CgtRegister& reg, const std::filesystem::path& path, const DateSettings& dates);

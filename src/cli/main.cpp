@@ -16,6 +16,7 @@
 
 #include "calculators/casefile.h"
 #include "calculators/entityfilereport.h"
+#include "calculators/registerfilereport.h"
 #include "calculators/reportcatalog.h"
 #include "desktop/programfolders.h"
 #include "headlessplatform.h"
@@ -45,6 +46,7 @@ const char* const kUsage =
     "  kaltor-cli solve CASE.ini\n"
     "  kaltor-cli report CASE.ini [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
+    "  kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli help [solve|report]\n"
     "  kaltor-cli set-import-code   (staff: reads the column adder's import access code from standard input)\n"
     "  kaltor-cli --version\n";
@@ -70,7 +72,12 @@ const char* const kReportHelp =
     "  writes its printed one-page summary: as text in the printed columns, or with --pdf\n"
     "  as printed.\n"
     "kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
-    "  The program manual as a report.\n";
+    "  The program manual as a report.\n"
+    "kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
+    "  The capital profits schedule of a stored capital gains register, as the module's\n"
+    "  File button writes it once the register is retrieved. A CPI figure the file leaves\n"
+    "  empty is the one of its date's quarter in VUCON.DAT (your own copy if you have\n"
+    "  saved one, else the shipped table).\n";
 
 std::string ForTerminal(const std::string& cp1252) { return Cp1252ToUtf8(cp1252); }
 
@@ -325,6 +332,15 @@ int ReportEntityFile(CaseContext& context, const Options& options) {
     return WriteReport(context.session, report, options);
 }
 
+// report FILE.DCM: the schedule of a stored capital gains register.
+int ReportRegisterFile(CaseContext& context, const Options& options) {
+    PreparedReport report;
+    CaseOutcome prepared = PrepareRegisterFileReport(context, options.caseFile, report);
+    if (!prepared.Ok()) return Fail(prepared.status, prepared.message);
+    ShowWarnings(prepared);
+    return WriteReport(context.session, report, options);
+}
+
 int Report(CaseContext& context, const Options& options) {
     SessionState& session = context.session;
     if (!options.date.empty()) {
@@ -342,6 +358,7 @@ int Report(CaseContext& context, const Options& options) {
         return WriteReport(session, PrepareManualReport(), options);
     }
     if (IsDiv7aEntityFile(options.caseFile)) return ReportEntityFile(context, options);
+    if (IsRegisterFileName(options.caseFile)) return ReportRegisterFile(context, options);
     const CaseKind* kind = nullptr;
     if (CaseOutcome loaded = LoadCaseFile(context, options.caseFile, kind); !loaded.Ok()) {
         return Fail(loaded.status, loaded.message);

@@ -14,6 +14,7 @@
 #include "general/frmlslc.h"
 #include "div7a/frmdiv7.h"
 #include "div7a/frmrelocate.h"
+#include "cgt/frmcgtmain.h"
 #include "grid/frmvarloan.h"
 #include "grid/frmvarloan1.h"
 #include "installwindows.h"
@@ -65,6 +66,7 @@ void InstallWindows(WindowCatalog& catalog) {
     catalog.Add(QStringLiteral("menuvarp"), [](AppContext& c, QWidget* parent) { frmvarloan(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnvps"), [](AppContext& c, QWidget* parent) { frmvarloan1(c, parent).exec(); });
     catalog.Add(QStringLiteral("mnudiv7"), [](AppContext& c, QWidget* parent) { frmdiv7(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnucgt"), [](AppContext& c, QWidget* parent) { frmcgtmain(c, parent).exec(); });
 
     // ---- small calculators: mnlb, mnupropsh, mnudbd, mnulmv, mnulsl, mnulslcalc, mnuqtax, mnucadd, mnuap ----
     catalog.Add(QStringLiteral("mnlb"), [](AppContext& c, QWidget* parent) { frmlb(c, parent).exec(); });

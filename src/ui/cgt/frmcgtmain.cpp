@@ -1,0 +1,277 @@
+#include "frmcgtmain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "cgt/capitalprofitsschedule.h"
+#include "cgt/registerfile.h"
+#include "frmcgtadd.h"
+#include "frmcpi.h"
+#include "shell/busypointer.h"
+#include "shell/entityfiles.h"
+#include "shell/messages.h"
+
+namespace kaltor {
+
+namespace {
+
+QAction* MenuEntry(QMenu* menu, const char* name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QAction* ToolButton(QToolBar* bar, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+    QAction* action = bar->addAction(bar->style()->standardIcon(icon), caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+}  // namespace
+
+frmcgtmain::frmcgtmain(AppContext& context, QWidget* parent)
+    : KaltorDialog(context, parent), reg_(context.cases.Get<CgtRegisterCase>()) {
+    setObjectName(QStringLiteral("frmcgtmain"));
+    setWindowTitle(QStringLiteral("Capital Gains Module"));
+    Session().report.reportMode = kCgtReportMode;
+    // The parcels stay as they are (Exit empties them); the entity starts as a company.
+    reg_.entityType = EntityType::Company;
+    BuildMenus();
+    BuildControls();
+    ShowEntity();
+    RefreshPrinterLabel();
+}
+
+void frmcgtmain::BuildMenus() {
+    menuBar_ = new QMenuBar(this);
+    QMenu* file = menuBar_->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    mnuNew = MenuEntry(file, "mnuNew", QStringLiteral("&New"));
+    mnuOpen = MenuEntry(file, "mnuOpen", QStringLiteral("&Open"));
+    mnuSave = MenuEntry(file, "mnuSave", QStringLiteral("&Save"));
+    mnuSaveAs = MenuEntry(file, "mnuSaveAs", QStringLiteral("Save &As"));
+    mnuDelete = MenuEntry(file, "mnuDelete", QStringLiteral("&Delete"));
+    mnuDataInput = menuBar_->addAction(QStringLiteral("&Data Input"));
+    mnuDataInput->setObjectName(QStringLiteral("mnuDataInput"));
+    QMenu* reports = menuBar_->addMenu(QStringLiteral("&Reports"));
+    reports->setObjectName(QStringLiteral("mnuReports"));
+    mnuDisplay = MenuEntry(reports, "mnuDisplay", QStringLiteral("&Display"));
+    mnuPrint = MenuEntry(reports, "mnuPrint", QStringLiteral("&Print"));
+    mnuTextFile = MenuEntry(reports, "mnuTextFile", QStringLiteral("&Text File"));
+    mnuMode = MenuEntry(reports, "mnuMode", QStringLiteral("&Mode"));
+    mnuUpdateCpi = menuBar_->addAction(QStringLiteral("&Update CPI"));
+    mnuUpdateCpi->setObjectName(QStringLiteral("mnuUpdateCpi"));
+    mnuExit = menuBar_->addAction(QStringLiteral("&Exit"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+
+    tbrcgt = new QToolBar(this);
+    tbrcgt->setObjectName(QStringLiteral("tbrcgt"));
+    tbrcgt->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tbrcgt->setMovable(false);
+    tbrNew = ToolButton(tbrcgt, "tbrNew", QStringLiteral("New"), QStyle::SP_FileIcon);
+    tbrOpen = ToolButton(tbrcgt, "tbrOpen", QStringLiteral("Open"), QStyle::SP_DialogOpenButton);
+    tbrSaveAs = ToolButton(tbrcgt, "tbrSaveAs", QStringLiteral("Save As"), QStyle::SP_DriveFDIcon);
+    tbrSave = ToolButton(tbrcgt, "tbrSave", QStringLiteral("Save"), QStyle::SP_DialogSaveButton);
+    tbrcgt->addSeparator();
+    tbrDataEntry = ToolButton(tbrcgt, "tbrDataEntry", QStringLiteral("Data Entry"), QStyle::SP_FileDialogDetailedView);
+    tbrcgt->addSeparator();
+    tbrView = ToolButton(tbrcgt, "tbrView", QStringLiteral("View"), QStyle::SP_FileDialogContentsView);
+    tbrPrint = ToolButton(tbrcgt, "tbrPrint", QStringLiteral("Print"), QStyle::SP_ComputerIcon);
+
+    for (QAction* action : {mnuNew, tbrNew}) connect(action, &QAction::triggered, this, &frmcgtmain::NewRegister);
+    for (QAction* action : {mnuOpen, tbrOpen}) connect(action, &QAction::triggered, this, &frmcgtmain::Retrieve);
+    for (QAction* action : {mnuSave, tbrSave}) connect(action, &QAction::triggered, this, &frmcgtmain::SaveRegisterFile);
+    for (QAction* action : {mnuSaveAs, tbrSaveAs}) connect(action, &QAction::triggered, this, &frmcgtmain::StoreAs);
+    connect(mnuDelete, &QAction::triggered, this, &frmcgtmain::Delete);
+    for (QAction* action : {mnuDataInput, tbrDataEntry}) {
+        connect(action, &QAction::triggered, this, &frmcgtmain::OpenDataEntry);
+    }
+    connect(mnuUpdateCpi, &QAction::triggered, this, &frmcgtmain::OpenCpiWindow);
+    connect(mnuExit, &QAction::triggered, this, &frmcgtmain::Exit);
+    reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget target) { return PrepareReport(target); });
+    reportButtons_->AttachActions(mnuDisplay, mnuPrint, mnuTextFile, mnuMode);
+    reportButtons_->AttachActions(tbrView, tbrPrint, nullptr, nullptr);
+    // The store and retrieve windows are not in this build yet.
+    for (QAction* action : {mnuOpen, mnuSaveAs, mnuDelete, tbrOpen, tbrSaveAs}) action->setEnabled(false);
+}
+
+void frmcgtmain::BuildControls() {
+    auto* root = new QVBoxLayout(this);
+    root->setMenuBar(menuBar_);
+    root->addWidget(tbrcgt);
+
+    auto* body = new QHBoxLayout;
+    auto* boxes = new QGridLayout;
+    const auto box = [this, boxes](int row, QLabel*& label, QLineEdit*& edit, const char* labelName,
+                                   const char* editName, const QString& caption, const char* key) {
+        label = new QLabel(caption, this);
+        label->setObjectName(QString::fromLatin1(labelName));
+        edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(editName));
+        label->setBuddy(edit);
+        BindField(edit, CgtRegisterRules().FieldOf(key));
+        boxes->addWidget(label, row, 0);
+        boxes->addWidget(edit, row, 1);
+        const std::string field = key;
+        connect(edit, &QLineEdit::textEdited, this, [this, edit, field] { Typed(edit, field); });
+        edit->installEventFilter(this);
+    };
+    box(0, lblCname, txtCname, "lblCname", "txtCname", QStringLiteral("&Client Name"), "clientName");
+    box(1, lblodet, txtodet, "lblodet", "txtodet", QStringLiteral("&Other Details"), "otherDetails");
+    box(2, lblyend, txtyend, "lblyend", "txtyend", QStringLiteral("&Year End Date"), "yearEnd");
+    // Room for the whole of the widest box: 50 characters.
+    txtCname->setMinimumWidth(txtCname->fontMetrics().horizontalAdvance(QString(50, QLatin1Char('M'))) / 2 + 40);
+    boxes->setColumnStretch(1, 1);
+    body->addLayout(boxes, 3);
+
+    auto* typeColumn = new QVBoxLayout;
+    // "E" belongs to Exit.
+    lblcgtype = new QLabel(QStringLiteral("Entity &Type"), this);
+    lblcgtype->setObjectName(QStringLiteral("lblcgtype"));
+    lstcgtype = new QListWidget(this);
+    lstcgtype->setObjectName(QStringLiteral("lstcgtype"));
+    for (EntityType type : {EntityType::Individual, EntityType::SuperFund, EntityType::Company}) {
+        lstcgtype->addItem(QString::fromLatin1(EntityTypeName(type)));
+    }
+    lstcgtype->setFixedHeight(lstcgtype->sizeHintForRow(0) * 3 + 2 * lstcgtype->frameWidth() + 4);
+    lblcgtype->setBuddy(lstcgtype);
+    BindField(lstcgtype, CgtRegisterRules().FieldOf("entityType"));
+    typeColumn->addWidget(lblcgtype);
+    typeColumn->addWidget(lstcgtype);
+    typeColumn->addStretch(1);
+    body->addLayout(typeColumn, 1);
+    root->addLayout(body);
+    root->addStretch(1);
+
+    auto* printerRow = new QHBoxLayout;
+    lblselprt = new QLabel(QStringLiteral("Currently Selected Printer"), this);
+    lblselprt->setObjectName(QStringLiteral("lblselprt"));
+    lblprtname = new QLabel(this);
+    lblprtname->setObjectName(QStringLiteral("lblprtname"));
+    printerRow->addWidget(lblselprt);
+    printerRow->addWidget(lblprtname, 1);
+    root->addLayout(printerRow);
+
+    SetEnterChain({txtCname, txtodet, txtyend});
+    connect(lstcgtype, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) reg_.entityType = EntityTypeFromNumber(row);
+    });
+}
+
+void frmcgtmain::ShowEntity() {
+    txtCname->setText(ToQt(reg_.clientName));
+    txtodet->setText(ToQt(reg_.otherDetails));
+    txtyend->setText(ToQt(reg_.yearEnd));
+    lstcgtype->setCurrentRow(static_cast<int>(reg_.entityType));
+}
+
+void frmcgtmain::Typed(QLineEdit* box, const std::string& key) {
+    CgtRegisterRules().Type(reg_, key, FromQt(box->text()), Session());
+}
+
+void frmcgtmain::Left(QLineEdit* box, const std::string& key) {
+    CgtRegisterRules().LeaveEntityBox(reg_, key, Session().dates);
+    const CgtRegisterCase& reg = reg_;
+    const std::string& text = key == "clientName" ? reg.clientName : key == "otherDetails" ? reg.otherDetails : reg.yearEnd;
+    if (box->text() != ToQt(text)) box->setText(ToQt(text));
+}
+
+bool frmcgtmain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == txtCname) Left(txtCname, "clientName");
+        if (watched == txtodet) Left(txtodet, "otherDetails");
+        if (watched == txtyend) Left(txtyend, "yearEnd");
+    }
+    return KaltorDialog::eventFilter(watched, event);
+}
+
+void frmcgtmain::NewRegister() {
+    ClearRegister(reg_);
+    ShowEntity();
+}
+
+void frmcgtmain::SaveRegisterFile() {
+    CurrentEntityFile& current = Cases().Get<CurrentEntityFile>();
+    const std::string code = current.entityCode.empty() ? EntityCodeOf(current.fileName) : current.entityCode;
+    if (code.empty()) {
+        StoreAs();
+        return;
+    }
+    const EntityPath target = ResolveEntityFile(Session().workDirectory, code, kRegisterFileExtension);
+    if (!target.Ok()) {
+        ValidationWarning(GetPlatform(), Session(), target.problem);
+        return;
+    }
+    CgtFileStatus saved;
+    {
+        BusyPointer busy(GetPlatform());
+        saved = SaveRegister(reg_, target.path, Session().dates);
+    }
+    if (!saved.Ok()) {
+        GetPlatform().Beep();
+        ShowError(GetPlatform(), Session(), saved.message);
+        return;
+    }
+    current.fileName = code + "." + kRegisterFileExtension;
+    current.entityCode = code;
+    current.clientName = reg_.clientName;
+}
+
+void frmcgtmain::OpenDataEntry() {
+    frmCGTadd(Context(), this).exec();
+}
+
+void frmcgtmain::OpenCpiWindow() {
+    frmcpi(Context(), this).exec();
+}
+
+void frmcgtmain::Exit() {
+    if (exiting_) return;
+    exiting_ = true;
+    if (!reg_.rows.empty()) {
+        const MessageAnswer answer = Ask(GetPlatform(), Session(), MessageKind::WarningQuestion, MessageButtons::YesNo,
+                                         "Do you want to Save Data File");
+        if (answer == MessageAnswer::Yes) StoreAs();
+    }
+    reg_.rows.clear();
+    reject();
+}
+
+void frmcgtmain::closeEvent(QCloseEvent* event) {
+    if (!exiting_) {
+        event->ignore();
+        Exit();
+        return;
+    }
+    KaltorDialog::closeEvent(event);
+}
+
+std::optional<PreparedReport> frmcgtmain::PrepareReport(ReportTarget) {
+    PreparedReport report;
+    Session().resultsValid = true;
+    Outcome outcome;
+    {
+        BusyPointer busy(GetPlatform());
+        outcome = CgtRegisterRules().PrepareReport(reg_, Session(), report);
+    }
+    ShowProblem(outcome);
+    return report;
+}
+
+void frmcgtmain::StoreAs() {}
+
+void frmcgtmain::Retrieve() {}
+
+void frmcgtmain::Delete() {}
+
+}  // namespace kaltor
