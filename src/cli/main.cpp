@@ -17,7 +17,6 @@
 #include "calculators/casefile.h"
 #include "calculators/entityfilereport.h"
 #include "calculators/registerfilereport.h"
-#include "calculators/reportcatalog.h"
 #include "desktop/programfolders.h"
 #include "headlessplatform.h"
 #include "importcode.h"
@@ -395,7 +394,6 @@ int main(int argc, char** argv) {
 
     Options options;
     if (int code = ParseOptions(args, options); code >= 0) return code;
-    InstallReportGenerators(ReportModeTable::Instance());
     SessionState session = NewSession(argv[0]);
     CaseRecords cases;
     CaseContext context{session, cases};

@@ -96,20 +96,6 @@ void ReportGenerator::Start(ReportEngine& engine) {
 
 void ReportGenerator::Finish(ReportEngine&) {}
 
-void ReportModeTable::Register(int mode, ReportModeEntry entry) {
-    entries_.insert_or_assign(mode, std::move(entry));
-}
-
-const ReportModeEntry* ReportModeTable::Find(int mode) const {
-    auto it = entries_.find(mode);
-    return it == entries_.end() ? nullptr : &it->second;
-}
-
-ReportModeTable& ReportModeTable::Instance() {
-    static ReportModeTable table;
-    return table;
-}
-
 // ---- free helpers -------------------------------------------------------------
 
 std::string CentredLine(const std::string& text, int reportWidth) {
@@ -146,17 +132,6 @@ std::string ScreenHeadingLine(const std::string& line) {
 
 std::string TextHeadingLine(const std::string& line) {
     return BlankPagePlace(line, 3);
-}
-
-PreparedReport ReportForMode(const SessionState& session, const ReportModeTable& table) {
-    PreparedReport report;
-    report.mode = session.report.reportMode;
-    const ReportModeEntry* entry =
-        (report.mode >= kFirstReportMode && report.mode <= kLastReportMode) ? table.Find(report.mode) : nullptr;
-    if (entry == nullptr || !entry->width || !entry->make) return report;
-    report.width = entry->width(session);
-    report.make = entry->make;
-    return report;
 }
 
 void ReportDimensions(SessionState& session, const PreparedReport& prepared) {

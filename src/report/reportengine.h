@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -65,27 +64,6 @@ struct PreparedReport {
     bool Available() const { return Known() && width > 0; }
 };
 
-// The report modes and their widths. A mode without an entry has no report.
-struct ReportModeEntry {
-    std::function<int(const SessionState&)> width;  // ReportWidth for the mode
-    std::function<std::unique_ptr<ReportGenerator>()> make;
-};
-
-class ReportModeTable {
-public:
-    // A second registration of a mode replaces the first.
-    void Register(int mode, ReportModeEntry entry);
-    const ReportModeEntry* Find(int mode) const;
-    bool Has(int mode) const { return Find(mode) != nullptr; }
-    void Clear() { entries_.clear(); }
-    // The program-wide table. It starts empty: the programs and the tests fill it with
-    // InstallReportGenerators (calculators/reportcatalog.h) before the first report.
-    static ReportModeTable& Instance();
-
-private:
-    std::map<int, ReportModeEntry> entries_;
-};
-
 constexpr int kFixedColumns = 42;
 constexpr char kFormFeed = '\f';
 // A record length must fit the signed 16-bit length field: 32758 + 9 = 32767.
@@ -109,10 +87,6 @@ std::string ScreenHeadingLine(const std::string& line);
 // As a text file holds it: "\p" and the character after it become three blanks;
 // the line keeps its length.
 std::string TextHeadingLine(const std::string& line);
-
-// The report of the session's ReportMode as the table holds it (not available when the
-// mode lies outside 1..15 or has no entry).
-PreparedReport ReportForMode(const SessionState& session, const ReportModeTable& table = ReportModeTable::Instance());
 
 // Sets ReportMode, ReportWidth and FixedColumns for the report; ReportWidth is -1 when
 // the report is not available.

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "calculators/reportcatalog.h"
 #include "loancases.h"
 #include "loans/loancalculator.h"
 #include "loans/loanreport.h"
@@ -457,7 +456,6 @@ TEST(CaseFileTest, SolveFollowsCalculate) {
 
 class CaseReportTest : public ::testing::Test {
 protected:
-    void SetUp() override { InstallReportGenerators(ReportModeTable::Instance()); }
 };
 
 // The report of the loan as Calculate leaves it: Display, Print and File solve the loan
@@ -547,10 +545,9 @@ TEST_F(CaseReportTest, ManualReportAndItsMissingFile) {
 TEST_F(CaseReportTest, ModeWithoutReportIsRefused) {
     testing::CaseBench bench;
     SessionState& session = bench.session;
-    session.report.reportMode = 1;  // handed over by its calculator, not kept in the table
     RecordingPlatform platform;
     std::ostringstream out;
-    CaseOutcome written = WriteModeReport(session, platform, ReportForMode(session), out);
+    CaseOutcome written = WriteModeReport(session, platform, PreparedReport{}, out);
     EXPECT_EQ(written.status, CaseStatus::BadCase);
     EXPECT_EQ(written.message, "Report not available");
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "calculators/casefile.h"
-#include "calculators/reportcatalog.h"
 #include "casebench.h"
 #include "loans/loancase.h"
 #include "recordingplatform.h"
@@ -139,7 +138,6 @@ bool KnownStatus(CaseStatus status) {
 }
 
 TEST(CaseFileFuzzTest, RandomFilesNeverBreakTheHeadlessPath) {
-    InstallReportGenerators(ReportModeTable::Instance());
     // KALTOR_FUZZ_ROUNDS and KALTOR_FUZZ_SEED make a longer or different run by hand;
     // the test run keeps the fixed seed so a failure is repeatable.
     const char* roundsText = std::getenv("KALTOR_FUZZ_ROUNDS");

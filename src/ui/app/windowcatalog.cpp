@@ -1,7 +1,6 @@
 // Which window each menu entry opens, by the entry's object name. An entry with
 // no line here stays disabled in the menus. Add your lines in your own section.
 #include "base/windowcatalog.h"
-#include "calculators/reportcatalog.h"
 #include "calc/frmcumi.h"
 #include "calc/frmklca.h"
 #include "calc/frmr78.h"
@@ -85,7 +84,6 @@ void InstallWindows(WindowCatalog& catalog) {
 }
 
 void InstallProgram(WindowCatalog& catalog) {
-    InstallReportGenerators(ReportModeTable::Instance());
     InstallWindows(catalog);
 }
 

@@ -61,11 +61,6 @@ void OpenReportWindow(AppContext& context, ReportTarget target, const PreparedRe
     release();
 }
 
-std::optional<PreparedReport> ReportOfMode(AppContext& context, bool prepared) {
-    if (!prepared) return std::nullopt;
-    return ReportForMode(context.session);
-}
-
 ReportButtons::ReportButtons(AppContext& context, QWidget* window, Prepare prepare)
     : QObject(window), context_(context), window_(window), prepare_(std::move(prepare)) {}
 

@@ -19,10 +19,6 @@ enum class ReportTarget { Display, Print, File };
 // modally, with the busy pointer while it opens.
 void OpenReportWindow(AppContext& context, ReportTarget target, const PreparedReport& report, QWidget* parent);
 
-// The report of the session's ReportMode from the program's report table, when
-// `prepared` is true: for windows whose calculator does not yet hand over its report.
-std::optional<PreparedReport> ReportOfMode(AppContext& context, bool prepared);
-
 // The Display/Print/File/Mode buttons that every calculator repeats. Each press
 // calls prepare(target): the window validates and solves the case and hands back
 // its report, or nothing to stop. Mode opens the printer window and then

@@ -16,14 +16,6 @@ class TestWindowCatalog : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyReportOfThisReleaseIsInstalled() {
-        WindowCatalog catalog;
-        InstallProgram(catalog);
-        // the manual; the calculators hand over their reports
-        for (int mode : {6})
-            QVERIFY2(ReportModeTable::Instance().Has(mode), qPrintable(QString::number(mode)));
-    }
-
     void everyEntryOpensItsWindowAndClosesAgain_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("window");

@@ -12,14 +12,13 @@
 #include <functional>
 #include <memory>
 
-#include "calculators/reportcatalog.h"
 #include "report/frmdisplay.h"
 #include "uitestkit.h"
 
 namespace kaltor {
 
 struct CalcTestSession : UiTestSession {
-    CalcTestSession() { InstallReportGenerators(ReportModeTable::Instance()); }
+    CalcTestSession() = default;
     // The one warning a refused action showed, as "title|text".
     QString Warning() const {
         if (platform.messages.size() != 1) return QStringLiteral("%1 messages").arg(platform.messages.size());

@@ -15,7 +15,6 @@
 
 #include "../loans/loantestkit.h"
 #include "calculators/casefile.h"
-#include "calculators/reportcatalog.h"
 #include "loans/frmklcint.h"
 #include "loans/frmkllint.h"
 #include "loans/frmklsint.h"
@@ -247,7 +246,6 @@ class CliFileParityTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        InstallReportGenerators(ReportModeTable::Instance());
         QVERIFY2(QFile::exists(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli")),
                  "kaltor-cli is not built: build it before the window tests");
     }

@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "calculators/reportcatalog.h"
 #include "div7a/frmdiv7.h"
 #include "div7atestkit.h"
 #include "report/frmtofilesel.h"
@@ -161,7 +160,6 @@ class Div7aParityTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        InstallReportGenerators(ReportModeTable::Instance());
         QVERIFY2(QFile::exists(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli")),
                  "kaltor-cli is not built: build it before the window tests");
     }

@@ -6,7 +6,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "calculators/reportcatalog.h"
 #include "cgt/registerfile.h"
 #include "div7a/d7mfile.h"
 #include "div7a/entityaccesswindow.h"
@@ -89,7 +88,6 @@ class EntityFileWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallReportGenerators(ReportModeTable::Instance()); }
 
     void storeRetrieveStoreIsByteIdentical() {
         Window t;

@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include "calculators/casefile.h"
-#include "calculators/reportcatalog.h"
 #include "div7a/frmdiv7.h"
 #include "div7atestkit.h"
 
@@ -80,7 +79,6 @@ class FrmDiv7Test : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallReportGenerators(ReportModeTable::Instance()); }
 
     void opensOnTheYearsOfTheSessionDate() {
         Window t;

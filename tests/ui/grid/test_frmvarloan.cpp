@@ -10,7 +10,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "calculators/reportcatalog.h"
 #include "grid/frmvarloan.h"
 #include "gridtestkit.h"
 #include "loans/variableloan.h"
@@ -63,7 +62,6 @@ class FrmVarLoanTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallReportGenerators(ReportModeTable::Instance()); }
 
     void loadsAsDesigned() {
         Window t;

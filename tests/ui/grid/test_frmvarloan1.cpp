@@ -5,7 +5,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "calculators/reportcatalog.h"
 #include "grid/frmvarloan1.h"
 #include "grid/frmvarrepay.h"
 #include "gridtestkit.h"
@@ -56,7 +55,6 @@ class FrmVarLoan1Test : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallReportGenerators(ReportModeTable::Instance()); }
 
     void loadsAsDesigned() {
         Window t;

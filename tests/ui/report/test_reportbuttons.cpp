@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "calculators/reportcatalog.h"
 #include "print/printwindows.h"
 #include "report/frmdisplay.h"
 #include "report/frmtofilesel.h"
