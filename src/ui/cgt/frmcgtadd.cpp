@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -152,13 +153,13 @@ void frmCGTadd::BuildGrid() {
 CellOutcome frmCGTadd::TypeCell(int row, ParcelColumn column, const std::string& text, CellEntry entry) {
     const ParcelCellOutcome outcome =
         TypeParcelCell(reg_, row, column, text, entry, reg_.cpi, Session().dates, memory_);
-    if (outcome.problem) {
-        ShowRefusal(*outcome.problem, row, column);
-        return outcome.cell;
+    // A sale price taken on a full register still shows its figures before the message.
+    if (outcome.cell.Taken()) {
+        const ParcelRow& parcel = GridRow(reg_.rows, row);
+        lblodet->setText(ToQt(parcel.description));
+        if (outcome.showIndexedCost) lblicc->setText(ToQt(IndexedCostLabel(parcel)));
     }
-    const ParcelRow& parcel = GridRow(reg_.rows, row);
-    lblodet->setText(ToQt(parcel.description));
-    if (outcome.showIndexedCost) lblicc->setText(ToQt(IndexedCostLabel(parcel)));
+    if (outcome.problem) ShowRefusal(*outcome.problem, row, column);
     return outcome.cell;
 }
 
@@ -189,7 +190,7 @@ void frmCGTadd::ClearFigures() {
 
 void frmCGTadd::InsertRow() {
     if (!InsertParcelRow(reg_, static_cast<std::size_t>(SSDG->CurrentRow()))) {
-        GetPlatform().Beep();
+        ValidationWarning(GetPlatform(), Session(), kParcelRowLimitMessage);
         return;
     }
     grid_->Refresh();
@@ -209,7 +210,7 @@ void frmCGTadd::DeleteRow() {
 
 void frmCGTadd::AppendRow() {
     if (!AppendParcelRow(reg_)) {
-        GetPlatform().Beep();
+        ValidationWarning(GetPlatform(), Session(), kParcelRowLimitMessage);
         return;
     }
     grid_->Refresh();
@@ -224,11 +225,23 @@ bool frmCGTadd::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool onLastRow = reg_.rows.empty() || SSDG->CurrentRow() + 1 >= static_cast<int>(reg_.rows.size());
         if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && onLastRow) {
+            CommitTypedText(qobject_cast<QLineEdit*>(watched));
             AppendRow();
             return true;
         }
     }
     return KaltorDialog::eventFilter(watched, event);
+}
+
+// Down on the last row leaves the cell as any other move does: what was typed in it is
+// taken first (the new row's refresh would otherwise put the stored text back in the box).
+void frmCGTadd::CommitTypedText(QLineEdit* box) {
+    if (!box || !box->isModified() || !SSDG->isAncestorOf(box)) return;
+    box->setModified(false);
+    const CellOutcome outcome = grid_->Commit(SSDG->CurrentRow(), SSDG->CurrentColumn(), FromQt(box->text()), CellEntry::Leave);
+    if (outcome.problem && (!outcome.problem->message.empty() || outcome.problem->kind == ProblemKind::Error)) {
+        ShowProblem(outcome.problem);
+    }
 }
 
 std::optional<PreparedReport> frmCGTadd::PrepareReport(ReportTarget) {
