@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +130,9 @@ void frmCGTadd::BuildControls() {
 }
 
 void frmCGTadd::BuildGrid() {
+    // The one-letter "E" column is narrower than the header's usual least section: with
+    // that least the columns would overrun the grid and bring a scroll bar for nothing.
+    SSDG->horizontalHeader()->setMinimumSectionSize(SSDG->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 2);
     std::vector<GridColumn<ParcelRow>> columns;
     for (int c = 0; c < kParcelColumnCount; ++c) {
         const auto column = static_cast<ParcelColumn>(c);

@@ -53,7 +53,9 @@ void frmcpi::BuildControls() {
     ssdcpi->setObjectName(QStringLiteral("ssdcpi"));
     ssdcpi->setMinimumHeight(400);
     gridLayout->addWidget(ssdcpi);
-    root->addWidget(f3dcpi, 1);
+    // Five short columns: a maximised window shows more years, not wider ones.
+    f3dcpi->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
+    root->addWidget(f3dcpi, 1, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;
     cmdAccept = MakeButton(this, "cmdAccept", QStringLiteral("&Accept"));

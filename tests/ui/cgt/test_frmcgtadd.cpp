@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 #include <memory>
 
@@ -90,6 +91,8 @@ private slots:
         QVERIFY(!Control<QGroupBox>(t.w.get(), "f3dprofit")->isVisible());
         QCOMPARE(t.Label("lblprtname"), QStringLiteral("Office Laser"));
         QCOMPARE(t.Label("lblicc"), QString());
+        // The ten columns fit the grid as the window opens (the narrow "E" included).
+        QVERIFY(!t.grid->horizontalScrollBar()->isVisible());
         QStringList buttons;
         for (const char* name : {"cmdinsrow", "cmddelrow", "cmdexit", "cmdmode", "cmdfile", "cmddisplay", "cmdprint"})
             buttons << Control<QPushButton>(t.w.get(), name)->text().remove(QLatin1Char('&'));

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QtTest>
+#include <cstdlib>
 #include <memory>
 
 #include "cgt/frmcgtadd.h"
@@ -97,6 +98,15 @@ private slots:
         QVERIFY(t.grid->visualRect(t.grid->currentIndex()).intersects(t.grid->viewport()->rect()));
         QStringList keys = AccessKeys(t.w.get());
         QCOMPARE(keys.removeDuplicates(), 0);
+        // A larger window shows more years, in columns as wide as before, in its middle.
+        auto* frame = Control<QGroupBox>(t.w.get(), "f3dcpi");
+        const int width = frame->width();
+        const int height = t.grid->height();
+        t.w->resize(1600, 1000);
+        Settle();
+        QCOMPARE(frame->width(), width);
+        QVERIFY(t.grid->height() > height);
+        QVERIFY(std::abs(frame->geometry().center().x() - t.w->rect().center().x()) <= 1);
 
         // Without any table file every figure is 0, and nothing is said.
         QFile::remove(QString::fromStdString(t.s.ProgramCpiFile()));
