@@ -388,7 +388,7 @@ int main(int argc, char** argv) {
     }
     if (first == "set-import-code") {
         if (args.size() > 1) return UsageError("set-import-code reads the code from standard input");
-        return SetImportCode(SettingsPath());
+        return SetImportCode(NewSession(argv[0]).settingsPath);
     }
     if (first != "solve" && first != "report") return UsageError("unknown command \"" + first + "\"");
 
