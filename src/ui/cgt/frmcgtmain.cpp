@@ -15,6 +15,7 @@
 
 #include "cgt/capitalprofitsschedule.h"
 #include "cgt/registerfile.h"
+#include "div7a/entityfilewindows.h"
 #include "frmcgtadd.h"
 #include "frmcpi.h"
 #include "shell/busypointer.h"
@@ -63,12 +64,11 @@ void frmcgtmain::BuildMenus() {
     mnuDelete = MenuEntry(file, "mnuDelete", QStringLiteral("&Delete"));
     mnuDataInput = menuBar_->addAction(QStringLiteral("&Data Input"));
     mnuDataInput->setObjectName(QStringLiteral("mnuDataInput"));
-    QMenu* reports = menuBar_->addMenu(QStringLiteral("&Reports"));
-    reports->setObjectName(QStringLiteral("mnuReports"));
-    mnuDisplay = MenuEntry(reports, "mnuDisplay", QStringLiteral("&Display"));
-    mnuPrint = MenuEntry(reports, "mnuPrint", QStringLiteral("&Print"));
-    mnuTextFile = MenuEntry(reports, "mnuTextFile", QStringLiteral("&Text File"));
-    mnuMode = MenuEntry(reports, "mnuMode", QStringLiteral("&Mode"));
+    const ReportMenu reports = AddReportMenu(menuBar_);
+    mnuDisplay = reports.display;
+    mnuPrint = reports.print;
+    mnuTextFile = reports.textFile;
+    mnuMode = reports.mode;
     mnuUpdateCpi = menuBar_->addAction(QStringLiteral("&Update CPI"));
     mnuUpdateCpi->setObjectName(QStringLiteral("mnuUpdateCpi"));
     mnuExit = menuBar_->addAction(QStringLiteral("&Exit"));
@@ -101,8 +101,6 @@ void frmcgtmain::BuildMenus() {
     reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget target) { return PrepareReport(target); });
     reportButtons_->AttachActions(mnuDisplay, mnuPrint, mnuTextFile, mnuMode);
     reportButtons_->AttachActions(tbrView, tbrPrint, nullptr, nullptr);
-    // The store and retrieve windows are not in this build yet.
-    for (QAction* action : {mnuOpen, mnuSaveAs, mnuDelete, tbrOpen, tbrSaveAs}) action->setEnabled(false);
 }
 
 void frmcgtmain::BuildControls() {
@@ -201,30 +199,7 @@ void frmcgtmain::NewRegister() {
 }
 
 void frmcgtmain::SaveRegisterFile() {
-    CurrentEntityFile& current = Cases().Get<CurrentEntityFile>();
-    const std::string code = current.entityCode.empty() ? EntityCodeOf(current.fileName) : current.entityCode;
-    if (code.empty()) {
-        StoreAs();
-        return;
-    }
-    const EntityPath target = ResolveEntityFile(Session().workDirectory, code, kRegisterFileExtension);
-    if (!target.Ok()) {
-        ValidationWarning(GetPlatform(), Session(), target.problem);
-        return;
-    }
-    CgtFileStatus saved;
-    {
-        BusyPointer busy(GetPlatform());
-        saved = SaveRegister(reg_, target.path, Session().dates);
-    }
-    if (!saved.Ok()) {
-        GetPlatform().Beep();
-        ShowError(GetPlatform(), Session(), saved.message);
-        return;
-    }
-    current.fileName = code + "." + kRegisterFileExtension;
-    current.entityCode = code;
-    current.clientName = reg_.clientName;
+    SaveCgtRegister(Context(), reg_, this);
 }
 
 void frmcgtmain::OpenDataEntry() {
@@ -268,10 +243,16 @@ std::optional<PreparedReport> frmcgtmain::PrepareReport(ReportTarget) {
     return report;
 }
 
-void frmcgtmain::StoreAs() {}
+void frmcgtmain::StoreAs() {
+    OpenCgtStoreWindow(Context(), reg_, this);
+}
 
-void frmcgtmain::Retrieve() {}
+void frmcgtmain::Retrieve() {
+    if (OpenCgtFileWindow(Context(), reg_, this, EntityFileMode::Retrieve)) ShowEntity();
+}
 
-void frmcgtmain::Delete() {}
+void frmcgtmain::Delete() {
+    OpenCgtFileWindow(Context(), reg_, this, EntityFileMode::Delete);
+}
 
 }  // namespace kaltor

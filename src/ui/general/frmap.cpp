@@ -25,8 +25,7 @@ frmap::frmap(AppContext& context, QWidget* parent)
 }
 
 void frmap::BuildControls() {
-    QVBoxLayout* outer = nullptr;
-    QVBoxLayout* root = AddCentredPage(this, outer);
+    QVBoxLayout* root = CentredFormLayout(this);
     root->addWidget(MakeNoteFrame(this, "f3dhead", "lblhead", QStringLiteral(
         "This option lets you calculate the maximum and minimum payment limits for an Allocated Pension Fund")));
 

@@ -23,8 +23,7 @@ frmdydte::frmdydte(AppContext& context, QWidget* parent)
 }
 
 void frmdydte::BuildControls() {
-    QVBoxLayout* outer = nullptr;
-    QVBoxLayout* root = AddCentredPage(this, outer);
+    QVBoxLayout* root = CentredFormLayout(this);
     root->addWidget(MakeNoteFrame(this, "Frame3D1", "lblhead", QStringLiteral(
         "This Routine enables the calculation of the inclusive number of days between any two given dates.")));
 

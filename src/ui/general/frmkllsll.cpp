@@ -23,9 +23,8 @@ frmkllsll::frmkllsll(AppContext& context, QWidget* parent)
 }
 
 void frmkllsll::BuildControls() {
-    QVBoxLayout* outer = nullptr;
-    QVBoxLayout* root = AddCentredPage(this, outer);
-    const ReportsMenu menu = AddReportsMenu(outer, this);
+    QVBoxLayout* root = CentredFormLayout(this);
+    const ReportsMenu menu = AddReportsMenu(layout(), this);
 
     auto* inputs = new QGridLayout;
     root->addLayout(inputs);

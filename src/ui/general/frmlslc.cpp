@@ -28,9 +28,8 @@ frmlslc::frmlslc(AppContext& context, QWidget* parent)
 }
 
 void frmlslc::BuildControls() {
-    QVBoxLayout* outer = nullptr;
-    QVBoxLayout* root = AddCentredPage(this, outer);
-    const ReportsMenu menu = AddReportsMenu(outer, this);
+    QVBoxLayout* root = CentredFormLayout(this);
+    const ReportsMenu menu = AddReportsMenu(layout(), this);
     mnuExample = menu.bar->addAction(QStringLiteral("&Example"));
     mnuExample->setObjectName(QStringLiteral("mnuExample"));
 
@@ -159,8 +158,7 @@ void frmlslc::ShowDates() {
 frmlslex::frmlslex(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
     setObjectName(QStringLiteral("frmlslex"));
     setWindowTitle(QString::fromLatin1(kLslExampleCaption));
-    QVBoxLayout* outer = nullptr;
-    QVBoxLayout* root = AddCentredPage(this, outer);
+    QVBoxLayout* root = CentredFormLayout(this);
     int number = 0;
     for (const std::string& text : LslExampleTexts()) {
         auto* label = new QLabel(ToQt(text), this);

@@ -11,6 +11,7 @@
 
 #include "base/kaltordialog.h"
 #include "calc/calcform.h"
+#include "report/reportbuttons.h"
 
 namespace kaltor {
 
@@ -20,19 +21,6 @@ QLineEdit* AddNamedFieldBox(QGridLayout* grid, int row, KaltorDialog* window, co
     if (auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget()))
         label->setObjectName(QString::fromLatin1(labelName));
     return box;
-}
-
-QVBoxLayout* AddCentredPage(QWidget* window, QVBoxLayout*& outer) {
-    outer = new QVBoxLayout(window);
-    auto* page = new QWidget(window);
-    page->setObjectName(QStringLiteral("page"));
-    page->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    outer->addStretch(1);
-    outer->addWidget(page, 0, Qt::AlignHCenter);
-    outer->addStretch(1);
-    return layout;
 }
 
 void SetMinimumCharacters(QWidget* widget, int characters) {
@@ -49,20 +37,14 @@ QGroupBox* MakeNoteFrame(QWidget* parent, const char* frameName, const char* lab
     return frame;
 }
 
-ReportsMenu AddReportsMenu(QBoxLayout* root, QWidget* parent) {
+ReportsMenu AddReportsMenu(QLayout* root, QWidget* parent) {
     ReportsMenu menu;
     menu.bar = new QMenuBar(parent);
-    QMenu* reports = menu.bar->addMenu(QStringLiteral("&Reports"));
-    reports->setObjectName(QStringLiteral("mnuReports"));
-    const auto entry = [reports](const char* name, const QString& caption) {
-        QAction* action = reports->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
-    menu.display = entry("mnuDisplay", QStringLiteral("&Display"));
-    menu.print = entry("mnuPrint", QStringLiteral("&Print"));
-    menu.textFile = entry("mnuTextFile", QStringLiteral("&Text File"));
-    menu.mode = entry("mnuMode", QStringLiteral("&Mode"));
+    const ReportMenu reports = AddReportMenu(menu.bar);
+    menu.display = reports.display;
+    menu.print = reports.print;
+    menu.textFile = reports.textFile;
+    menu.mode = reports.mode;
     root->setMenuBar(menu.bar);
     return menu;
 }

@@ -9,7 +9,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
-class QVBoxLayout;
+class QLayout;
 class QWidget;
 
 namespace kaltor {
@@ -21,11 +21,6 @@ struct FieldSpec;
 // named too (its access key shows in the caption and gives the box the focus).
 QLineEdit* AddNamedFieldBox(QGridLayout* grid, int row, KaltorDialog* window, const char* boxName,
                             const char* labelName, const QString& caption, const FieldSpec& field);
-
-// The window's controls on a page that keeps the size its contents ask for and stands in
-// the middle of a larger (maximised) window. The window's layout is `outer`, which also
-// takes the menu bar; the controls go in the page's layout returned.
-QVBoxLayout* AddCentredPage(QWidget* window, QVBoxLayout*& outer);
 
 // Text boxes as wide as `characters` of the window's font, at the least.
 void SetMinimumCharacters(QWidget* widget, int characters);
@@ -41,6 +36,6 @@ struct ReportsMenu {
     QAction* textFile = nullptr;
     QAction* mode = nullptr;
 };
-ReportsMenu AddReportsMenu(QBoxLayout* root, QWidget* parent);
+ReportsMenu AddReportsMenu(QLayout* root, QWidget* parent);
 
 }  // namespace kaltor

@@ -92,16 +92,11 @@ void VariableLoanWindow::BuildControls() {
     auto* root = new QVBoxLayout(this);
 
     menuBar_ = new QMenuBar(this);
-    QMenu* reports = menuBar_->addMenu(QStringLiteral("&Reports"));
-    reports->setObjectName(QStringLiteral("mnuReports"));
-    mnuDisplay = reports->addAction(QStringLiteral("&Display"));
-    mnuDisplay->setObjectName(QStringLiteral("mnuDisplay"));
-    mnuPrint = reports->addAction(QStringLiteral("&Print"));
-    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
-    mnuTextFile = reports->addAction(QStringLiteral("&Text File"));
-    mnuTextFile->setObjectName(QStringLiteral("mnuTextFile"));
-    mnuMode = reports->addAction(QStringLiteral("&Mode"));
-    mnuMode->setObjectName(QStringLiteral("mnuMode"));
+    const ReportMenu reports = AddReportMenu(menuBar_);
+    mnuDisplay = reports.display;
+    mnuPrint = reports.print;
+    mnuTextFile = reports.textFile;
+    mnuMode = reports.mode;
     root->setMenuBar(menuBar_);
 
     auto* descriptionRow = new QHBoxLayout;

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 #include <exception>
 #include <system_error>
@@ -59,6 +61,22 @@ void OpenReportWindow(AppContext& context, ReportTarget target, const PreparedRe
         ShowReportError(platform, context.session, std::current_exception());
     }
     release();
+}
+
+ReportMenu AddReportMenu(QMenuBar* bar) {
+    ReportMenu menu;
+    menu.menu = bar->addMenu(QStringLiteral("&Reports"));
+    menu.menu->setObjectName(QStringLiteral("mnuReports"));
+    const auto entry = [&menu](const char* name, const QString& caption) {
+        QAction* action = menu.menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    menu.display = entry("mnuDisplay", QStringLiteral("&Display"));
+    menu.print = entry("mnuPrint", QStringLiteral("&Print"));
+    menu.textFile = entry("mnuTextFile", QStringLiteral("&Text File"));
+    menu.mode = entry("mnuMode", QStringLiteral("&Mode"));
+    return menu;
 }
 
 ReportButtons::ReportButtons(AppContext& context, QWidget* window, Prepare prepare)

@@ -10,6 +10,8 @@ class QAbstractButton;
 class QAction;
 class QWidget;
 class QLabel;
+class QMenu;
+class QMenuBar;
 
 namespace kaltor {
 
@@ -18,6 +20,18 @@ enum class ReportTarget { Display, Print, File };
 // Opens the viewer, the printing window or the text-file window for the report,
 // modally, with the busy pointer while it opens.
 void OpenReportWindow(AppContext& context, ReportTarget target, const PreparedReport& report, QWidget* parent);
+
+// The "&Reports" menu (mnuReports) every calculator window with a menu bar has:
+// "&Display", "&Print", "&Text File" and "&Mode" (mnuDisplay, mnuPrint, mnuTextFile,
+// mnuMode), added to `bar`. ReportButtons::AttachActions takes the four entries.
+struct ReportMenu {
+    QMenu* menu = nullptr;
+    QAction* display = nullptr;
+    QAction* print = nullptr;
+    QAction* textFile = nullptr;
+    QAction* mode = nullptr;
+};
+ReportMenu AddReportMenu(QMenuBar* bar);
 
 // The Display/Print/File/Mode buttons that every calculator repeats. Each press
 // calls prepare(target): the window validates and solves the case and hands back

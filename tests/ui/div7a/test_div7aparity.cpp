@@ -4,6 +4,7 @@
 // with the same message, and a stored entity file reported by `kaltor-cli report FILE.D7M`
 // equals the window's Text File after "&Open/Restore File".
 #include <QAction>
+#include <QCheckBox>
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
