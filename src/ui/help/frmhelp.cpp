@@ -87,8 +87,7 @@ frmhelp::frmhelp(const QString& helpFolder, QWidget* parent)
     cmdforward->setEnabled(false);
     connect(cmdback, &QPushButton::clicked, brwhelp, &QTextBrowser::backward);
     connect(cmdforward, &QPushButton::clicked, brwhelp, &QTextBrowser::forward);
-    connect(cmdcontents, &QPushButton::clicked, this,
-            [this] { Open(QString::fromLatin1(HelpContents().page)); });
+    connect(cmdcontents, &QPushButton::clicked, this, [this] { Open(QString::fromLatin1(HelpContents().page)); });
     connect(brwhelp, &QTextBrowser::backwardAvailable, cmdback, &QPushButton::setEnabled);
     connect(brwhelp, &QTextBrowser::forwardAvailable, cmdforward, &QPushButton::setEnabled);
 
@@ -145,9 +144,7 @@ frmhelp* frmhelp::ShowPage(const QString& helpFolder, const QString& page, QWidg
     return help;
 }
 
-void frmhelp::Open(const QString& page) {
-    brwhelp->setSource(QUrl::fromLocalFile(QDir(folder_).filePath(page)));
-}
+void frmhelp::Open(const QString& page) { brwhelp->setSource(QUrl::fromLocalFile(QDir(folder_).filePath(page))); }
 
 QString frmhelp::CurrentPage() const { return brwhelp->source().fileName(); }
 

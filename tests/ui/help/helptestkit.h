@@ -2,11 +2,13 @@
 // Shared by the help tests: every window of the program, opened the way its opener
 // opens it (shown, with what it needs), in a session whose help choice comes from a
 // real settings file and whose program directory is the shipped data/ folder.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
@@ -132,12 +134,14 @@ WindowFactory Plain() {
 
 inline const std::vector<WindowCase>& AllWindows() {
     static const std::vector<WindowCase> windows = {
-        {"frmKlstart", [](HelpSession& s) -> std::unique_ptr<QDialog> {
+        {"frmKlstart",
+         [](HelpSession& s) -> std::unique_ptr<QDialog> {
              return std::make_unique<frmKlstart>(s.Context(), s.catalog);
-         }, "mnuhlpcon", "index.html"},
-        {"frmKlmain", [](HelpSession& s) -> std::unique_ptr<QDialog> {
-             return std::make_unique<frmKlmain>(s.Context(), s.catalog);
-         }, "cmdhelp", "index.html"},
+         },
+         "mnuhlpcon", "index.html"},
+        {"frmKlmain",
+         [](HelpSession& s) -> std::unique_ptr<QDialog> { return std::make_unique<frmKlmain>(s.Context(), s.catalog); },
+         "cmdhelp", "index.html"},
         {"frmabout", Plain<frmabout>()},
         {"frmother", Plain<frmother>()},
         {"frmsettoday", Plain<frmsettoday>()},
@@ -151,7 +155,8 @@ inline const std::vector<WindowCase>& AllWindows() {
         {"frmklrptsel1", Plain<frmklrptsel1>()},
         {"frmvarloan", Plain<frmvarloan>()},
         {"frmvarloan1", Plain<frmvarloan1>()},
-        {"frmvarrepay", [](HelpSession& s) -> std::unique_ptr<QDialog> {
+        {"frmvarrepay",
+         [](HelpSession& s) -> std::unique_ptr<QDialog> {
              return std::make_unique<frmvarrepay>(s.Context(), s.split, 1);
          }},
         {"frmr78", Plain<frmr78>()},
@@ -176,46 +181,50 @@ inline const std::vector<WindowCase>& AllWindows() {
         {"frmap", Plain<frmap>()},
 
         {"frm7datsav", Plain<frm7datsav>()},
-        {"frm7datacc", [](HelpSession& s) -> std::unique_ptr<QDialog> {
+        {"frm7datacc",
+         [](HelpSession& s) -> std::unique_ptr<QDialog> {
              return std::make_unique<frm7datacc>(s.Context(), EntityFileMode::Retrieve);
          }},
-        {"frm7datacc (delete)", [](HelpSession& s) -> std::unique_ptr<QDialog> {
+        {"frm7datacc (delete)",
+         [](HelpSession& s) -> std::unique_ptr<QDialog> {
              return std::make_unique<frm7datacc>(s.Context(), EntityFileMode::Delete);
          }},
-        {"frmdatsav", [](HelpSession& s) -> std::unique_ptr<QDialog> {
-             return std::make_unique<frmdatsav>(s.Context(), s.cgt);
-         }},
-        {"frmdatacc", [](HelpSession& s) -> std::unique_ptr<QDialog> {
+        {"frmdatsav",
+         [](HelpSession& s) -> std::unique_ptr<QDialog> { return std::make_unique<frmdatsav>(s.Context(), s.cgt); }},
+        {"frmdatacc",
+         [](HelpSession& s) -> std::unique_ptr<QDialog> {
              return std::make_unique<frmdatacc>(s.Context(), s.cgt, EntityFileMode::Retrieve);
          }},
-        {"frmdatacc (delete)", [](HelpSession& s) -> std::unique_ptr<QDialog> {
+        {"frmdatacc (delete)",
+         [](HelpSession& s) -> std::unique_ptr<QDialog> {
              return std::make_unique<frmdatacc>(s.Context(), s.cgt, EntityFileMode::Delete);
          }},
         {"frmrelocate", Plain<frmrelocate>(), "cmdhelp", "relocate.html"},
 
-        {"frmDisplay", [](HelpSession& s) -> std::unique_ptr<QDialog> {
+        {"frmDisplay",
+         [](HelpSession& s) -> std::unique_ptr<QDialog> {
              auto viewer = std::make_unique<frmDisplay>(s.Context(), nullptr, PrepareManualReport());
              if (!viewer->Load()) return nullptr;
              return viewer;
          }},
         // Shown as its opener shows it before printing starts.
-        {"frmPrint", [](HelpSession& s) -> std::unique_ptr<QDialog> {
+        {"frmPrint",
+         [](HelpSession& s) -> std::unique_ptr<QDialog> {
              return std::make_unique<frmPrint>(s.Context(), nullptr, nullptr, PrepareManualReport());
          }},
         {"frmToFileSel", Plain<frmToFileSel>()},
-        {"frmToFile", [](HelpSession& s) -> std::unique_ptr<QDialog> {
+        {"frmToFile",
+         [](HelpSession& s) -> std::unique_ptr<QDialog> {
              return std::make_unique<frmToFile>(s.Context(), nullptr, PrepareManualReport());
          }},
         {"frmrbpmode", Plain<frmrbpmode>(), "cmdhelp", "printermode.html"},
         {"frmPageSetup", Plain<frmPageSetup>()},
 
-        {"sugemail", [](HelpSession& s) -> std::unique_ptr<QDialog> {
-             return std::make_unique<sugemail>(s.Context(), s.mail);
-         }},
+        {"sugemail",
+         [](HelpSession& s) -> std::unique_ptr<QDialog> { return std::make_unique<sugemail>(s.Context(), s.mail); }},
         {"SetupForm", Plain<SetupForm>()},
-        {"frmcheckv", [](HelpSession& s) -> std::unique_ptr<QDialog> {
-             return std::make_unique<frmcheckv>(s.Context(), s.fetch);
-         }},
+        {"frmcheckv",
+         [](HelpSession& s) -> std::unique_ptr<QDialog> { return std::make_unique<frmcheckv>(s.Context(), s.fetch); }},
     };
     return windows;
 }
@@ -223,7 +232,8 @@ inline const std::vector<WindowCase>& AllWindows() {
 inline void AddWindowRows() {
     QTest::addColumn<int>("index");
     const auto& windows = AllWindows();
-    for (int i = 0; i < static_cast<int>(windows.size()); ++i) QTest::newRow(windows[static_cast<std::size_t>(i)].name) << i;
+    for (int i = 0; i < static_cast<int>(windows.size()); ++i)
+        QTest::newRow(windows[static_cast<std::size_t>(i)].name) << i;
 }
 
 // The window's object name without the "(mode)" that tells two rows of one window apart.

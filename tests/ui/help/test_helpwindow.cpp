@@ -160,7 +160,8 @@ private slots:
         QTest::keyClick(search, Qt::Key_Return);
         const QStringList both = Found(&help);
         QVERIFY2(both.contains(QString::fromLatin1(HelpTopicOfWindow("frmdiv7")->title)), qPrintable(both.join(',')));
-        QVERIFY2(!both.contains(QString::fromLatin1(HelpTopicOfWindow("frmKlcint")->title)), qPrintable(both.join(',')));
+        QVERIFY2(!both.contains(QString::fromLatin1(HelpTopicOfWindow("frmKlcint")->title)),
+                 qPrintable(both.join(',')));
         for (const QString& title : both) {
             const HelpTopic* topic = nullptr;
             for (const HelpTopic& t : HelpTopics())
