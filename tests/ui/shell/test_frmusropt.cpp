@@ -104,8 +104,10 @@ void TestUserOptions::okStoresBoldAndHelpChoice_data() {
     QTest::addColumn<bool>("olderHelp");
     QTest::addColumn<QString>("prtbold");
     QTest::addColumn<QString>("finger");
-    QTest::newRow("bold, help in the browser") << true << false << "0" << "0";
-    QTest::newRow("normal weight, help in the program's window") << false << true << "1" << "1";
+    QTest::newRow("bold, help in the browser") << true << false << "0"
+                                               << "0";
+    QTest::newRow("normal weight, help in the program's window") << false << true << "1"
+                                                                 << "1";
 }
 
 void TestUserOptions::okStoresBoldAndHelpChoice() {
