@@ -170,8 +170,9 @@ void frmhelp::BuildContents() {
     lstcontents->expandAll();
 }
 
-void frmhelp::PageShown() {
-    const QString page = CurrentPage();
+void frmhelp::PageShown(const QUrl& source) {
+    // The browser tells the new page before source() and its history have it.
+    const QString page = source.fileName();
     // The contents follow the page, also after a link or Back.
     for (QTreeWidgetItemIterator it(lstcontents); *it; ++it) {
         if ((*it)->data(0, kPageRole).toString() == page) {

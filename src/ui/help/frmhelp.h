@@ -13,6 +13,7 @@ class QPushButton;
 class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUrl;
 
 namespace kaltor {
 
@@ -39,7 +40,7 @@ protected:
 
 private:
     void BuildContents();
-    void PageShown();
+    void PageShown(const QUrl& source);
     void Search();
     void FoundChosen(QListWidgetItem* item);
     QString PlainTextOf(const QString& page);
