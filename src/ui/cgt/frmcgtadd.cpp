@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/plainbutton.h"
 #include "cgt/parcelfigures.h"
 #include "shell/busypointer.h"
 #include "shell/messages.h"
@@ -20,20 +21,6 @@ namespace {
 // Characters each column shows and takes: a code, a description, "Y"/"N", two dates,
 // the quantity, the cost, two CPI figures and the sale price.
 constexpr int kColumnWidths[kParcelColumnCount] = {15, 40, 1, 10, 10, 12, 14, 8, 8, 14};
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption = {}) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 QGroupBox* Frame(QWidget* parent, const char* name, const QString& title, QLabel* inside) {
     auto* frame = new QGroupBox(title, parent);
@@ -95,14 +82,14 @@ void frmCGTadd::BuildControls() {
     root->addLayout(figures);
 
     auto* buttons = new QHBoxLayout;
-    cmdinsrow = MakeButton(this, "cmdinsrow", QStringLiteral("&Insert Row"));
+    cmdinsrow = MakePlainButton(this, "cmdinsrow", QStringLiteral("&Insert Row"));
     // "D" belongs to Display.
-    cmddelrow = MakeButton(this, "cmddelrow", QStringLiteral("De&lete Row"));
-    cmdexit = MakeButton(this, "cmdexit", QStringLiteral("&Exit"));
-    cmdmode = MakeButton(this, "cmdmode", QStringLiteral("&Mode"));
-    cmdfile = MakeButton(this, "cmdfile", QStringLiteral("&File"));
-    cmddisplay = MakeButton(this, "cmddisplay", QStringLiteral("&Display"));
-    cmdprint = MakeButton(this, "cmdprint", QStringLiteral("&Print"));
+    cmddelrow = MakePlainButton(this, "cmddelrow", QStringLiteral("De&lete Row"));
+    cmdexit = MakePlainButton(this, "cmdexit", QStringLiteral("&Exit"));
+    cmdmode = MakePlainButton(this, "cmdmode", QStringLiteral("&Mode"));
+    cmdfile = MakePlainButton(this, "cmdfile", QStringLiteral("&File"));
+    cmddisplay = MakePlainButton(this, "cmddisplay", QStringLiteral("&Display"));
+    cmdprint = MakePlainButton(this, "cmdprint", QStringLiteral("&Print"));
     for (QPushButton* button : {cmdinsrow, cmddelrow, cmdexit, cmdmode, cmdfile, cmddisplay, cmdprint}) {
         buttons->addWidget(button);
     }

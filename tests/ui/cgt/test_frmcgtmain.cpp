@@ -12,6 +12,7 @@
 #include "calculators/registerfilereport.h"
 #include "cgt/frmcgtmain.h"
 #include "cgt/registerfile.h"
+#include "shell/entityfiles.h"
 #include "../div7a/div7atestkit.h"
 
 using namespace kaltor;

@@ -107,7 +107,15 @@ void Type(QWidget* window, const char* box, const char* text) {
     edit->setFocus();
     Settle();
     edit->selectAll();
-    QTest::keyClicks(edit, QString::fromLatin1(text));
+    // Letters outside ASCII ("Zoë") come as key events carrying their text, as a keyboard
+    // layout that has them sends them.
+    for (const QChar letter : QString::fromLatin1(text)) {
+        if (letter.unicode() < 128) {
+            QTest::keyClick(edit, letter.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        }
+    }
     Settle();
 }
 
