@@ -27,8 +27,8 @@ struct SessionState {
 
     std::string applicationPrinter;          // blank = system default
     std::string applicationPrinterCaption;
-    int helpKind = 0;
-    std::string helpFile;
+    int helpKind = 0;      // "finger": 1 own help window, else the browser
+    std::string helpFile;  // contents page; the other pages are beside it
     double gstRate = 10;
     int div7aRowLimit = 500;
     int variableLoanRowLimit = 200;

@@ -109,13 +109,9 @@ void ChooseDefaultWorkDirectory(SessionState& session) {
 }
 
 void ChooseHelpFile(SessionState& session) {
-    if (Settings(session).ReadInt(session.productName, "finger", 0) == 1) {
-        session.helpKind = 1;
-        session.helpFile = session.programDirectory + "klhelp32.hlp";
-    } else {
-        session.helpKind = 0;
-        session.helpFile = session.programDirectory + "klhelp32.chm";
-    }
+    // Both kinds show the same pages; "finger" only chooses who shows them.
+    session.helpKind = Settings(session).ReadInt(session.productName, "finger", 0) == 1 ? 1 : 0;
+    session.helpFile = session.programDirectory + "help/index.html";
 }
 
 void LoadApplicationPrinter(SessionState& session, Platform& platform) {

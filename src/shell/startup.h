@@ -55,7 +55,9 @@ bool StoreWorkDirectory(const SessionState& session, const std::string& director
 // Leaves a stored "wrkpath" alone.
 void ChooseDefaultWorkDirectory(SessionState& session);
 
-// Help file choice from "finger": 1 selects the older help file, anything else the HTML help.
+// Help choice from "finger": 1 shows the help pages in the program's own help window,
+// anything else in the desktop's browser. The help file is the contents page of the
+// help folder in the program directory, whichever shows it.
 void ChooseHelpFile(SessionState& session);
 
 // The application printer step of start-up (reads "wrkprint").

@@ -47,7 +47,7 @@ TEST_F(StartupTest, FirstStartWithoutSettingsFile) {
     EXPECT_EQ(session.settingsPath, IniPath());
     EXPECT_EQ(session.programDirectory, "/opt/kaltor/share/");
     EXPECT_EQ(session.workDirectory, "/opt/kaltor/share");
-    EXPECT_EQ(session.helpFile, "/opt/kaltor/share/klhelp32.chm");
+    EXPECT_EQ(session.helpFile, "/opt/kaltor/share/help/index.html");
     EXPECT_EQ(session.helpKind, 0);
     EXPECT_TRUE(Trim(session.applicationPrinter).empty());
     EXPECT_EQ(session.applicationPrinterCaption, "");
@@ -68,24 +68,24 @@ TEST_F(StartupTest, ProgramDirectoryEndingInSlashGetsNoSecondSlash) {
     Start();
     EXPECT_EQ(session.programDirectory, "/");
     EXPECT_EQ(session.workDirectory, "/");
-    EXPECT_EQ(session.helpFile, "/klhelp32.chm");
+    EXPECT_EQ(session.helpFile, "/help/index.html");
     env.folders.programDirectory = "/opt/kaltor/";
     Start();
     EXPECT_EQ(session.programDirectory, "/opt/kaltor/");
 }
 
-TEST_F(StartupTest, FingerChoosesTheHelpFile) {
+// "finger" chooses who shows the help (1 the program's own window, anything else the
+// browser); both show the same pages, from the contents page in the program's help folder.
+TEST_F(StartupTest, FingerChoosesTheHelpViewer) {
     struct Case {
         const char* finger;
-        const char* file;
         int kind;
     };
-    const Case cases[] = {{"1", "klhelp32.hlp", 1}, {"2", "klhelp32.chm", 0}, {"0", "klhelp32.chm", 0},
-                          {"x", "klhelp32.chm", 0}};
+    const Case cases[] = {{"1", 1}, {"2", 0}, {"0", 0}, {"x", 0}};
     for (const Case& c : cases) {
         WriteSettings(std::string("[KALTOR]\nfinger=") + c.finger + "\n");
         Start();
-        EXPECT_EQ(session.helpFile, std::string("/opt/kaltor/share/") + c.file) << c.finger;
+        EXPECT_EQ(session.helpFile, "/opt/kaltor/share/help/index.html") << c.finger;
         EXPECT_EQ(session.helpKind, c.kind) << c.finger;
     }
 }

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "opendocument.h"
 #include "shell/dates.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -19,6 +20,8 @@ namespace kaltor {
 namespace {
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+bool IsHelpKey(const QKeyEvent* key) { return key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier; }
 
 }  // namespace
 
@@ -116,13 +119,17 @@ void KaltorDialog::RefreshPrinterLabel() {
 }
 
 void KaltorDialog::Watch(QWidget* widget) {
+    // A window of its own among the children (the help window) keeps its own keys.
+    if (widget->window() != this) return;
     // Installing again moves the filter to the front; it is never doubled.
     widget->installEventFilter(this);
-    for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        if (child->window() == this) child->installEventFilter(this);
 }
 
 void KaltorDialog::showEvent(QShowEvent* event) {
-    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->window() == this) child->installEventFilter(this);
     if (!centred_) {
         centred_ = true;
         CentreWindow(this);
@@ -139,6 +146,10 @@ void KaltorDialog::childEvent(QChildEvent* event) {
 bool KaltorDialog::HandleKey(QWidget* widget, QKeyEvent* key) {
     // Keys meant for a popup of a child (an open list) are the popup's own.
     if (widget->window() != this) return false;
+    if (IsHelpKey(key)) {
+        ShowHelpForWindow(context_, this, objectName());
+        return true;
+    }
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
         if (!escapeCloses_) return false;
         EscapePressed();
@@ -196,6 +207,11 @@ bool KaltorDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KaltorDialog::keyPressEvent(QKeyEvent* event) {
+    if (IsHelpKey(event)) {
+        ShowHelpForWindow(context_, this, objectName());
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         if (escapeCloses_) EscapePressed();
         event->accept();

@@ -19,8 +19,9 @@ class QLabel;
 namespace kaltor {
 
 // Base of every KALTOR window. It gives each window the behaviour all of them
-// share: Esc closes, Enter moves along a fixed chain, FilterKey on every box by
-// kind, select-all on focus, centring on show, and the printer label.
+// share: Esc closes, F1 opens its help page, Enter moves along a fixed chain,
+// FilterKey on every box by kind, select-all on focus, centring on show, and the
+// printer label.
 // Windows are modal: openers construct them and call exec(); constructors never block.
 class KaltorDialog : public QDialog {
     Q_OBJECT

@@ -1,5 +1,13 @@
 #include "opendocument.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+#include "desktop/nativepath.h"
+#include "help/frmhelp.h"
+#include "help/helptopics.h"
 #include "shell/codepage.h"
 #include "shell/numbers.h"
 
@@ -36,9 +44,38 @@ int OpenDocument(Platform& platform, const std::string& path) {
     return result;
 }
 
-void ShowHelp(AppContext& context) {
-    // The desktop has no help-topic viewer: both help kinds open the file itself.
-    OpenDocument(context.platform, context.session.helpFile);
+namespace {
+
+void ShowHelpPage(AppContext& context, QWidget* from, const HelpTopic& topic) {
+    const std::string folder = HelpFolderOf(context.session.helpFile);
+    const std::string path = folder + topic.page;
+    if (context.session.helpKind != 1) {
+        OpenDocument(context.platform, path);
+        return;
+    }
+    // The same failure as the browser's, so the user learns the help is missing either way.
+    const QFileInfo page(PathToQt(path));
+    if (!page.isFile()) {
+        ShowOpenDocumentResult(context.platform, path, page.absoluteDir().exists() ? 2 : 3);
+        return;
+    }
+    QWidget* owner = from ? from->window() : QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::activeWindow();
+    frmhelp::ShowPage(PathToQt(folder), QString::fromLatin1(topic.page), owner);
+}
+
+}  // namespace
+
+void ShowHelp(AppContext& context, QWidget* from) { ShowHelpPage(context, from, HelpContents()); }
+
+void ShowHelpForWindow(AppContext& context, QWidget* from, const QString& window) {
+    const HelpTopic* topic = HelpTopicOfWindow(window.toStdString());
+    ShowHelpPage(context, from, topic ? *topic : HelpContents());
+}
+
+void ShowHelpTopic(AppContext& context, QWidget* from, int helpContext) {
+    const HelpTopic* topic = HelpTopicOfContext(helpContext);
+    ShowHelpPage(context, from, topic ? *topic : HelpContents());
 }
 
 }  // namespace kaltor

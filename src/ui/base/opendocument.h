@@ -1,7 +1,10 @@
 #pragma once
+#include <QString>
 #include <string>
 
 #include "appcontext.h"
+
+class QWidget;
 
 namespace kaltor {
 
@@ -15,7 +18,13 @@ void ShowOpenDocumentResult(Platform& platform, const std::string& path, int res
 // Opens a file with its associated program and reports a failure. Returns the result.
 int OpenDocument(Platform& platform, const std::string& path);
 
-// What every Help button does: opens the session's help file.
-void ShowHelp(AppContext& context);
+// Help: the contents ("Help &Contents", the main menu's "&HELP"), the page of a window
+// (F1, by the window's object name) or the page of a Help button's topic number.
+// HelpKind 1 shows the page in KALTOR's own help window beside `from`'s window, any
+// other kind in the desktop's browser. A window or number without a page of its own
+// gets the contents.
+void ShowHelp(AppContext& context, QWidget* from = nullptr);
+void ShowHelpForWindow(AppContext& context, QWidget* from, const QString& window);
+void ShowHelpTopic(AppContext& context, QWidget* from, int helpContext);
 
 }  // namespace kaltor

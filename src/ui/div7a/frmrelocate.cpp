@@ -18,6 +18,7 @@
 #include "base/opendocument.h"
 #include "entityfilecontrols.h"
 #include "folderlists.h"
+#include "help/helptopics.h"
 #include "shell/busypointer.h"
 #include "shell/messages.h"
 
@@ -186,7 +187,7 @@ void frmrelocate::BuildControls() {
     });
     connect(cmdok, &QPushButton::clicked, this, &frmrelocate::Relocate);
     connect(cmddef, &QPushButton::clicked, this, &frmrelocate::QuickSelectDefault);
-    connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowHelp(Context()); });
+    connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowHelpTopic(Context(), this, kRelocateHelpContext); });
     connect(cmdexit, &QPushButton::clicked, this, &QDialog::reject);
     resize(1000, 640);
 }

@@ -15,6 +15,7 @@
 
 #include "base/opendocument.h"
 #include "base/qtplatform.h"
+#include "help/helptopics.h"
 #include "qtprintdevice.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -104,7 +105,7 @@ frmrbpmode::frmrbpmode(AppContext& context, QWidget* parent) : KaltorDialog(cont
     connect(cmdcsp, &QPushButton::clicked, this, &frmrbpmode::ClearApplicationPrinter);
     auto* cmdhelp = new QPushButton("HELP", this);
     cmdhelp->setObjectName("cmdhelp");
-    connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowHelp(Context()); });
+    connect(cmdhelp, &QPushButton::clicked, this, [this] { ShowHelpTopic(Context(), this, kPrinterModeHelpContext); });
     auto* cmdcancel = new QPushButton("&Exit", this);
     cmdcancel->setObjectName("cmdcancel");
     connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);

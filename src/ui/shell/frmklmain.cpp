@@ -93,7 +93,7 @@ frmKlmain::frmKlmain(AppContext& context, const WindowCatalog& catalog, QWidget*
     auto* help = new QPushButton(QStringLiteral("&HELP"), this);
     help->setObjectName(QStringLiteral("cmdhelp"));
     help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(Context()); });
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(Context(), this); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);

@@ -43,7 +43,7 @@ frmKlstart::frmKlstart(AppContext& context, const WindowCatalog& catalog, QWidge
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuhelp"));
     connect(AddEntry(help, "mnuhlpcon", QStringLiteral("Help &Contents")), &QAction::triggered, this,
-            [this] { ShowHelp(Context()); });
+            [this] { ShowHelp(Context(), this); });
     AddEntry(help, "mncv", QStringLiteral("Check Version"));
     AddEntry(help, "mnuabout", QStringLiteral("&About"));
     AddEntry(help, "mnuer", QStringLiteral("Send an Email to &Us"));
@@ -132,7 +132,8 @@ void frmKlstart::WebPage() {
 }
 
 bool frmKlstart::OpensMainMenu(const QKeyEvent* key) const {
-    if (key->key() == Qt::Key_Escape || IsModifierOnly(key->key())) return false;
+    // F1 is the help key here as in every window.
+    if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F1 || IsModifierOnly(key->key())) return false;
     // Tab moves between controls; Alt and Ctrl combinations are the menu accelerators.
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
     return !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));

@@ -7,7 +7,7 @@ class QAction;
 namespace kaltor {
 
 // The start window: open for the whole run; closing it ends the program.
-// Esc ends the program, any other key opens the main menu.
+// Esc ends the program, F1 opens its help page, any other key opens the main menu.
 class frmKlstart : public KaltorDialog {
     Q_OBJECT
 public:

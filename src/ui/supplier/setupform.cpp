@@ -7,10 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
-#include "base/opendocument.h"
 #include "shell/messages.h"
 #include "shell/startup.h"
 #include "supplier/emailsettings.h"
@@ -103,10 +101,6 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent) : KaltorDialog(contex
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-
-    // The note above promises help on F1.
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-            [this] { ShowHelp(Context()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);

@@ -348,9 +348,9 @@ void TestKaltorDialog::openDocumentFailureIsTitledWithActiveWindow() {
     Harness h;
     h.platform.activeCaption = "Compound Interest";
     h.platform.openDocumentResult = 2;
-    h.session.helpFile = "/opt/kaltor/klhelp32.chm";
+    h.session.helpFile = "/opt/kaltor/help/index.html";
     ShowHelp(h.context);
-    QVERIFY(h.platform.openedDocuments == std::vector<std::string>{"/opt/kaltor/klhelp32.chm"});
+    QVERIFY(h.platform.openedDocuments == std::vector<std::string>{"/opt/kaltor/help/index.html"});
     QCOMPARE(h.platform.messages.size(), std::size_t(1));
     QCOMPARE(ToQt(h.platform.messages[0].title), QStringLiteral("Compound Interest"));
     QVERIFY(h.platform.messages[0].kind == MessageKind::Warning);

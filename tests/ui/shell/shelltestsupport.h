@@ -28,7 +28,7 @@ struct ShellFixture {
         session.settingsPath = std::filesystem::path(Path("QUOREL.INI"));
         session.programDirectory = Path("program") + "/";
         session.workDirectory = Path("program");
-        session.helpFile = Path("program") + "/klhelp32.chm";
+        session.helpFile = Path("program") + "/help/index.html";
     }
 
     std::string Path(const char* name) const { return QDir(scratch.path()).filePath(QString::fromLatin1(name)).toStdString(); }

@@ -104,9 +104,10 @@ void TestUserOptions::okStoresBoldAndHelpChoice_data() {
     QTest::addColumn<bool>("olderHelp");
     QTest::addColumn<QString>("prtbold");
     QTest::addColumn<QString>("finger");
-    QTest::addColumn<QString>("helpFile");
-    QTest::newRow("bold, HTML help") << true << false << "0" << "0" << "klhelp32.chm";
-    QTest::newRow("normal weight, older help") << false << true << "1" << "1" << "klhelp32.hlp";
+    QTest::newRow("bold, help in the browser") << true << false << "0"
+                                               << "0";
+    QTest::newRow("normal weight, help in the program's window") << false << true << "1"
+                                                                 << "1";
 }
 
 void TestUserOptions::okStoresBoldAndHelpChoice() {
@@ -114,7 +115,6 @@ void TestUserOptions::okStoresBoldAndHelpChoice() {
     QFETCH(bool, olderHelp);
     QFETCH(QString, prtbold);
     QFETCH(QString, finger);
-    QFETCH(QString, helpFile);
     ShellFixture f;
     f.Settings().WriteText("KALTOR", "finger", olderHelp ? "0" : "1");
     f.Settings().WriteText("KALTOR", "prtbold", bold ? "1" : "0");
@@ -128,7 +128,7 @@ void TestUserOptions::okStoresBoldAndHelpChoice() {
     QCOMPARE(ToQt(f.Settings().ReadText("KALTOR", "finger", "unset")), finger);
     QCOMPARE(ToQt(f.Settings().ReadText("KALTOR", "iMinFont", "unset")), QStringLiteral("7"));
     // The help choice takes effect at once.
-    QCOMPARE(ToQt(f.session.helpFile), ToQt(f.session.programDirectory) + helpFile);
+    QCOMPARE(ToQt(f.session.helpFile), ToQt(f.session.programDirectory) + QStringLiteral("help/index.html"));
     QCOMPARE(f.session.helpKind, olderHelp ? 1 : 0);
     QCOMPARE(f.session.printBold, bold ? 0 : 1);
 }

@@ -315,7 +315,7 @@ void TestSugemail::setupFormStoresTrimmedFieldsAndListChoices() {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(Control<QLineEdit>(&w, "SmtpServer"), Qt::Key_F1);  // the note promises help on F1
-    QCOMPARE(f.platform.openedDocuments, std::vector<std::string>{f.session.helpFile});
+    QCOMPARE(f.platform.openedDocuments, std::vector<std::string>{f.session.programDirectory + "help/emailsetup.html"});
     Control<QLineEdit>(&w, "SmtpServer")->setText(QStringLiteral("  mail.client.example "));
     Control<QLineEdit>(&w, "Email")->setText(QStringLiteral(" jo@client.example"));
     Control<QLineEdit>(&w, "SmtpPort")->setText(QStringLiteral(" 2525 "));
