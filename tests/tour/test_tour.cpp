@@ -177,10 +177,14 @@ private:
         }
     }
 
-    void SendEscape(QWidget* window) {
-        QWidget* target = window->focusWidget();
-        if (!target || target->window() != window) target = window;
-        QTest::keyClick(target, Qt::Key_Escape);
+    // From the event loop, never from a tick: Esc may ask a question, whose own loop would
+    // hold the tick that is waiting to answer it.
+    static void SendEscape(QWidget* window) {
+        QWidget* focus = window->focusWidget();
+        QPointer<QWidget> target = focus && focus->window() == window ? focus : window;
+        QTimer::singleShot(0, target, [target] {
+            if (target) QTest::keyClick(target, Qt::Key_Escape);
+        });
     }
 
     void Tick() {
@@ -325,7 +329,9 @@ private:
         }
         QWindow* handle = window_->windowHandle();
         const bool exposed = handle && handle->isExposed();
-        if ((!exposed || clock_.elapsed() - phaseStarted_ < kSettleMs) && !Late()) return;
+        // A window that closes when its work is done is taken as soon as it shows.
+        const qint64 settle = step.closing == Closing::ByItself ? 0 : kSettleMs;
+        if ((!exposed || clock_.elapsed() - phaseStarted_ < settle) && !Late()) return;
         if (!exposed) Fail(QStringLiteral("never exposed on the screen"));
 
         if (window_->windowTitle() != step.caption) {
@@ -525,7 +531,8 @@ private slots:
         start.exec();
 
         QVERIFY2(tourist.Failures().isEmpty(), qPrintable(tourist.Failures().join(QLatin1Char('\n'))));
-        QCOMPARE(tourist.StepsDone(), static_cast<int>(TourSteps().size()));
+        // The start window is gone before the tick that sees it closed.
+        QTRY_COMPARE_WITH_TIMEOUT(tourist.StepsDone(), static_cast<int>(TourSteps().size()), 5000);
         QVERIFY(QFile::exists(out.filePath(QStringLiteral("manual.pdf"))));
         qInfo("%d screenshots in %s", static_cast<int>(tourist.Shots().size()), qPrintable(outPath));
     }
