@@ -73,8 +73,9 @@ check "package name kaltor" test "$(field Package)" = kaltor
 check "package version 16.00" test "$(field Version)" = 16.00
 depends=$(field Depends)
 echo "Depends: $depends"
+depends_names=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*//; s/ //g')
 for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcurl4 qt6-qpa-plugins; do
-  check "depends on $lib" grep -Eq "(^|, )$lib( |,|$)" <<<"$depends"
+  check "depends on $lib" grep -Fqx "$lib" <<<"$depends_names"
 done
 # Every dependency (one alternative of each) is installed here, at the version asked.
 satisfied() {
@@ -180,8 +181,10 @@ else
 fi
 stop_kaltor "$pid"
 check "kaltor made its settings in the user's folders" test -f "$home/config/kaltor/QUOREL.INI"
-check "kaltor wrote no warning" test ! -s "$scratch/offscreen.err"
-[ -s "$scratch/offscreen.err" ] && cat "$scratch/offscreen.err"
+# Qt's offscreen platform names what it cannot do (window size hints); nothing else may be said.
+grep -v 'This plugin does not support' "$scratch/offscreen.err" >"$scratch/offscreen.warnings" || true
+check "kaltor wrote no warning" test ! -s "$scratch/offscreen.warnings"
+cat "$scratch/offscreen.warnings"
 
 # On an X server: the windows that read the shipped files as they open.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
