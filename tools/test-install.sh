@@ -42,8 +42,18 @@ cleanup() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true; done
-  rm -rf "$scratch"
+  # A mount left in the scratch folder (the X socket folder is bound into the jail) must
+  # never be emptied by the removal below.
+  local held=0 m
+  for m in "${mounts[@]}"; do
+    umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
+    if mountpoint -q "$m"; then held=1; fi
+  done
+  if [ $held = 1 ]; then
+    echo "test-install: $scratch left in place: a mount in it could not be undone" >&2
+  else
+    rm -rf "$scratch"
+  fi
 }
 trap cleanup EXIT
 
@@ -200,14 +210,16 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.3; done
   }
   warned() { xdotool search --onlyvisible --name '^KALTOR Message$' >/dev/null 2>&1; }
-  # gui_run NAME: starts kaltor, enters the main menu and opens the quick tax window, which
-  # reads the tax scales as it opens. 0: no warning; 1: "KALTOR Message" came; 2: a
-  # window did not open.
+  # The unpacked package on this display, with no system data folder to fall back on.
+  start_unpacked() {
+    start_kaltor "$1" "$(new_home "$1")" xcb XDG_DATA_DIRS="$scratch/no-system-data"
+  }
+  # gui_run NAME STARTER: starts kaltor (STARTER NAME prints its pid), enters the main menu
+  # and opens the quick tax window, which reads the tax scales as it opens. 0: no warning;
+  # 1: "KALTOR Message" came; 2: a window did not open.
   gui_run() {
-    local name=$1 home start main tax
-    home=$(new_home "$name")
-    local pid
-    pid=$(start_kaltor "$name" "$home" xcb XDG_DATA_DIRS="$scratch/no-system-data")
+    local name=$1 starter=$2 start main tax pid
+    pid=$("$starter" "$name")
     pids+=("$pid")
     start=$(window '^KALTOR Version 16\.00$')
     [ -n "$start" ] || { echo "no start window"; stop_kaltor "$pid"; return 2; }
@@ -224,14 +236,14 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     return $result
   }
   set +e
-  gui_run gui
+  gui_run gui start_unpacked
   rc=$?
   set -e
   check "kaltor on X finds its tax scales (no warning as the tax window opens)" test $rc = 0
   # Without its data folder the same window must warn: the check above can fail.
   mv "$root/usr/share/kaltor" "$root/usr/share/kaltor.away"
   set +e
-  gui_run gui-nodata
+  gui_run gui-nodata start_unpacked
   rc=$?
   set -e
   mv "$root/usr/share/kaltor.away" "$root/usr/share/kaltor"
@@ -293,6 +305,22 @@ if [ $chroot_check = 1 ]; then
   fi
   stop_kaltor "$pid"
   check "kaltor made its settings in the fresh Debian 12" test -f "$jail/root/.config/kaltor/QUOREL.INI"
+  # The installed kaltor on the X server of the checks above (its socket shown in the
+  # jail), driven from outside as before.
+  if [ -n "${DISPLAY:-}" ] && declare -F gui_run >/dev/null; then
+    mkdir -p "$jail/tmp/.X11-unix"
+    mount --bind /tmp/.X11-unix "$jail/tmp/.X11-unix" && mounts+=("$jail/tmp/.X11-unix")
+    start_jailed() {
+      chroot "$jail" "${jail_env[@]}" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb sh -c "exec $jail_exec" \
+        >"$scratch/$1.out" 2>"$scratch/$1.err" &
+      echo $!
+    }
+    set +e
+    gui_run jail-gui start_jailed
+    rc=$?
+    set -e
+    check "kaltor in the fresh Debian 12 finds its tax scales on X (no warning)" test $rc = 0
+  fi
 fi
 
 echo "install: $passed passed, $failed failed"
