@@ -51,6 +51,8 @@ struct CgtRegister {
 
 // The row count is a 16-bit number in the data file.
 constexpr std::size_t kMaxParcelRows = 32767;
+// Told when a row is asked for beyond that.
+constexpr const char* kParcelRowLimitMessage = "The register holds at most 32767 parcels";
 
 // "Individual", "Super Fund", "Company": the entity list's items, in EntityType order.
 const char* EntityTypeName(EntityType type);

@@ -148,7 +148,10 @@ ParcelCellOutcome TypeParcelCell(CgtRegister& reg, int row, ParcelColumn column,
     if (!lastColumn) {
         outcome.cell.move = CellMove::NextColumn;
     } else if (entry == CellEntry::Enter) {
-        if (static_cast<std::size_t>(row) + 1 == reg.rows.size()) AppendParcelRow(reg);
+        if (static_cast<std::size_t>(row) + 1 == reg.rows.size() && !AppendParcelRow(reg)) {
+            outcome.problem = Refused(column, kParcelRowLimitMessage);
+            return outcome;
+        }
         outcome.cell.move = CellMove::NextRowFirstColumn;
     }
     return outcome;

@@ -66,7 +66,9 @@ struct ParcelCellOutcome {
 // CPI figure typed over a looked-up one stays), except in "Sale Price", which Enter
 // always stores. An accepted text is committed as CommitParcelCell says. Enter moves to
 // the next column, and from "Sale Price" to the code of the next row, appending a new row
-// after the last one; a refused text keeps the cursor where it is.
+// after the last one; a refused text keeps the cursor where it is. A register already at
+// its row limit takes the sale price but gets no new row: the cursor stays and `problem`
+// carries kParcelRowLimitMessage while the cell counts as taken.
 ParcelCellOutcome TypeParcelCell(CgtRegister& reg, int row, ParcelColumn column, const std::string& text,
                                  CellEntry entry, const CpiTable& cpi, const DateSettings& dates,
                                  ParcelEntryMemory& memory);

@@ -93,7 +93,7 @@ struct Field : FieldSpec {
 template <class Case>
 using FieldTable = std::vector<Field<Case>>;
 
-// Plain number text as case files hold it ("." separator, no exponent, no "-0").
+// Number text as case files hold it ("." separator, no "-0"; NumberText reads back).
 inline std::string FieldNumberText(double value) { return NumberText(value); }
 
 // A field stored in a member of the record. Numbers of any arithmetic or enumeration
@@ -264,7 +264,7 @@ RowPart<Row> NumberPart(std::string name, std::optional<double> Row::*member) {
         return std::nullopt;
     };
     part.print = [member](const Row& row, const DateSettings&) {
-        return (row.*member) ? PlainNumber(*(row.*member)) : std::string();
+        return (row.*member) ? NumberText(*(row.*member)) : std::string();
     };
     return part;
 }
@@ -347,7 +347,7 @@ Field<Case> ResultFamilyField(std::string key, std::string meaning, FieldNumbers
 
 // An optional number as a result prints it: plain decimal text, nothing when empty.
 inline std::string OptionalNumberText(const std::optional<double>& value) {
-    return value ? PlainNumber(*value) : std::string();
+    return value ? NumberText(*value) : std::string();
 }
 
 // Whether a number box may hold the text: text that is no number yet (a sign, nothing)

@@ -177,5 +177,34 @@ TEST(ParcelRows, InsertDeleteAndAppend) {
     EXPECT_EQ(reg.entityType, EntityType::Company);
 }
 
+// Enter in "Sale Price" always stores it; on the last row it appends a row, unless the
+// register is full, when the price is still taken and the cursor stays with a message.
+TEST(ParcelEntry, EnterInTheLastSalePriceAppendsWhileThereIsRoom) {
+    CgtRegister reg;
+    reg.rows.resize(2);
+    CpiTable cpi;
+    ParcelEntryMemory memory;
+    ParcelCellOutcome typed = TypeParcelCell(reg, 0, ParcelColumn::SalePrice, "", CellEntry::Enter, cpi, DayFirst(), memory);
+    EXPECT_TRUE(typed.cell.Taken());
+    EXPECT_EQ(typed.cell.move, CellMove::NextRowFirstColumn);
+    EXPECT_EQ(reg.rows.size(), 2u);
+    typed = TypeParcelCell(reg, 1, ParcelColumn::SalePrice, "450.5", CellEntry::Enter, cpi, DayFirst(), memory);
+    EXPECT_EQ(reg.rows[1].salePrice, 450.5);
+    EXPECT_EQ(typed.cell.move, CellMove::NextRowFirstColumn);
+    ASSERT_EQ(reg.rows.size(), 3u);
+    EXPECT_EQ(reg.rows[2], ParcelRow{});
+
+    reg.rows.resize(kMaxParcelRows);
+    const int last = static_cast<int>(kMaxParcelRows) - 1;
+    typed = TypeParcelCell(reg, last, ParcelColumn::SalePrice, "75", CellEntry::Enter, cpi, DayFirst(), memory);
+    EXPECT_EQ(reg.rows.size(), kMaxParcelRows);
+    EXPECT_EQ(reg.rows.back().salePrice, 75.0);
+    EXPECT_TRUE(typed.cell.Taken());
+    EXPECT_EQ(typed.cell.move, CellMove::Stay);
+    ASSERT_TRUE(typed.problem.has_value());
+    EXPECT_EQ(typed.problem->message, "The register holds at most 32767 parcels");
+    EXPECT_TRUE(typed.showIndexedCost);
+}
+
 }  // namespace
 }  // namespace kaltor

@@ -3,12 +3,15 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/plainbutton.h"
 #include "cgt/parcelfigures.h"
 #include "shell/busypointer.h"
 #include "shell/messages.h"
@@ -20,20 +23,6 @@ namespace {
 // Characters each column shows and takes: a code, a description, "Y"/"N", two dates,
 // the quantity, the cost, two CPI figures and the sale price.
 constexpr int kColumnWidths[kParcelColumnCount] = {15, 40, 1, 10, 10, 12, 14, 8, 8, 14};
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption = {}) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 QGroupBox* Frame(QWidget* parent, const char* name, const QString& title, QLabel* inside) {
     auto* frame = new QGroupBox(title, parent);
@@ -95,14 +84,14 @@ void frmCGTadd::BuildControls() {
     root->addLayout(figures);
 
     auto* buttons = new QHBoxLayout;
-    cmdinsrow = MakeButton(this, "cmdinsrow", QStringLiteral("&Insert Row"));
+    cmdinsrow = MakePlainButton(this, "cmdinsrow", QStringLiteral("&Insert Row"));
     // "D" belongs to Display.
-    cmddelrow = MakeButton(this, "cmddelrow", QStringLiteral("De&lete Row"));
-    cmdexit = MakeButton(this, "cmdexit", QStringLiteral("&Exit"));
-    cmdmode = MakeButton(this, "cmdmode", QStringLiteral("&Mode"));
-    cmdfile = MakeButton(this, "cmdfile", QStringLiteral("&File"));
-    cmddisplay = MakeButton(this, "cmddisplay", QStringLiteral("&Display"));
-    cmdprint = MakeButton(this, "cmdprint", QStringLiteral("&Print"));
+    cmddelrow = MakePlainButton(this, "cmddelrow", QStringLiteral("De&lete Row"));
+    cmdexit = MakePlainButton(this, "cmdexit", QStringLiteral("&Exit"));
+    cmdmode = MakePlainButton(this, "cmdmode", QStringLiteral("&Mode"));
+    cmdfile = MakePlainButton(this, "cmdfile", QStringLiteral("&File"));
+    cmddisplay = MakePlainButton(this, "cmddisplay", QStringLiteral("&Display"));
+    cmdprint = MakePlainButton(this, "cmdprint", QStringLiteral("&Print"));
     for (QPushButton* button : {cmdinsrow, cmddelrow, cmdexit, cmdmode, cmdfile, cmddisplay, cmdprint}) {
         buttons->addWidget(button);
     }
@@ -128,6 +117,9 @@ void frmCGTadd::BuildControls() {
 }
 
 void frmCGTadd::BuildGrid() {
+    // The one-letter "E" column is narrower than the header's usual least section: with
+    // that least the columns would overrun the grid and bring a scroll bar for nothing.
+    SSDG->horizontalHeader()->setMinimumSectionSize(SSDG->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 2);
     std::vector<GridColumn<ParcelRow>> columns;
     for (int c = 0; c < kParcelColumnCount; ++c) {
         const auto column = static_cast<ParcelColumn>(c);
@@ -152,13 +144,13 @@ void frmCGTadd::BuildGrid() {
 CellOutcome frmCGTadd::TypeCell(int row, ParcelColumn column, const std::string& text, CellEntry entry) {
     const ParcelCellOutcome outcome =
         TypeParcelCell(reg_, row, column, text, entry, reg_.cpi, Session().dates, memory_);
-    if (outcome.problem) {
-        ShowRefusal(*outcome.problem, row, column);
-        return outcome.cell;
+    // A sale price taken on a full register still shows its figures before the message.
+    if (outcome.cell.Taken()) {
+        const ParcelRow& parcel = GridRow(reg_.rows, row);
+        lblodet->setText(ToQt(parcel.description));
+        if (outcome.showIndexedCost) lblicc->setText(ToQt(IndexedCostLabel(parcel)));
     }
-    const ParcelRow& parcel = GridRow(reg_.rows, row);
-    lblodet->setText(ToQt(parcel.description));
-    if (outcome.showIndexedCost) lblicc->setText(ToQt(IndexedCostLabel(parcel)));
+    if (outcome.problem) ShowRefusal(*outcome.problem, row, column);
     return outcome.cell;
 }
 
@@ -189,7 +181,7 @@ void frmCGTadd::ClearFigures() {
 
 void frmCGTadd::InsertRow() {
     if (!InsertParcelRow(reg_, static_cast<std::size_t>(SSDG->CurrentRow()))) {
-        GetPlatform().Beep();
+        ValidationWarning(GetPlatform(), Session(), kParcelRowLimitMessage);
         return;
     }
     grid_->Refresh();
@@ -209,7 +201,7 @@ void frmCGTadd::DeleteRow() {
 
 void frmCGTadd::AppendRow() {
     if (!AppendParcelRow(reg_)) {
-        GetPlatform().Beep();
+        ValidationWarning(GetPlatform(), Session(), kParcelRowLimitMessage);
         return;
     }
     grid_->Refresh();
@@ -224,11 +216,23 @@ bool frmCGTadd::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool onLastRow = reg_.rows.empty() || SSDG->CurrentRow() + 1 >= static_cast<int>(reg_.rows.size());
         if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && onLastRow) {
+            CommitTypedText(qobject_cast<QLineEdit*>(watched));
             AppendRow();
             return true;
         }
     }
     return KaltorDialog::eventFilter(watched, event);
+}
+
+// Down on the last row leaves the cell as any other move does: what was typed in it is
+// taken first (the new row's refresh would otherwise put the stored text back in the box).
+void frmCGTadd::CommitTypedText(QLineEdit* box) {
+    if (!box || !box->isModified() || !SSDG->isAncestorOf(box)) return;
+    box->setModified(false);
+    const CellOutcome outcome = grid_->Commit(SSDG->CurrentRow(), SSDG->CurrentColumn(), FromQt(box->text()), CellEntry::Leave);
+    if (outcome.problem && (!outcome.problem->message.empty() || outcome.problem->kind == ProblemKind::Error)) {
+        ShowProblem(outcome.problem);
+    }
 }
 
 std::optional<PreparedReport> frmCGTadd::PrepareReport(ReportTarget) {

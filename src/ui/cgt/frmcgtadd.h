@@ -11,6 +11,7 @@
 
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace kaltor {
@@ -46,6 +47,7 @@ private:
     void ShowDescription(int row);
     void ClearFigures();
     void BackToGrid();
+    void CommitTypedText(QLineEdit* box);
 
     CgtRegisterCase& reg_;
     // The last sale date accepted while the window is open.

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -32,8 +33,24 @@ QAction* MenuEntry(QMenu* menu, const char* name, const QString& caption) {
     return action;
 }
 
+// The style's pictures come in different sizes: each is centred on a canvas of the
+// toolbar's size, so that the captions under them stand on one line.
+QIcon ToolbarIcon(QToolBar* bar, QStyle::StandardPixmap which) {
+    const QSize size = bar->iconSize();
+    const qreal ratio = bar->devicePixelRatioF();
+    const QPixmap picture = bar->style()->standardIcon(which, nullptr, bar).pixmap(size, ratio);
+    QPixmap canvas(size * ratio);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    const QSizeF shown = picture.deviceIndependentSize();
+    painter.drawPixmap(QPointF((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2), picture);
+    painter.end();
+    return QIcon(canvas);
+}
+
 QAction* ToolButton(QToolBar* bar, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
-    QAction* action = bar->addAction(bar->style()->standardIcon(icon), caption);
+    QAction* action = bar->addAction(ToolbarIcon(bar, icon), caption);
     action->setObjectName(QString::fromLatin1(name));
     return action;
 }
@@ -107,6 +124,15 @@ void frmcgtmain::BuildControls() {
     auto* root = new QVBoxLayout(this);
     root->setMenuBar(menuBar_);
     root->addWidget(tbrcgt);
+    // The boxes keep their natural size in the middle of a maximised window.
+    auto* form = new QWidget(this);
+    form->setObjectName(QStringLiteral("cgtform"));
+    form->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    root->addStretch(1);
+    root->addWidget(form, 0, Qt::AlignHCenter);
+    root->addStretch(1);
 
     auto* body = new QHBoxLayout;
     auto* boxes = new QGridLayout;
@@ -148,8 +174,7 @@ void frmcgtmain::BuildControls() {
     typeColumn->addWidget(lstcgtype);
     typeColumn->addStretch(1);
     body->addLayout(typeColumn, 1);
-    root->addLayout(body);
-    root->addStretch(1);
+    formLayout->addLayout(body);
 
     auto* printerRow = new QHBoxLayout;
     lblselprt = new QLabel(QStringLiteral("Currently Selected Printer"), this);
@@ -158,7 +183,7 @@ void frmcgtmain::BuildControls() {
     lblprtname->setObjectName(QStringLiteral("lblprtname"));
     printerRow->addWidget(lblselprt);
     printerRow->addWidget(lblprtname, 1);
-    root->addLayout(printerRow);
+    formLayout->addLayout(printerRow);
 
     SetEnterChain({txtCname, txtodet, txtyend});
     connect(lstcgtype, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/plainbutton.h"
 #include "cgt/cpientry.h"
 #include "shell/busypointer.h"
 #include "shell/dates.h"
@@ -14,14 +15,6 @@
 namespace kaltor {
 
 namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 // A quarter's figure such as "123.4", or "320.25" typed in full.
 constexpr int kFigureWidth = 8;
@@ -53,11 +46,13 @@ void frmcpi::BuildControls() {
     ssdcpi->setObjectName(QStringLiteral("ssdcpi"));
     ssdcpi->setMinimumHeight(400);
     gridLayout->addWidget(ssdcpi);
-    root->addWidget(f3dcpi, 1);
+    // Five short columns: a maximised window shows more years, not wider ones.
+    f3dcpi->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
+    root->addWidget(f3dcpi, 1, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;
-    cmdAccept = MakeButton(this, "cmdAccept", QStringLiteral("&Accept"));
-    cmdcancel = MakeButton(this, "cmdcancel", QStringLiteral("&Cancel"));
+    cmdAccept = MakePlainButton(this, "cmdAccept", QStringLiteral("&Accept"));
+    cmdcancel = MakePlainButton(this, "cmdcancel", QStringLiteral("&Cancel"));
     buttons->addStretch(1);
     buttons->addWidget(cmdAccept);
     buttons->addWidget(cmdcancel);

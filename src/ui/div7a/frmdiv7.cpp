@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "base/opendocument.h"
+#include "base/plainbutton.h"
 #include "entityfilewindows.h"
 #include "shell/busypointer.h"
 #include "shell/messages.h"
@@ -25,20 +26,6 @@
 namespace kaltor {
 
 namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption = {}) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 // A figure the calculation writes: framed, to the right.
 QLabel* MakeFigure(QWidget* parent, const char* name, int minimumWidth = 120) {
@@ -210,13 +197,13 @@ void frmdiv7::BuildControls() {
     middle->addLayout(gridColumn, 1);
 
     auto* side = new QVBoxLayout;
-    cmdcalc = MakeButton(this, "cmdcalc", QStringLiteral("Calcul&ate"));
-    cmdinsrow = MakeButton(this, "cmdinsrow", QStringLiteral("&Insert Row"));
-    cmddelRow = MakeButton(this, "cmddelRow", QStringLiteral("&Delete Row"));
-    cmdClear = MakeButton(this, "cmdClear", QStringLiteral("C&lear"));
-    cmdexample = MakeButton(this, "cmdexample", QStringLiteral("&Example"));
+    cmdcalc = MakePlainButton(this, "cmdcalc", QStringLiteral("Calcul&ate"));
+    cmdinsrow = MakePlainButton(this, "cmdinsrow", QStringLiteral("&Insert Row"));
+    cmddelRow = MakePlainButton(this, "cmddelRow", QStringLiteral("&Delete Row"));
+    cmdClear = MakePlainButton(this, "cmdClear", QStringLiteral("C&lear"));
+    cmdexample = MakePlainButton(this, "cmdexample", QStringLiteral("&Example"));
     // "E" belongs to the example.
-    cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("E&xit"));
+    cmdCancel = MakePlainButton(this, "cmdCancel", QStringLiteral("E&xit"));
     for (QPushButton* button : {cmdcalc, cmdinsrow, cmddelRow, cmdClear, cmdexample}) side->addWidget(button);
     f3dreport = new QGroupBox(QStringLiteral("Report Option"), this);
     f3dreport->setObjectName(QStringLiteral("f3dreport"));

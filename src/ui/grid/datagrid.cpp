@@ -64,7 +64,8 @@ int DataGrid::ColumnCharacters(int column) const { return widths_.value(column, 
 
 void DataGrid::FitColumns() {
     if (widths_.isEmpty()) return;
-    // A column is as wide as its characters or its caption, whichever is wider.
+    // A column is as wide as its characters or its caption, whichever is wider, and never
+    // narrower than the header lets a section be (or the columns would overrun the grid).
     const QFontMetrics text(font());
     const QFontMetrics caption(horizontalHeader()->font());
     const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
@@ -73,7 +74,7 @@ void DataGrid::FitColumns() {
     for (int c = 0; c < widths_.size(); ++c) {
         const int forText = text.horizontalAdvance(QString(widths_[c], QLatin1Char('0'))) + padding;
         const int forCaption = caption.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + padding;
-        least << std::max(forText, forCaption);
+        least << std::max({forText, forCaption, horizontalHeader()->minimumSectionSize()});
         total += least.back();
     }
     // Every column shows whole: the grid is never narrower than its columns.

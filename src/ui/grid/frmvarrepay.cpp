@@ -10,17 +10,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/plainbutton.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
 
 namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption = {}) {
-    auto* label = new QLabel(caption, parent);
-    if (name) label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 QLabel* MakeFigure(QWidget* parent, const char* name) {
     QLabel* label = MakeLabel(parent, name);
@@ -34,14 +29,6 @@ QLineEdit* MakeBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
 }
 
 }  // namespace
@@ -102,8 +89,8 @@ void frmvarrepay::BuildControls() {
     root->addLayout(figures);
 
     auto* buttons = new QHBoxLayout;
-    cmdapp = MakeButton(this, "cmdapp", QStringLiteral("A&pportion"));
-    cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("&Exit"));
+    cmdapp = MakePlainButton(this, "cmdapp", QStringLiteral("A&pportion"));
+    cmdCancel = MakePlainButton(this, "cmdCancel", QStringLiteral("&Exit"));
     buttons->addWidget(cmdapp);
     buttons->addWidget(cmdCancel);
     root->addLayout(buttons);

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/plainbutton.h"
 #include "frmvarrepay.h"
 #include "loans/splitloan.h"
 #include "shell/busypointer.h"
@@ -20,20 +21,6 @@
 namespace kaltor {
 
 namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption = {}) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 QLabel* MakeTotal(QWidget* parent, const char* name) {
     QLabel* label = MakeLabel(parent, name, QStringLiteral("0"));
@@ -135,17 +122,17 @@ void VariableLoanWindow::BuildControls() {
     c3dri->setObjectName(QStringLiteral("c3dri"));
     side->addWidget(c3drb);
     side->addWidget(c3dri);
-    cmdcalc = MakeButton(this, "cmdcalc", QStringLiteral("Calcul&ate"));
+    cmdcalc = MakePlainButton(this, "cmdcalc", QStringLiteral("Calcul&ate"));
     // "I" belongs to Repeat Interest.
-    cmdinsrow = MakeButton(this, "cmdinsrow", QStringLiteral("I&nsert Row"));
-    cmddelRow = MakeButton(this, "cmddelRow", QStringLiteral("&Delete Row"));
-    cmdClear = MakeButton(this, "cmdClear", QStringLiteral("C&lear"));
-    cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    cmdinsrow = MakePlainButton(this, "cmdinsrow", QStringLiteral("I&nsert Row"));
+    cmddelRow = MakePlainButton(this, "cmddelRow", QStringLiteral("&Delete Row"));
+    cmdClear = MakePlainButton(this, "cmdClear", QStringLiteral("C&lear"));
+    cmdCancel = MakePlainButton(this, "cmdCancel", QStringLiteral("&Cancel"));
     side->addWidget(cmdcalc);
     side->addWidget(cmdinsrow);
     side->addWidget(cmddelRow);
     if (split) {
-        cmdapport = MakeButton(this, "cmdapport", QStringLiteral("A&pportion Repayment"));
+        cmdapport = MakePlainButton(this, "cmdapport", QStringLiteral("A&pportion Repayment"));
         side->addWidget(cmdapport);
     }
     side->addWidget(cmdClear);

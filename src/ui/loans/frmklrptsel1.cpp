@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "plainbutton.h"
+#include "base/plainbutton.h"
 #include "shell/dates.h"
 #include "shell/messages.h"
 

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "plainbutton.h"
+#include "base/plainbutton.h"
 
 namespace kaltor {
 

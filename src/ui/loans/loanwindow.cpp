@@ -12,10 +12,10 @@
 #include <QWidget>
 
 #include "base/paymentperiodoptions.h"
+#include "base/plainbutton.h"
 #include "frmklrptsel1.h"
 #include "frmodet.h"
 #include "loans/loansolver.h"
-#include "plainbutton.h"
 #include "shell/busypointer.h"
 #include "typedlengthvalidator.h"
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "calculators/registerfilereport.h"
 #include "cgt/frmcgtmain.h"
 #include "cgt/registerfile.h"
+#include "shell/entityfiles.h"
 #include "../div7a/div7atestkit.h"
 
 using namespace kaltor;
@@ -120,6 +122,18 @@ private slots:
             QTRY_COMPARE(watcher.seen, QString::fromLatin1(window));
         }
         QVERIFY(t.w->isVisible());
+    }
+
+    void aMaximisedWindowKeepsItsFormInTheMiddle() {
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        t.w->resize(1600, 1000);
+        Settle();
+        // The boxes do not stretch across the screen: the form keeps its natural size.
+        auto* form = Control<QWidget>(t.w.get(), "cgtform");
+        QCOMPARE(form->size(), form->sizeHint());
+        QVERIFY(std::abs(form->geometry().center().x() - t.w->rect().center().x()) <= 1);
+        QVERIFY(form->isAncestorOf(Control<QLabel>(t.w.get(), "lblprtname")));
     }
 
     void exitOffersToSaveARegisterWithRows() {

@@ -4,6 +4,7 @@
 // with the same message, and a stored entity file reported by `kaltor-cli report FILE.D7M`
 // equals the window's Text File after "&Open/Restore File".
 #include <QAction>
+#include <QCheckBox>
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
@@ -106,7 +107,15 @@ void Type(QWidget* window, const char* box, const char* text) {
     edit->setFocus();
     Settle();
     edit->selectAll();
-    QTest::keyClicks(edit, QString::fromLatin1(text));
+    // Letters outside ASCII ("Zoë") come as key events carrying their text, as a keyboard
+    // layout that has them sends them.
+    for (const QChar letter : QString::fromLatin1(text)) {
+        if (letter.unicode() < 128) {
+            QTest::keyClick(edit, letter.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        }
+    }
     Settle();
 }
 

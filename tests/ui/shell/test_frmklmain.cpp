@@ -169,8 +169,6 @@ void TestMainMenu::loadWarnsOfAMissingApplicationPrinter() {
     QCOMPARE(ToQt(Trim(f.Settings().ReadText("KALTOR", "wrkprint", "unset"))), QString());
 }
 
-}
-
 void TestMainMenu::systemUtilitiesRereadsTheWorkDirectory() {
     ShellFixture f;
     const std::string longPath = "/srv/clients/" + std::string(47, 'w');  // 60 characters

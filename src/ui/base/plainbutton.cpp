@@ -1,6 +1,7 @@
 #include "plainbutton.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 namespace kaltor {
@@ -11,6 +12,12 @@ QPushButton* MakePlainButton(QWidget* parent, const char* name, const QString& c
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
+    if (name) label->setObjectName(QString::fromLatin1(name));
+    return label;
 }
 
 bool PressedByEnter(QWidget* window, QObject* watched, QEvent* event) {
