@@ -218,20 +218,34 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   # and opens the quick tax window, which reads the tax scales as it opens. 0: no warning;
   # 1: "KALTOR Message" came; 2: a window did not open.
   gui_run() {
-    local name=$1 starter=$2 start main tax pid
+    local name=$1 starter=$2 start main pid try
     pid=$("$starter" "$name")
     pids+=("$pid")
     start=$(window '^KALTOR Version 16\.00$')
     [ -n "$start" ] || { echo "no start window"; stop_kaltor "$pid"; return 2; }
-    keys "$start" Return
-    main=$(window '^KALTOR$')
+    # Keys can be lost while a window is still coming up: each step is tried again.
+    for try in 1 2 3; do
+      keys "$start" Return
+      main=$(timeout 10 xdotool search --sync --onlyvisible --name '^KALTOR$' 2>/dev/null | head -1)
+      [ -n "$main" ] && break
+    done
     [ -n "$main" ] || { echo "no main menu"; stop_kaltor "$pid"; return 2; }
-    keys "$main" alt+o q
-    tax=$(window '^Quick Tax Calculator$')
+    # Other Functions, then Quick Personal Tax Calculator by their access keys.
+    keys "$main" alt+o
     sleep 1
-    local result=0
-    [ -n "$tax" ] || result=2
-    warned && result=1
+    keys "$main" q
+    # The warning may stand before the window is shown: whichever comes first.
+    local result=2 waited
+    for waited in $(seq 100); do
+      if warned; then result=1; break; fi
+      if xdotool search --onlyvisible --name '^Quick Tax Calculator$' >/dev/null 2>&1; then
+        sleep 1
+        result=0
+        warned && result=1
+        break
+      fi
+      sleep 0.2
+    done
     stop_kaltor "$pid"
     return $result
   }
