@@ -10,7 +10,9 @@
 #     away, when the warning must come;
 #   - a prefix install (cmake --install --prefix): the same files and kaltor-cli;
 #   - with --chroot, a fresh Debian 12 made by debootstrap (needs the Debian mirror):
-#     apt-get install ./kaltor_*.deb, kaltor-cli report --manual and kaltor offscreen.
+#     apt-get install ./kaltor_*.deb, kaltor-cli report --manual and a calculation, kaltor
+#     offscreen from the Exec line, and the installed kaltor on the Xvfb above opening
+#     the quick tax window without a warning.
 #
 #   tools/test-install.sh [--chroot] [BUILD]     (default: build)
 set -euo pipefail
