@@ -71,7 +71,7 @@ struct FieldSpec {
     double Rounded(double value) const { return step > 0 ? RoundedToStep(value, step, 0) : value; }
 };
 
-// A field of the record Case: the spec, and how its value is read and stored. A
+// A field of the record Case: its description, and how its value is read and stored. A
 // number is stored from its value, any other field from its text.
 template <class Case>
 struct Field : FieldSpec {
@@ -106,9 +106,9 @@ inline std::string FieldNumberText(double value) { return NumberText(value); }
 // another number, and what is typed is rounded to the nearest whole number, halves to
 // even, as a number put into a whole-number variable is.
 template <class Case, class T>
-Field<Case> MemberField(FieldSpec spec, T Case::*member) {
+Field<Case> MemberField(FieldSpec description, T Case::*member) {
     Field<Case> field;
-    static_cast<FieldSpec&>(field) = std::move(spec);
+    static_cast<FieldSpec&>(field) = std::move(description);
     const FieldType type = field.type;
     if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
         if (field.IsNumber() && type != FieldType::Choice && type != FieldType::Flag) {
@@ -269,16 +269,16 @@ RowPart<Row> NumberPart(std::string name, std::optional<double> Row::*member) {
     return part;
 }
 
-// The family of the record's `rows`, member N standing for rows[N]. The spec gives
+// The family of the record's `rows`, member N standing for rows[N]. The description gives
 // the key ("row"), the numbers, the width of a member's text and the meaning; its type is
 // Text. `example` shows a member's text in messages. A member read replaces its whole row,
 // results included. Case is the record; the rows may be a member of one of its bases.
 template <class Case, class Owner, class Row>
-Field<Case> RowFamilyField(FieldSpec spec, std::vector<Row> Owner::*rows, std::vector<RowPart<Row>> parts,
+Field<Case> RowFamilyField(FieldSpec description, std::vector<Row> Owner::*rows, std::vector<RowPart<Row>> parts,
                            std::string example) {
     static_assert(std::is_base_of_v<Owner, Case>, "the rows are a member of the record");
     Field<Case> field;
-    static_cast<FieldSpec&>(field) = std::move(spec);
+    static_cast<FieldSpec&>(field) = std::move(description);
     field.type = FieldType::Text;
     std::string names;
     for (const RowPart<Row>& part : parts) names += (names.empty() ? "" : ", ") + part.name;
