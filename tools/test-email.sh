@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD=${1:-${KALTOR_BUILD_DIR:-build}}
-EXE="$BUILD/ui_test_email_smtp"
+EXE="$BUILD/ui_tests_supplier"   # its class test_email_smtp
 PYTHON=/usr/bin/python3   # Debian's, which has the packages of tools/packages.txt
 
 say() { echo "test-email: $*"; }
@@ -18,7 +18,7 @@ fail() { say "FAILED: $*"; exit 1; }
 
 "$PYTHON" -c 'import aiosmtpd' 2>/dev/null || fail "python3-aiosmtpd is missing (tools/install-deps.sh)"
 if [ ! -x "$EXE" ]; then
-  cmake --build "$BUILD" --target ui_test_email_smtp -j2
+  cmake --build "$BUILD" --target ui_tests_supplier -j2
 fi
 
 SCRATCH=$(mktemp -d /tmp/kaltor-smtp.XXXXXX)
@@ -48,6 +48,6 @@ say "SMTP server on 127.0.0.1:$PORT (pid $SERVER_PID)"
 
 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 TZ=UTC KALTOR_SMTP_PORT="$PORT" KALTOR_SMTP_SPOOL="$SCRATCH/spool" \
   XDG_RUNTIME_DIR="$SCRATCH/xdg" XDG_CONFIG_HOME="$SCRATCH/config" XDG_DATA_HOME="$SCRATCH/data" \
-  timeout 300 "$EXE" || { tail -20 "$SCRATCH/server.log"; fail "ui_test_email_smtp"; }
+  timeout 300 "$EXE" test_email_smtp || { tail -20 "$SCRATCH/server.log"; fail "ui_test_email_smtp"; }
 say "support request received with its headers and body; injected header refused; refused recipients said"
 say "1 passed, 0 failed"

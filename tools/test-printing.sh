@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD=${1:-${KALTOR_BUILD_DIR:-build}}
-EXE="$BUILD/ui_test_print_cups"
+EXE="$BUILD/ui_tests_print"   # its class test_print_cups
 QUEUE=KaltorPDF
 
 say() { echo "test-printing: $*"; }
@@ -25,7 +25,7 @@ command -v cupsd >/dev/null 2>&1 || skip "cupsd is not installed"
 command -v lpadmin >/dev/null 2>&1 || fail "lpadmin is missing (cups-client)"
 command -v pdftotext >/dev/null 2>&1 || fail "pdftotext is missing (poppler-utils)"
 if [ ! -x "$EXE" ]; then
-  cmake --build "$BUILD" --target ui_test_print_cups -j2
+  cmake --build "$BUILD" --target ui_tests_print -j2
 fi
 
 SCRATCH=$(mktemp -d /tmp/kaltor-cups.XXXXXX)
@@ -112,7 +112,7 @@ lpadmin -d "$QUEUE"
 
 run_case() {
   QT_QPA_PLATFORM=offscreen KALTOR_CUPS_OUTPUT="$SCRATCH/out" KALTOR_CUPS_QUEUE="$QUEUE" \
-    XDG_RUNTIME_DIR="$SCRATCH/xdg" "$EXE" "$1"
+    XDG_RUNTIME_DIR="$SCRATCH/xdg" "$EXE" test_print_cups "$1"
 }
 
 run_case print_three_pages || fail "printing from the window failed"

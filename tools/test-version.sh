@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD=${1:-${KALTOR_BUILD_DIR:-build}}
-EXE="$BUILD/ui_test_version_ftp"
+EXE="$BUILD/ui_tests_supplier"   # its class test_version_ftp
 PYTHON=/usr/bin/python3   # Debian's, which has the packages of tools/packages.txt
 
 say() { echo "test-version: $*"; }
@@ -18,7 +18,7 @@ fail() { say "FAILED: $*"; exit 1; }
 
 "$PYTHON" -c 'import pyftpdlib' 2>/dev/null || fail "python3-pyftpdlib is missing (tools/install-deps.sh)"
 if [ ! -x "$EXE" ]; then
-  cmake --build "$BUILD" --target ui_test_version_ftp -j2
+  cmake --build "$BUILD" --target ui_tests_supplier -j2
 fi
 
 SCRATCH=$(mktemp -d /tmp/kaltor-ftp.XXXXXX)
@@ -58,7 +58,7 @@ say "FTP server on 127.0.0.1:$KALTOR_FTP_PORT (pid $SERVER_PID)"
 
 run_case() {
   QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 TZ=UTC XDG_RUNTIME_DIR="$SCRATCH/xdg" \
-    XDG_CONFIG_HOME="$SCRATCH/config" XDG_DATA_HOME="$SCRATCH/data" timeout 120 "$EXE" "$@"
+    XDG_CONFIG_HOME="$SCRATCH/config" XDG_DATA_HOME="$SCRATCH/data" timeout 120 "$EXE" test_version_ftp "$@"
 }
 
 run_case || { tail -20 "$SCRATCH/server.log" 2>/dev/null; fail "ui_test_version_ftp"; }

@@ -12,7 +12,7 @@
 #include "general/frmkllsll.h"
 #include "general/frmlslc.h"
 #include "div7a/frmdiv7.h"
-#include "div7a/frmrelocate.h"
+#include "entity/frmrelocate.h"
 #include "cgt/frmcgtmain.h"
 #include "grid/frmvarloan.h"
 #include "grid/frmvarloan1.h"

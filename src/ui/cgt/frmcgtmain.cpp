@@ -16,7 +16,7 @@
 
 #include "cgt/capitalprofitsschedule.h"
 #include "cgt/registerfile.h"
-#include "div7a/entityfilewindows.h"
+#include "entity/entityfilewindows.h"
 #include "frmcgtadd.h"
 #include "frmcpi.h"
 #include "shell/busypointer.h"

@@ -18,7 +18,7 @@
 
 #include "base/opendocument.h"
 #include "base/plainbutton.h"
-#include "entityfilewindows.h"
+#include "entity/entityfilewindows.h"
 #include "shell/busypointer.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"

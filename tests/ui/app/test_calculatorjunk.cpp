@@ -13,6 +13,7 @@
 #include "app/installwindows.h"
 #include "base/windowcatalog.h"
 #include "uitestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCalculatorJunk)
+KALTOR_TEST_MAIN(TestCalculatorJunk)
 #include "test_calculatorjunk.moc"

@@ -9,6 +9,7 @@
 #include "base/windowcatalog.h"
 #include "report/reportengine.h"
 #include "uitestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -58,5 +59,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowCatalog)
+KALTOR_TEST_MAIN(TestWindowCatalog)
 #include "test_windowcatalog.moc"

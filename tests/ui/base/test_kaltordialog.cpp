@@ -16,6 +16,7 @@
 #include "recordingplatform.h"
 #include "shell/dates.h"
 #include "shell/session.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -360,5 +361,5 @@ void TestKaltorDialog::openDocumentFailureIsTitledWithActiveWindow() {
     QVERIFY(h.platform.messages.empty());
 }
 
-QTEST_MAIN(TestKaltorDialog)
+KALTOR_TEST_MAIN(TestKaltorDialog)
 #include "test_kaltordialog.moc"

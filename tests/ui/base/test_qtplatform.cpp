@@ -12,6 +12,7 @@
 
 #include "base/appcontext.h"
 #include "base/qtplatform.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -192,5 +193,5 @@ void TestQtPlatform::activeWindowCaption() {
     QCOMPARE(ToQt(platform.ActiveWindowCaption()), QStringLiteral("Simple Interest"));
 }
 
-QTEST_MAIN(TestQtPlatform)
+KALTOR_TEST_MAIN(TestQtPlatform)
 #include "test_qtplatform.moc"

@@ -8,6 +8,7 @@
 #include "calculators/casefile.h"
 #include "calctestkit.h"
 #include "loans/cumulativeinvestment.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -143,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmcumi)
+KALTOR_TEST_MAIN(TestFrmcumi)
 #include "test_frmcumi.moc"

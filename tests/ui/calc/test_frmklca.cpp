@@ -10,6 +10,7 @@
 #include "calc/frmklca.h"
 #include "calctestkit.h"
 #include "print/qtprintdevice.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -187,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmklca)
+KALTOR_TEST_MAIN(TestFrmklca)
 #include "test_frmklca.moc"

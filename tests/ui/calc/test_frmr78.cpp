@@ -6,6 +6,7 @@
 #include "calc/frmr78.h"
 #include "calctestkit.h"
 #include "loans/ruleof78.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -187,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmr78)
+KALTOR_TEST_MAIN(TestFrmr78)
 #include "test_frmr78.moc"

@@ -4,6 +4,7 @@
 
 #include "calc/frmrateoninv.h"
 #include "calctestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmrateoninv)
+KALTOR_TEST_MAIN(TestFrmrateoninv)
 #include "test_frmrateoninv.moc"

@@ -9,6 +9,7 @@
 #include "calculators/casefile.h"
 #include "calctestkit.h"
 #include "loans/sinkingfund.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -155,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmsink)
+KALTOR_TEST_MAIN(TestFrmsink)
 #include "test_frmsink.moc"

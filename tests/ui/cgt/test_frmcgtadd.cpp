@@ -11,6 +11,7 @@
 
 #include "cgt/frmcgtadd.h"
 #include "cgttestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -477,5 +478,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrmCgtAddTest)
+KALTOR_TEST_MAIN(FrmCgtAddTest)
 #include "test_frmcgtadd.moc"

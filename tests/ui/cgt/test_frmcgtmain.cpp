@@ -15,6 +15,7 @@
 #include "cgt/registerfile.h"
 #include "shell/entityfiles.h"
 #include "../div7a/div7atestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -148,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CgtMainWindowTest)
+KALTOR_TEST_MAIN(CgtMainWindowTest)
 #include "test_frmcgtmain.moc"

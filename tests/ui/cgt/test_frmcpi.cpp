@@ -10,6 +10,7 @@
 #include "cgt/frmcgtadd.h"
 #include "cgt/frmcpi.h"
 #include "cgttestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -295,5 +296,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrmCpiTest)
+KALTOR_TEST_MAIN(FrmCpiTest)
 #include "test_frmcpi.moc"

@@ -23,6 +23,7 @@
 #include "calculators/casefile.h"
 #include "report/frmtofilesel.h"
 #include "shell/numbers.h"
+#include "testmain.h"
 
 namespace kaltor {
 
@@ -459,5 +460,5 @@ void CalcParityTest::windowsAnswerAsKaltorCliDoes() {
 
 }  // namespace kaltor
 
-QTEST_MAIN(kaltor::CalcParityTest)
+KALTOR_TEST_MAIN(kaltor::CalcParityTest)
 #include "test_calcparity.moc"

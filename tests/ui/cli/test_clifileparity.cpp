@@ -21,6 +21,7 @@
 #include "loans/loancalculator.h"
 #include "loans/loansolver.h"
 #include "report/frmtofilesel.h"
+#include "testmain.h"
 
 namespace kaltor {
 
@@ -356,5 +357,5 @@ void CliFileParityTest::loanWindowsEqualKaltorCli() {
 
 }  // namespace kaltor
 
-QTEST_MAIN(kaltor::CliFileParityTest)
+KALTOR_TEST_MAIN(kaltor::CliFileParityTest)
 #include "test_clifileparity.moc"

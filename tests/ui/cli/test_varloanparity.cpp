@@ -17,6 +17,7 @@
 #include "grid/frmvarloan.h"
 #include "grid/frmvarloan1.h"
 #include "report/frmtofilesel.h"
+#include "testmain.h"
 
 namespace kaltor {
 
@@ -233,5 +234,5 @@ void VarLoanParityTest::windowsEqualKaltorCli() {
 
 }  // namespace kaltor
 
-QTEST_MAIN(kaltor::VarLoanParityTest)
+KALTOR_TEST_MAIN(kaltor::VarLoanParityTest)
 #include "test_varloanparity.moc"

@@ -15,6 +15,7 @@
 #include "div7a/frmdiv7.h"
 #include "div7atestkit.h"
 #include "report/frmtofilesel.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -279,5 +280,5 @@ void Div7aParityTest::aStoredFileReportsAsTheWindowReportsIt() {
     QVERIFY(refused.error.contains(QStringLiteral("BAD.D7M cannot be read as a Division 7A entity file")));
 }
 
-QTEST_MAIN(Div7aParityTest)
+KALTOR_TEST_MAIN(Div7aParityTest)
 #include "test_div7aparity.moc"

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include "testmain.h"
 
 class Div7exTest : public QObject {
     Q_OBJECT
@@ -37,5 +38,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Div7exTest)
+KALTOR_TEST_MAIN(Div7exTest)
 #include "test_div7ex.moc"

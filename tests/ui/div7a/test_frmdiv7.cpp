@@ -13,6 +13,7 @@
 #include "calculators/casefile.h"
 #include "div7a/frmdiv7.h"
 #include "div7atestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -406,5 +407,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrmDiv7Test)
+KALTOR_TEST_MAIN(FrmDiv7Test)
 #include "test_frmdiv7.moc"

@@ -10,6 +10,7 @@
 #include "calculators/casefile.h"
 #include "general/allocatedpension.h"
 #include "general/frmap.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmap)
+KALTOR_TEST_MAIN(TestFrmap)
 #include "test_frmap.moc"

@@ -17,6 +17,7 @@
 #include "general/frmcadd.h"
 #include "general/importaccesscode.h"
 #include "shell/inifile.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -343,5 +344,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmcadd)
+KALTOR_TEST_MAIN(TestFrmcadd)
 #include "test_frmcadd.moc"

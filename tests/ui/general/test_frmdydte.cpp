@@ -6,6 +6,7 @@
 
 #include "../calc/calctestkit.h"
 #include "general/frmdydte.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -121,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmdydte)
+KALTOR_TEST_MAIN(TestFrmdydte)
 #include "test_frmdydte.moc"

@@ -7,6 +7,7 @@
 #include "../calc/calctestkit.h"
 #include "general/frmkllsll.h"
 #include "general/lslprojection.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmkllsll)
+KALTOR_TEST_MAIN(TestFrmkllsll)
 #include "test_frmkllsll.moc"

@@ -10,6 +10,7 @@
 #include "../calc/calctestkit.h"
 #include "general/frmlslc.h"
 #include "general/lslcalculation.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -173,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmlslc)
+KALTOR_TEST_MAIN(TestFrmlslc)
 #include "test_frmlslc.moc"

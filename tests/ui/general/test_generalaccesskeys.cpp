@@ -10,6 +10,7 @@
 #include "general/frmdydte.h"
 #include "general/frmkllsll.h"
 #include "general/frmlslc.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -45,5 +46,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGeneralAccessKeys)
+KALTOR_TEST_MAIN(TestGeneralAccessKeys)
 #include "test_generalaccesskeys.moc"

@@ -22,6 +22,7 @@
 #include "general/frmlslc.h"
 #include "grid/datagrid.h"
 #include "report/frmtofilesel.h"
+#include "testmain.h"
 
 namespace kaltor {
 
@@ -349,5 +350,5 @@ void GeneralParityTest::columnAdder() {
 
 }  // namespace kaltor
 
-QTEST_MAIN(kaltor::GeneralParityTest)
+KALTOR_TEST_MAIN(kaltor::GeneralParityTest)
 #include "test_generalparity.moc"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gridtestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -182,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DataGridTest)
+KALTOR_TEST_MAIN(DataGridTest)
 #include "test_datagrid.moc"

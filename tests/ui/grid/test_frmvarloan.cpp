@@ -13,6 +13,7 @@
 #include "grid/frmvarloan.h"
 #include "gridtestkit.h"
 #include "loans/variableloan.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -385,5 +386,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrmVarLoanTest)
+KALTOR_TEST_MAIN(FrmVarLoanTest)
 #include "test_frmvarloan.moc"

@@ -9,6 +9,7 @@
 #include "grid/frmvarrepay.h"
 #include "gridtestkit.h"
 #include "loans/splitloan.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -236,5 +237,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrmVarLoan1Test)
+KALTOR_TEST_MAIN(FrmVarLoan1Test)
 #include "test_frmvarloan1.moc"

@@ -11,6 +11,7 @@
 #include "grid/gridadapter.h"
 #include "gridtestkit.h"
 #include "shell/numbers.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -233,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GridAdapterTest)
+KALTOR_TEST_MAIN(GridAdapterTest)
 #include "test_gridadapter.moc"

@@ -10,6 +10,7 @@
 
 #include "desktop/nativepath.h"
 #include "helptestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using namespace kaltor::helptest;
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHelpBrowser)
+KALTOR_TEST_MAIN(TestHelpBrowser)
 #include "test_helpbrowser.moc"

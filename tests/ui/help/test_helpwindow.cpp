@@ -12,6 +12,7 @@
 #include "desktop/nativepath.h"
 #include "help/frmhelp.h"
 #include "helptestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using namespace kaltor::helptest;
@@ -220,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHelpWindow)
+KALTOR_TEST_MAIN(TestHelpWindow)
 #include "test_helpwindow.moc"

@@ -12,6 +12,7 @@
 #include "leasing/frmlb.h"
 #include "leasing/leasebuyreport.h"
 #include "shell/numbers.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -239,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmlb)
+KALTOR_TEST_MAIN(TestFrmlb)
 #include "test_frmlb.moc"

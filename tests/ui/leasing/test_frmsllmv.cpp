@@ -11,6 +11,7 @@
 #include "calculators/casefile.h"
 #include "leasing/frmsllmv.h"
 #include "leasing/leasedcarsalereport.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -224,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmsllmv)
+KALTOR_TEST_MAIN(TestFrmsllmv)
 #include "test_frmsllmv.moc"

@@ -20,6 +20,7 @@
 #include "leasing/frmsllmv.h"
 #include "report/frmtofilesel.h"
 #include "shell/numbers.h"
+#include "testmain.h"
 
 namespace kaltor {
 
@@ -337,5 +338,5 @@ void LeasingParityTest::leasedCarSale() {
 
 }  // namespace kaltor
 
-QTEST_MAIN(kaltor::LeasingParityTest)
+KALTOR_TEST_MAIN(kaltor::LeasingParityTest)
 #include "test_leasingparity.moc"

@@ -3,6 +3,7 @@
 
 #include "loans/frmodet.h"
 #include "loantestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LoanOtherDetailsTest)
+KALTOR_TEST_MAIN(LoanOtherDetailsTest)
 #include "test_loanotherdetails.moc"

@@ -7,6 +7,7 @@
 
 #include "loans/frmklrptsel1.h"
 #include "loantestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -188,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LoanReportSelectionTest)
+KALTOR_TEST_MAIN(LoanReportSelectionTest)
 #include "test_loanreportselection.moc"

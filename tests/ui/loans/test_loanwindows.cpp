@@ -15,6 +15,7 @@
 #include "loans/frmklsint.h"
 #include "loantestkit.h"
 #include "shell/numbers.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -903,5 +904,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LoanWindowsTest)
+KALTOR_TEST_MAIN(LoanWindowsTest)
 #include "test_loanwindows.moc"

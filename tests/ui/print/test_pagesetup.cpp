@@ -11,6 +11,7 @@
 #include "print/frmpagesetup.h"
 #include "recordingplatform.h"
 #include "shell/startup.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageSetup)
+KALTOR_TEST_MAIN(TestPageSetup)
 #include "test_pagesetup.moc"

@@ -10,6 +10,7 @@
 #include "pdf/pdfreport.h"
 #include "printtestreport.h"
 #include "recordingplatform.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintCups)
+KALTOR_TEST_MAIN(TestPrintCups)
 #include "test_print_cups.moc"

@@ -21,6 +21,7 @@
 #include "printtestreport.h"
 #include "recordingplatform.h"
 #include "shell/startup.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -247,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrinterMode)
+KALTOR_TEST_MAIN(TestPrinterMode)
 #include "test_printermode.moc"

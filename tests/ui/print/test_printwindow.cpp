@@ -15,6 +15,7 @@
 #include "print/qtprintdevice.h"
 #include "printtestreport.h"
 #include "recordingplatform.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -273,5 +274,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintWindow)
+KALTOR_TEST_MAIN(TestPrintWindow)
 #include "test_printwindow.moc"

@@ -6,6 +6,7 @@
 #include "report/frmdisplay.h"
 #include "report/reportpicture.h"
 #include "reporttestsupport.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using namespace kaltor::testing;
@@ -290,7 +291,7 @@ private slots:
     void sidewaysScrollingStopsAtTheReportsLastColumn() {
         Scratch scratch;
         Report().width = 142;
-        Report().heading = {std::string(141, 'H') + "E"};
+        Report().heading = {std::string(141, 'H').append(1, 'E')};
         Report().lines = NumberedLines(30, 141);
         for (auto& line : Report().lines) line += "Z";  // the report's last column
         Viewer viewer(scratch, QSize(700, 500));
@@ -649,5 +650,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmDisplay)
+KALTOR_TEST_MAIN(TestFrmDisplay)
 #include "test_frmdisplay.moc"

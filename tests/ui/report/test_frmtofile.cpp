@@ -15,6 +15,7 @@
 #include "report/reportwindows.h"
 #include "report/textreport.h"
 #include "reporttestsupport.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using namespace kaltor::testing;
@@ -520,5 +521,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmToFile)
+KALTOR_TEST_MAIN(TestFrmToFile)
 #include "test_frmtofile.moc"

@@ -10,6 +10,7 @@
 #include "report/reportbuttons.h"
 #include "report/reportwindows.h"
 #include "reporttestsupport.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using namespace kaltor::testing;
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportButtons)
+KALTOR_TEST_MAIN(TestReportButtons)
 #include "test_reportbuttons.moc"

@@ -4,6 +4,7 @@
 #include "report/positionindex.h"
 #include "report/viewerlines.h"
 #include "reporttestsupport.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using namespace kaltor::testing;
@@ -95,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestViewerLines)
+KALTOR_TEST_MAIN(TestViewerLines)
 #include "test_viewerlines.moc"

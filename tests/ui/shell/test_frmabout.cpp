@@ -11,6 +11,7 @@
 #include "shell/frmother.h"
 #include "shell/supplierdetails.h"
 #include "shelltestsupport.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using kaltor::testing::ShellFixture;
@@ -149,5 +150,5 @@ void TestAbout::webPageAccessYesClosesAboutAndStart() {
     }
 }
 
-QTEST_MAIN(TestAbout)
+KALTOR_TEST_MAIN(TestAbout)
 #include "test_frmabout.moc"

@@ -12,6 +12,7 @@
 #include "shell/frmdefwrk.h"
 #include "shell/startup.h"
 #include "shelltestsupport.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using kaltor::testing::ShellFixture;
@@ -178,5 +179,5 @@ void TestDataDirectory::longFolderIsNeverCut() {
     QCOMPARE(again.findChild<QLabel*>(QStringLiteral("lblCurDir"))->text(), work);
 }
 
-QTEST_MAIN(TestDataDirectory)
+KALTOR_TEST_MAIN(TestDataDirectory)
 #include "test_frmdefwrk.moc"

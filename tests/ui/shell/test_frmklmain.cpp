@@ -13,6 +13,7 @@
 #include "shell/numbers.h"
 #include "shell/startup.h"
 #include "shelltestsupport.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using kaltor::testing::ShellFixture;
@@ -240,5 +241,5 @@ void TestMainMenu::helpButtonOpensHelp() {
     QVERIFY(f.platform.openedDocuments == std::vector<std::string>{f.session.helpFile});
 }
 
-QTEST_MAIN(TestMainMenu)
+KALTOR_TEST_MAIN(TestMainMenu)
 #include "test_frmklmain.moc"

@@ -9,6 +9,7 @@
 #include "shell/shellwindows.h"
 #include "shell/supplierdetails.h"
 #include "shelltestsupport.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using kaltor::testing::ShellFixture;
@@ -236,5 +237,5 @@ void TestStartWindow::unreadableSettingsAreNamedOnce() {
     QCOMPARE(f.platform.messages.size(), std::size_t{1});
 }
 
-QTEST_MAIN(TestStartWindow)
+KALTOR_TEST_MAIN(TestStartWindow)
 #include "test_frmklstart.moc"

@@ -6,6 +6,7 @@
 
 #include "shell/frmsettoday.h"
 #include "shelltestsupport.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using kaltor::testing::ShellFixture;
@@ -99,5 +100,5 @@ void TestSetToday::cancelAndEscapeChangeNothing() {
     QVERIFY(f.platform.messages.empty());
 }
 
-QTEST_MAIN(TestSetToday)
+KALTOR_TEST_MAIN(TestSetToday)
 #include "test_frmsettoday.moc"

@@ -8,6 +8,7 @@
 
 #include "shell/frmusropt.h"
 #include "shelltestsupport.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using kaltor::testing::ShellFixture;
@@ -152,5 +153,5 @@ void TestUserOptions::cancelStoresNothing() {
     }
 }
 
-QTEST_MAIN(TestUserOptions)
+KALTOR_TEST_MAIN(TestUserOptions)
 #include "test_frmusropt.moc"

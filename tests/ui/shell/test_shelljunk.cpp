@@ -19,6 +19,7 @@
 #include "shell/frmusropt.h"
 #include "shell/dates.h"
 #include "shelltestsupport.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using kaltor::testing::ShellFixture;
@@ -103,5 +104,5 @@ void TestShellJunk::junkIntoEveryBox() {
         QVERIFY(QDir(ToQt(settings.ReadText("KALTOR", "wrkpath", ""))).exists());
 }
 
-QTEST_MAIN(TestShellJunk)
+KALTOR_TEST_MAIN(TestShellJunk)
 #include "test_shelljunk.moc"

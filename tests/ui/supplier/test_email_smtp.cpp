@@ -15,6 +15,7 @@
 #include "supplier/sugemail.h"
 #include "suppliertestkit.h"
 #include "uitestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using kaltor::testing::LabelText;
@@ -164,5 +165,5 @@ void TestEmailSmtp::noServerListeningIsSaid() {
     QVERIFY(s.window->isVisible());
 }
 
-QTEST_MAIN(TestEmailSmtp)
+KALTOR_TEST_MAIN(TestEmailSmtp)
 #include "test_email_smtp.moc"

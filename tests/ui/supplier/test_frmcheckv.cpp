@@ -9,6 +9,7 @@
 #include "supplier/frmcheckv.h"
 #include "suppliertestkit.h"
 #include "uitestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using kaltor::testing::FakeFileFetcher;
@@ -209,5 +210,5 @@ void TestFrmcheckv::realTransportSilentServerTimesOut() {
     QCOMPARE(f.platform.LastText(), std::string("Unable to establish connection."));
 }
 
-QTEST_MAIN(TestFrmcheckv)
+KALTOR_TEST_MAIN(TestFrmcheckv)
 #include "test_frmcheckv.moc"

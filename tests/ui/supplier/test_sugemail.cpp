@@ -10,6 +10,7 @@
 #include "supplier/sugemail.h"
 #include "suppliertestkit.h"
 #include "uitestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using kaltor::testing::FakeMailTransport;
@@ -330,5 +331,5 @@ void TestSugemail::setupFormStoresTrimmedFieldsAndListChoices() {
     QCOMPARE(ini.ReadText("Email", "DefaultEmail", ""), std::string("boss@client.example"));
 }
 
-QTEST_MAIN(TestSugemail)
+KALTOR_TEST_MAIN(TestSugemail)
 #include "test_sugemail.moc"

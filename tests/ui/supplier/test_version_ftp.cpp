@@ -11,6 +11,7 @@
 #include "supplier/frmcheckv.h"
 #include "suppliertestkit.h"
 #include "uitestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 using kaltor::testing::LabelText;
@@ -115,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVersionFtp)
+KALTOR_TEST_MAIN(TestVersionFtp)
 #include "test_version_ftp.moc"

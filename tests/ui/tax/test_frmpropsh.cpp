@@ -7,6 +7,7 @@
 #include "tax/frmpropsh.h"
 #include "tax/propertyshares.h"
 #include "taxwindowkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmpropsh)
+KALTOR_TEST_MAIN(TestFrmpropsh)
 #include "test_frmpropsh.moc"

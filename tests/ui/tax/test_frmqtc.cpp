@@ -14,6 +14,7 @@
 #include "tax/quicktax.h"
 #include "tax/taxcase.h"
 #include "taxwindowkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -416,5 +417,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmqtc)
+KALTOR_TEST_MAIN(TestFrmqtc)
 #include "test_frmqtc.moc"

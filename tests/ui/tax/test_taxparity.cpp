@@ -18,6 +18,7 @@
 #include "tax/propertysharescalculator.h"
 #include "tax/quicktaxcalculator.h"
 #include "taxwindowkit.h"
+#include "testmain.h"
 
 namespace kaltor {
 
@@ -304,5 +305,5 @@ private slots:
 
 }  // namespace kaltor
 
-QTEST_MAIN(kaltor::TaxParityTest)
+KALTOR_TEST_MAIN(kaltor::TaxParityTest)
 #include "test_taxparity.moc"

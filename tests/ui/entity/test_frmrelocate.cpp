@@ -7,9 +7,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "div7a/folderlists.h"
-#include "div7a/frmrelocate.h"
-#include "div7atestkit.h"
+#include "entity/folderlists.h"
+#include "entity/frmrelocate.h"
+#include "../div7a/div7atestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -198,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrmRelocateTest)
+KALTOR_TEST_MAIN(FrmRelocateTest)
 #include "test_frmrelocate.moc"

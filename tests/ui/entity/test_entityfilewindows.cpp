@@ -8,13 +8,14 @@
 
 #include "cgt/registerfile.h"
 #include "div7a/d7mfile.h"
-#include "div7a/entityaccesswindow.h"
-#include "div7a/entityfilewindows.h"
-#include "div7a/entitystorewindow.h"
-#include "div7a/folderlists.h"
-#include "div7a/frm7datsav.h"
+#include "entity/entityaccesswindow.h"
+#include "entity/entityfilewindows.h"
+#include "entity/entitystorewindow.h"
+#include "entity/folderlists.h"
+#include "entity/frm7datsav.h"
 #include "div7a/frmdiv7.h"
-#include "div7atestkit.h"
+#include "../div7a/div7atestkit.h"
+#include "testmain.h"
 
 using namespace kaltor;
 
@@ -337,5 +338,5 @@ private slots:
 
 };
 
-QTEST_MAIN(EntityFileWindowsTest)
+KALTOR_TEST_MAIN(EntityFileWindowsTest)
 #include "test_entityfilewindows.moc"
