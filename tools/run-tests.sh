@@ -62,10 +62,11 @@ release_core() {
 }
 stage "Release build of the core" release_core
 
-# The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer, at -O1 as the
+# sanitizers advise: the password hashing tests take minutes unoptimised.
 sanitized_core() {
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALTOR_CORE_ONLY=ON -DKALTOR_SANITIZE=ON \
-    -DKALTOR_BENCH=OFF -DKALTOR_WERROR=ON >/dev/null
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKALTOR_CORE_ONLY=ON \
+    -DKALTOR_SANITIZE=ON -DKALTOR_BENCH=OFF -DKALTOR_WERROR=ON >/dev/null
   cmake --build build-asan
   ctest --test-dir build-asan --output-on-failure -j2
 }
