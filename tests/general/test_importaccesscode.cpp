@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../shell/tempdir.h"
+#include "tempdir.h"
 #include "general/importaccesscode.h"
 #include "shell/inifile.h"
 

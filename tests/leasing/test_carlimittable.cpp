@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "../shell/tempdir.h"
+#include "tempdir.h"
 #include "leasing/carlimittable.h"
 
 namespace kaltor {

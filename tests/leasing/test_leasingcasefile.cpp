@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "../shell/tempdir.h"
+#include "tempdir.h"
 #include "calculators/casefile.h"
 #include "casebench.h"
 #include "leasing/leasebuyreport.h"
 #include "leasing/leasedcarsalereport.h"
-#include "leasingreportkit.h"
+#include "reportrun.h"
 #include "recordingplatform.h"
 #include "shell/numbers.h"
 
