@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cgt/cpitable.h"
-#include "tempdir.h"
 #include "cgttestdata.h"
+#include "tempdir.h"
 
 namespace kaltor {
 namespace {

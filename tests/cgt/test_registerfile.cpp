@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cgt/registerfile.h"
-#include "tempdir.h"
 #include "cgttestdata.h"
+#include "tempdir.h"
 
 namespace kaltor {
 namespace {
@@ -70,7 +70,10 @@ TEST(RegisterFile, EntityByteSurvivesARoundTrip) {
     reg.rows.push_back(testing::Parcel({"A1", "x", "01/07/1990", "01/07/2000", 1, 2, 3, 4, 5}));
     TempDir dir;
     ASSERT_TRUE(SaveRegister(reg, dir / "FUND.DCM", DayFirst()).Ok());
-    EXPECT_NE(TempDir::Read(dir / "FUND.DCM").find("\"Trust No 2\xFF" "1\""), std::string::npos);
+    EXPECT_NE(TempDir::Read(dir / "FUND.DCM")
+                  .find("\"Trust No 2\xFF"
+                        "1\""),
+              std::string::npos);
     CgtRegister back;
     ASSERT_TRUE(LoadRegister(dir / "FUND.DCM", DayFirst(), back).Ok());
     EXPECT_EQ(back, reg);

@@ -10,10 +10,11 @@
 namespace kaltor {
 namespace {
 
-
 TEST(RegisterList, ListsEveryRegisterFileByNameWithItsClientName) {
     TempDir dir;
-    TempDir::Write(dir / "smith.DCM", "2,\"\",\"Smith Family Trust\",\"x\xFF" "1\",\"30/06/2024\"\r\n");
+    TempDir::Write(dir / "smith.DCM",
+                   "2,\"\",\"Smith Family Trust\",\"x\xFF"
+                   "1\",\"30/06/2024\"\r\n");
     TempDir::Write(dir / "ABC.dcm", "0,\"R\",\"Zo\xEB Pty Ltd\",\"\",\"\"\r\n");
     TempDir::Write(dir / "JONES.D7M", "\"\",\"Not a register\",18,19,7,0,0\r\n");
     const RegisterEntityList list = ListRegisterEntities(dir.Path());

@@ -18,8 +18,8 @@ namespace {
 using testing::Columns;
 using testing::Parcel;
 using testing::ParcelFields;
-using testing::RunSchedule;
 using testing::ReportRun;
+using testing::RunSchedule;
 
 const std::string kDash =
     "                         ----------                         ----------   ---------  ----------  ----------  "

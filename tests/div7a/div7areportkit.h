@@ -10,9 +10,9 @@ namespace kaltor::testing {
 
 inline ReportRun RunDiv7aReport(SessionState& session, RecordingPlatform& platform, const Div7aCase& calculated,
                                 bool estimated = false) {
-    return RunReport(session, platform,
-                     {kDiv7aReportMode, kDiv7aReportWidth,
-                      [calculated, estimated] { return std::make_unique<Div7aReport>(calculated, estimated); }});
+    return RunReport(session, platform, {kDiv7aReportMode, kDiv7aReportWidth, [calculated, estimated] {
+                                             return std::make_unique<Div7aReport>(calculated, estimated);
+                                         }});
 }
 
 }  // namespace kaltor::testing

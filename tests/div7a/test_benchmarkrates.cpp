@@ -30,7 +30,7 @@ TEST(BenchmarkRateFile, ShippedFileIsTheGeneratorsOutput) {
 TEST(BenchmarkRateFile, GeneratorRefusesAMalformedSourceAndWritesNothing) {
     TempDir folder;
     TempDir::Write(folder / "bad.csv",
-                         "year_ending_30_june,rate_percent,source\n1999,6.70,\"TD 98/21\"\n2001,7.80,\"TD 2001/1\"\n");
+                   "year_ending_30_june,rate_percent,source\n1999,6.70,\"TD 98/21\"\n2001,7.80,\"TD 2001/1\"\n");
     const std::string command = "sh '" + SourcePath("tools/gen-div7a-rates.sh").string() + "' '" +
                                 (folder / "bad.csv").string() + "' > '" + (folder / "out.csv").string() +
                                 "' 2>/dev/null";

@@ -12,7 +12,6 @@
 namespace kaltor {
 namespace {
 
-
 struct Locations {
     TempDir current, target;
     Locations() {

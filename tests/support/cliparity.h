@@ -12,8 +12,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstddef>
 #include <functional>
 
+#include "recordingplatform.h"
 #include "report/frmtofilesel.h"
 #include "uitestkit.h"
 
@@ -75,6 +77,15 @@ inline bool SameBytes(const char* name, const QByteArray& fromWindow, const QByt
     if (fromWindow == fromCli) return true;
     qWarning("%s\n--- window ---\n%s\n--- kaltor-cli ---\n%s", name, fromWindow.constData(), fromCli.constData());
     return false;
+}
+
+// The window refused the case with its one message `refusal`, and kaltor-cli failed on
+// it (exit 4) with the same words on one line.
+inline void CheckRefusedAlike(const RecordingPlatform& platform, const CliRun& run, const char* refusal) {
+    QCOMPARE(platform.messages.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(platform.messages[0].text), QString::fromLatin1(refusal));
+    QCOMPARE(run.exitCode, 4);
+    QCOMPARE(run.message, QString::fromLatin1(refusal).simplified());
 }
 
 // Names the file dir/name in the file chooser the window opens.

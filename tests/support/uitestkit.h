@@ -53,8 +53,10 @@ inline void Type(QWidget* window, const char* box, const QString& text) {
     auto* edit = Control<QLineEdit>(window, box);
     edit->setFocus();
     edit->selectAll();
-    if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
-    else QTest::keyClicks(edit, text);
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
 }
 
 // Clicks near the left edge: option buttons and tick boxes only answer on their

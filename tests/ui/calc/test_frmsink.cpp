@@ -140,7 +140,8 @@ private slots:
         ModalWatcher hand(&w, [](QWidget* modal) { modal->close(); });
         Click(&w, "cmdtext");
         QTRY_VERIFY(!hand.classes.isEmpty());
-        QCOMPARE(hand.classes, QStringList{QStringLiteral("kaltor::frmToFileSel")});  // the File window asks for the name first
+        QCOMPARE(hand.classes,
+                 QStringList{QStringLiteral("kaltor::frmToFileSel")});  // the File window asks for the name first
 
         const std::optional<PreparedReport> report = w.PrepareReport();
         QVERIFY(report.has_value());

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "../calc/calctestkit.h"
-#include "cliparity.h"
 #include "calc/frmcumi.h"
 #include "calc/frmklca.h"
 #include "calc/frmr78.h"
 #include "calc/frmrateoninv.h"
 #include "calc/frmsink.h"
 #include "calculators/casefile.h"
+#include "cliparity.h"
 #include "report/frmtofilesel.h"
 #include "shell/numbers.h"
 #include "testmain.h"
@@ -359,8 +359,7 @@ void CalcParityTest::windowsAnswerAsKaltorCliDoes() {
     const std::vector<CalcWindow> calculators = CalcWindows();
     const CalcWindow& calc = calculators[static_cast<std::size_t>(calculator)];
     const ParityCase& c = calc.cases[static_cast<std::size_t>(index)];
-    QVERIFY2(QFile::exists(KaltorCliPath()),
-             "kaltor-cli is not built: build it before the window tests");
+    QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -409,7 +408,8 @@ void CalcParityTest::windowsAnswerAsKaltorCliDoes() {
     QCOMPARE(reported.message, QString::fromUtf8(c.message));
     const QString written = dir.filePath(fileName);
     if (c.exitCode != 0) {
-        QVERIFY2(watcher.classes.isEmpty(), qPrintable(watcher.classes.join(QStringLiteral(", "))));  // no file window at all
+        QVERIFY2(watcher.classes.isEmpty(),
+                 qPrintable(watcher.classes.join(QStringLiteral(", "))));  // no file window at all
         QVERIFY(!QFile::exists(written));
         return;
     }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "../loans/loantestkit.h"
-#include "cliparity.h"
 #include "calculators/casefile.h"
+#include "cliparity.h"
 #include "loans/frmklcint.h"
 #include "loans/frmkllint.h"
 #include "loans/frmklsint.h"
@@ -230,8 +230,7 @@ class CliFileParityTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(KaltorCliPath()),
-                 "kaltor-cli is not built: build it before the window tests");
+        QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
     }
     void loanWindowsEqualKaltorCli_data();
     void loanWindowsEqualKaltorCli();
@@ -300,14 +299,17 @@ void CliFileParityTest::loanWindowsEqualKaltorCli() {
 
     // ---- File and `kaltor-cli report`
     const QString fileName = QStringLiteral("CASE.TXT");
-    ModalWatcher watcher(window.get(), [&](QWidget* modal) {
-        if (modal->objectName() == QLatin1String("frmklrptsel1")) {
-            Run(modal, c.selection);
-            Click(modal, "cmdok");
-        } else {
-            ChooseFile(modal, dir.path(), fileName);
-        }
-    }, ModalWatcher::Each);
+    ModalWatcher watcher(
+        window.get(),
+        [&](QWidget* modal) {
+            if (modal->objectName() == QLatin1String("frmklrptsel1")) {
+                Run(modal, c.selection);
+                Click(modal, "cmdok");
+            } else {
+                ChooseFile(modal, dir.path(), fileName);
+            }
+        },
+        ModalWatcher::Each);
     Click(window.get(), "cmdtext");
     const CliRun reported = ReportCase(casePath);
     QCOMPARE(reported.exitCode, ExitCodeOf(c.expect));

@@ -105,8 +105,7 @@ private slots:
 };
 
 void VarLoanParityTest::windowsEqualKaltorCli() {
-    QVERIFY2(QFile::exists(KaltorCliPath()),
-             "kaltor-cli is not built: build it before the window tests");
+    QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     int index = 0;
@@ -130,10 +129,8 @@ void VarLoanParityTest::windowsEqualKaltorCli() {
         Click(window.get(), "cmdcalc");
         const CliRun solved = SolveCase(casePath);
         if (c.refusal) {
-            QVERIFY2(test.platform.messages.size() == 1, name.constData());
-            QCOMPARE(QString::fromStdString(test.platform.messages[0].text), QString::fromLatin1(c.refusal));
-            QCOMPARE(solved.exitCode, 4);
-            QCOMPARE(solved.message, QString::fromLatin1(c.refusal).simplified());
+            CheckRefusedAlike(test.platform, solved, c.refusal);
+            QVERIFY2(!QTest::currentTestFailed(), name.constData());
         } else {
             QVERIFY2(test.platform.messages.empty(), name.constData());
             QVERIFY2(solved.exitCode == 0, qPrintable(solved.message));

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "div7a/frmdiv7.h"
 #include "cliparity.h"
+#include "div7a/frmdiv7.h"
 #include "div7atestkit.h"
 #include "report/frmtofilesel.h"
 #include "testmain.h"
@@ -131,8 +131,7 @@ class Div7aParityTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(KaltorCliPath()),
-                 "kaltor-cli is not built: build it before the window tests");
+        QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
     }
     void windowEqualsKaltorCli();
     void aStoredFileReportsAsTheWindowReportsIt();
@@ -157,10 +156,8 @@ void Div7aParityTest::windowEqualsKaltorCli() {
         Click(window.get(), "cmdcalc");
         const CliRun solved = SolveCase(casePath);
         if (c.refusal) {
-            QVERIFY2(test.platform.messages.size() == 1, name.constData());
-            QCOMPARE(QString::fromStdString(test.platform.messages[0].text), QString::fromLatin1(c.refusal));
-            QCOMPARE(solved.exitCode, 4);
-            QCOMPARE(solved.message, QString::fromLatin1(c.refusal).simplified());
+            CheckRefusedAlike(test.platform, solved, c.refusal);
+            QVERIFY2(!QTest::currentTestFailed(), name.constData());
         } else {
             QVERIFY2(solved.exitCode == 0, qPrintable(name + ": " + solved.message));
             if (c.warning) {

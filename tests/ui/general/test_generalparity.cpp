@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "../calc/calctestkit.h"
-#include "cliparity.h"
 #include "calculators/casefile.h"
+#include "cliparity.h"
 #include "general/frmap.h"
 #include "general/frmcadd.h"
 #include "general/frmdydte.h"
@@ -85,8 +85,7 @@ struct WindowKind {
 };
 
 void CheckParity(const WindowKind& calc, const std::vector<ParityCase>& cases) {
-    QVERIFY2(QFile::exists(KaltorCliPath()),
-             "kaltor-cli is not built: build it before the window tests");
+    QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     int index = 0;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "../calc/calctestkit.h"
-#include "cliparity.h"
 #include "calculators/casefile.h"
+#include "cliparity.h"
 #include "leasing/frmlb.h"
 #include "leasing/frmsllmv.h"
 #include "shell/numbers.h"
@@ -66,8 +66,7 @@ struct WindowKind {
 };
 
 void CheckParity(const WindowKind& calc, const std::vector<ParityCase>& cases) {
-    QVERIFY2(QFile::exists(KaltorCliPath()),
-             "kaltor-cli is not built: build it before the window tests");
+    QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     int index = 0;

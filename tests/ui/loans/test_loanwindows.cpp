@@ -347,7 +347,8 @@ private slots:
         for (QPushButton* button : w->findChildren<QPushButton*>()) {
             QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));
         }
-        ModalWatcher watcher(w.get(), [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }, ModalWatcher::Each);
+        ModalWatcher watcher(
+            w.get(), [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }, ModalWatcher::Each);
         QWidget* target = Control<QWidget>(w.get(), control.toLatin1().constData());
         target->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), target);
@@ -471,19 +472,25 @@ private slots:
         frmKlcint w(s.context);
         QVERIFY(ShowAndActivate(&w));
         {
-            ModalWatcher first(&w, [](QWidget* details) {
-                Type(details, "txtaq", "  Sedan ");
-                Click(details, "cmdok");
-            }, ModalWatcher::Each);
+            ModalWatcher first(
+                &w,
+                [](QWidget* details) {
+                    Type(details, "txtaq", "  Sedan ");
+                    Click(details, "cmdok");
+                },
+                ModalWatcher::Each);
             Click(&w, "cmdod");
             QCOMPARE(first.seen, QStringList{QStringLiteral("frmodet")});
         }
         QCOMPARE(s.Loan().assetAcquired, std::string("Sedan"));
         QString shownAgain;
-        ModalWatcher second(&w, [&shownAgain](QWidget* details) {
-            shownAgain = Control<QLineEdit>(details, "txtaq")->text();
-            Click(details, "cmdok");
-        }, ModalWatcher::Each);
+        ModalWatcher second(
+            &w,
+            [&shownAgain](QWidget* details) {
+                shownAgain = Control<QLineEdit>(details, "txtaq")->text();
+                Click(details, "cmdok");
+            },
+            ModalWatcher::Each);
         Click(&w, "cmdod");
         QCOMPARE(shownAgain, QStringLiteral("Sedan"));
     }
@@ -542,7 +549,8 @@ private slots:
         LoanTestSession s;
         frmKlcint w(s.context);
         QVERIFY(ShowAndActivate(&w));
-        ModalWatcher watcher(&w, [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }, ModalWatcher::Each);
+        ModalWatcher watcher(
+            &w, [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }, ModalWatcher::Each);
         for (const char* button : {"cmdDisplay", "cmdPrint", "cmdtext"}) Click(&w, button);
         QTest::qWait(50);
         QVERIFY(watcher.seen.isEmpty());
@@ -554,7 +562,8 @@ private slots:
         LoanTestSession s;
         frmKlcint w(s.context);
         QVERIFY(ShowAndActivate(&w));
-        ModalWatcher watcher(&w, [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }, ModalWatcher::Each);
+        ModalWatcher watcher(
+            &w, [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }, ModalWatcher::Each);
         Type(&w, "txtPrincipal", "1200");
         Type(&w, "txtNumber", "12");
         Click(&w, "cmdDisplay");
@@ -573,10 +582,13 @@ private slots:
         s.Loan().residual = 5000;
         s.Loan().advanceCount = PaymentTiming::Advance;
         double instalmentWhenAsked = -1;
-        ModalWatcher watcher(&w, [&](QWidget* modal) {
-            instalmentWhenAsked = s.Loan().instalment;
-            Click(modal, "cmdCancel");
-        }, ModalWatcher::Each);
+        ModalWatcher watcher(
+            &w,
+            [&](QWidget* modal) {
+                instalmentWhenAsked = s.Loan().instalment;
+                Click(modal, "cmdCancel");
+            },
+            ModalWatcher::Each);
         Type(&w, "txtPrincipal", "1200");
         Type(&w, "txtInterest", "10");
         Type(&w, "txtNumber", "12");
@@ -592,14 +604,17 @@ private slots:
         LoanTestSession s;
         frmKlcint w(s.context);
         QVERIFY(ShowAndActivate(&w));
-        ModalWatcher watcher(&w, [](QWidget* modal) {
-            if (modal->objectName() == QLatin1String("frmklrptsel1")) {
-                Click(modal, "O3dannual");
-                Click(modal, "cmdok");
-            } else {
-                static_cast<QDialog*>(modal)->reject();
-            }
-        }, ModalWatcher::Each);
+        ModalWatcher watcher(
+            &w,
+            [](QWidget* modal) {
+                if (modal->objectName() == QLatin1String("frmklrptsel1")) {
+                    Click(modal, "O3dannual");
+                    Click(modal, "cmdok");
+                } else {
+                    static_cast<QDialog*>(modal)->reject();
+                }
+            },
+            ModalWatcher::Each);
         Type(&w, "txtPrincipal", "1200");
         Type(&w, "txtInterest", "10");
         Type(&w, "txtNumber", "12");
@@ -765,7 +780,8 @@ private slots:
         QVERIFY(ShowAndActivate(&w));
         Type(&w, "txtPrincipal", "1000");
         Click(&w, tick.toLatin1().constData());
-        ModalWatcher watcher(&w, [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }, ModalWatcher::Each);
+        ModalWatcher watcher(
+            &w, [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }, ModalWatcher::Each);
         QWidget* target = Control<QWidget>(&w, box.toLatin1().constData());
         target->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), target);

@@ -11,12 +11,12 @@
 #include <functional>
 #include <vector>
 
+#include "cliparity.h"
 #include "print/qtprintdevice.h"
 #include "tax/frmpropsh.h"
 #include "tax/frmqtc.h"
 #include "tax/propertysharescalculator.h"
 #include "tax/quicktaxcalculator.h"
-#include "cliparity.h"
 #include "taxwindowkit.h"
 #include "testmain.h"
 
@@ -76,8 +76,7 @@ class TaxParityTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(KaltorCliPath()),
-                 "kaltor-cli is not built: build it before the window tests");
+        QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
         QVERIFY2(QFile::exists(QStringLiteral(KALTOR_BINARY_DIR "/data/PPTAX.DAT")),
                  "the program data is not in the build folder (target kaltor_data)");
     }
@@ -176,8 +175,9 @@ private slots:
         Click(&w, "cmdprint");
         QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
 
-        const QString path = WriteCaseFile(dir, QStringLiteral("tax.ini"),
-                                       "[TaxCase]\nclientName=J Citizen\nvariationScale=1\ndependants=2\nperiodIncome=1000\n");
+        const QString path = WriteCaseFile(
+            dir, QStringLiteral("tax.ini"),
+            "[TaxCase]\nclientName=J Citizen\nvariationScale=1\ndependants=2\nperiodIncome=1000\n");
         const QString fromCli = dir.filePath(QStringLiteral("cli.pdf"));
         const CliRun run = ReportCase(path, {QStringLiteral("--pdf"), fromCli});
         QVERIFY2(run.exitCode == 0, qPrintable(run.message));
