@@ -18,7 +18,7 @@
 #include "testmain.h"
 
 using namespace kaltor;
-using kaltor::testing::LabelText;
+using kaltor::LabelText;
 using kaltor::testing::LetWindowStart;
 using kaltor::testing::SupplierFixture;
 

@@ -14,7 +14,7 @@
 #include "testmain.h"
 
 using namespace kaltor;
-using kaltor::testing::LabelText;
+using kaltor::LabelText;
 using kaltor::testing::SupplierFixture;
 
 namespace {
