@@ -14,7 +14,6 @@
 
 using namespace kaltor;
 using kaltor::testing::FakeMailTransport;
-using kaltor::LabelText;
 using kaltor::testing::LetWindowStart;
 using kaltor::testing::SupplierFixture;
 
