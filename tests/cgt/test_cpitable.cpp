@@ -5,13 +5,12 @@
 #include <string>
 
 #include "cgt/cpitable.h"
-#include "cgttempdir.h"
 #include "cgttestdata.h"
+#include "tempdir.h"
 
 namespace kaltor {
 namespace {
 
-using testing::CgtTempDir;
 using testing::Day;
 
 const std::string kShipped = std::string(KALTOR_SOURCE_DIR) + "/data/VUCON.DAT";
@@ -67,10 +66,10 @@ TEST(CpiTable, WindowRules) {
 }
 
 TEST(CpiFile, SaveAndLoadAgain) {
-    CgtTempDir dir;
+    TempDir dir;
     const CpiTable table = NumberedTable();
     ASSERT_TRUE(SaveCpiTable(table, dir.Path() / "user").Ok());
-    const std::string bytes = CgtTempDir::Read(dir.Path() / "user" / "VUCON.DAT");
+    const std::string bytes = TempDir::Read(dir.Path() / "user" / "VUCON.DAT");
     EXPECT_EQ(bytes.substr(0, 14), "1100,1200,1300");
     std::size_t lines = 0;
     for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++lines;
@@ -81,9 +80,9 @@ TEST(CpiFile, SaveAndLoadAgain) {
 }
 
 TEST(CpiFile, LoadKeepsEntriesTheFileDoesNotHold) {
-    CgtTempDir dir;
+    TempDir dir;
     CpiTable table = NumberedTable();
-    CgtTempDir::Write(dir / "VUCON.DAT", "1,2,3,4\r\n5,6,7,8\r\n");
+    TempDir::Write(dir / "VUCON.DAT", "1,2,3,4\r\n5,6,7,8\r\n");
     ASSERT_TRUE(LoadCpiTable(dir / "VUCON.DAT", table).Ok());
     EXPECT_EQ(table.Entry(1, 1), 1.0f);
     EXPECT_EQ(table.Entry(2, 4), 8.0f);
@@ -91,7 +90,7 @@ TEST(CpiFile, LoadKeepsEntriesTheFileDoesNotHold) {
 }
 
 TEST(CpiFile, LoadErrors) {
-    CgtTempDir dir;
+    TempDir dir;
     struct Case {
         const char* name;
         std::string bytes;
@@ -106,7 +105,7 @@ TEST(CpiFile, LoadErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CpiTable table = NumberedTable();
-        CgtTempDir::Write(dir / "VUCON.DAT", c.bytes);
+        TempDir::Write(dir / "VUCON.DAT", c.bytes);
         const CgtFileStatus status = LoadCpiTable(dir / "VUCON.DAT", table);
         EXPECT_EQ(status.errorNumber, c.error);
         EXPECT_EQ(status.message, c.message);
@@ -124,19 +123,19 @@ TEST(CpiFile, LoadErrors) {
     // Only 100 lines are read.
     std::string many;
     for (int i = 0; i < 101; ++i) many += i < 100 ? "1,1,1,1\r\n" : "x\r\n";
-    CgtTempDir::Write(dir / "MANY.DAT", many);
+    TempDir::Write(dir / "MANY.DAT", many);
     EXPECT_TRUE(LoadCpiTable(dir / "MANY.DAT", table).Ok());
 }
 
 // The shipped file is read until the user saves figures of their own; from then on the
 // user's copy is read, and the shipped file is never written.
 TEST(CpiFile, UserCopyIsReadInPlaceOfTheShippedOne) {
-    CgtTempDir dir;
+    TempDir dir;
     const std::filesystem::path program = dir.Path() / "program";
     const std::filesystem::path user = dir.Path() / "user";
     std::filesystem::create_directories(program);
     std::filesystem::copy_file(kShipped, program / "VUCON.DAT");
-    const std::string shipped = CgtTempDir::Read(program / "VUCON.DAT");
+    const std::string shipped = TempDir::Read(program / "VUCON.DAT");
 
     EXPECT_EQ(CpiFileToRead(program, user), program / "VUCON.DAT");
     CpiTable table;
@@ -149,7 +148,7 @@ TEST(CpiFile, UserCopyIsReadInPlaceOfTheShippedOne) {
     CpiTable again;
     ASSERT_TRUE(LoadCpiTable(CpiFileToRead(program, user), again).Ok());
     EXPECT_EQ(CpiForDate(again, Day("01/08/2024")), 150.5);
-    EXPECT_EQ(CgtTempDir::Read(program / "VUCON.DAT"), shipped);
+    EXPECT_EQ(TempDir::Read(program / "VUCON.DAT"), shipped);
 }
 
 // The figures the ATO publishes for indexation (ATO Guide to capital gains tax 2011,
@@ -183,7 +182,7 @@ TEST(ShippedCpiTable, EqualsTheGeneratorsOutput) {
     const int status = ::pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(generated, CgtTempDir::Read(kShipped));
+    EXPECT_EQ(generated, TempDir::Read(kShipped));
 }
 
 }  // namespace

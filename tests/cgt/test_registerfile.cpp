@@ -6,13 +6,12 @@
 #include <string>
 
 #include "cgt/registerfile.h"
-#include "cgttempdir.h"
 #include "cgttestdata.h"
+#include "tempdir.h"
 
 namespace kaltor {
 namespace {
 
-using testing::CgtTempDir;
 using testing::Day;
 using testing::DayFirst;
 
@@ -50,13 +49,13 @@ TEST(RegisterFile, ReadsEveryFieldAndWritesTheSameBytes) {
 
     EXPECT_EQ(RegisterFileText(reg, DayFirst()), kCanonical);
 
-    CgtTempDir dir;
-    CgtTempDir::Write(dir / "SMITH.DCM", kCanonical);
+    TempDir dir;
+    TempDir::Write(dir / "SMITH.DCM", kCanonical);
     CgtRegister loaded;
     ASSERT_TRUE(LoadRegister(dir / "SMITH.DCM", DayFirst(), loaded).Ok());
     ASSERT_TRUE(SaveRegister(loaded, dir / "COPY.DCM", DayFirst()).Ok());
-    EXPECT_EQ(CgtTempDir::Read(dir / "COPY.DCM"), kCanonical);
-    EXPECT_EQ(dir.Listing(), "COPY.DCM;SMITH.DCM;");  // no temporary file left behind
+    EXPECT_EQ(TempDir::Read(dir / "COPY.DCM"), kCanonical);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"COPY.DCM", "SMITH.DCM"}));  // no temporary file left behind
 }
 
 TEST(RegisterFile, EmptyRegisterIsOneLine) {
@@ -69,9 +68,12 @@ TEST(RegisterFile, EntityByteSurvivesARoundTrip) {
     reg.otherDetails = "Trust No 2";
     reg.entityType = EntityType::SuperFund;
     reg.rows.push_back(testing::Parcel({"A1", "x", "01/07/1990", "01/07/2000", 1, 2, 3, 4, 5}));
-    CgtTempDir dir;
+    TempDir dir;
     ASSERT_TRUE(SaveRegister(reg, dir / "FUND.DCM", DayFirst()).Ok());
-    EXPECT_NE(CgtTempDir::Read(dir / "FUND.DCM").find("\"Trust No 2\xFF" "1\""), std::string::npos);
+    EXPECT_NE(TempDir::Read(dir / "FUND.DCM")
+                  .find("\"Trust No 2\xFF"
+                        "1\""),
+              std::string::npos);
     CgtRegister back;
     ASSERT_TRUE(LoadRegister(dir / "FUND.DCM", DayFirst(), back).Ok());
     EXPECT_EQ(back, reg);
@@ -134,7 +136,7 @@ TEST(RegisterFile, ReadErrors) {
 }
 
 TEST(RegisterFile, FileErrors) {
-    CgtTempDir dir;
+    TempDir dir;
     CgtRegister reg;
     CgtFileStatus status = LoadRegister(dir / "NONE.DCM", DayFirst(), reg);
     EXPECT_EQ(status.errorNumber, 53);
@@ -145,7 +147,7 @@ TEST(RegisterFile, FileErrors) {
     EXPECT_EQ(status.message, "Path File Access Error");
     status = SaveRegister(reg, dir / "DIR.DCM", DayFirst());
     EXPECT_FALSE(status.Ok());
-    EXPECT_EQ(dir.Listing(), "DIR.DCM;");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"DIR.DCM"});
     // A pipe named like a register is refused at once rather than waited on.
     ASSERT_EQ(::mkfifo((dir / "PIPE.DCM").c_str(), 0600), 0);
     status = LoadRegister(dir / "PIPE.DCM", DayFirst(), reg);
@@ -155,8 +157,8 @@ TEST(RegisterFile, FileErrors) {
 // A write that fails part way (here the process may write no more than 200 bytes to a
 // file) keeps the earlier file as it was and says so.
 TEST(RegisterFile, FailedSaveKeepsThePreviousFile) {
-    CgtTempDir dir;
-    CgtTempDir::Write(dir / "KEEP.DCM", kCanonical);
+    TempDir dir;
+    TempDir::Write(dir / "KEEP.DCM", kCanonical);
     CgtRegister big;
     for (int i = 0; i < 20; ++i)
         big.rows.push_back(testing::Parcel({"CODE", "a long description", "01/07/1990", "01/07/2000", 1, 2, 3, 4, 5}));
@@ -171,8 +173,8 @@ TEST(RegisterFile, FailedSaveKeepsThePreviousFile) {
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(status.Ok());
     EXPECT_FALSE(status.message.empty());
-    EXPECT_EQ(CgtTempDir::Read(dir / "KEEP.DCM"), kCanonical);
-    EXPECT_EQ(dir.Listing(), "KEEP.DCM;");
+    EXPECT_EQ(TempDir::Read(dir / "KEEP.DCM"), kCanonical);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"KEEP.DCM"});
 }
 
 TEST(RegisterFile, TextThatTheFormatCannotHold) {
@@ -202,13 +204,13 @@ TEST(RegisterFile, DatesFollowTheDateSettings) {
 }
 
 TEST(RegisterFile, HeaderForTheListOfFiles) {
-    CgtTempDir dir;
-    CgtTempDir::Write(dir / "SMITH.DCM", kCanonical);
+    TempDir dir;
+    TempDir::Write(dir / "SMITH.DCM", kCanonical);
     RegisterHeader header;
     ASSERT_TRUE(LoadRegisterHeader(dir / "SMITH.DCM", header).Ok());
     EXPECT_EQ(header.rowCount, 3);
     EXPECT_EQ(header.clientName, "Smith Family Trust");
-    CgtTempDir::Write(dir / "SHORT.DCM", "2,\"\"");
+    TempDir::Write(dir / "SHORT.DCM", "2,\"\"");
     const CgtFileStatus status = LoadRegisterHeader(dir / "SHORT.DCM", header);
     EXPECT_EQ(status.errorNumber, 62);
     EXPECT_EQ(header.clientName, "Smith Family Trust");

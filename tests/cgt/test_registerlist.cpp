@@ -5,18 +5,18 @@
 
 #include <string>
 
-#include "cgttempdir.h"
+#include "tempdir.h"
 
 namespace kaltor {
 namespace {
 
-using testing::CgtTempDir;
-
 TEST(RegisterList, ListsEveryRegisterFileByNameWithItsClientName) {
-    CgtTempDir dir;
-    CgtTempDir::Write(dir / "smith.DCM", "2,\"\",\"Smith Family Trust\",\"x\xFF" "1\",\"30/06/2024\"\r\n");
-    CgtTempDir::Write(dir / "ABC.dcm", "0,\"R\",\"Zo\xEB Pty Ltd\",\"\",\"\"\r\n");
-    CgtTempDir::Write(dir / "JONES.D7M", "\"\",\"Not a register\",18,19,7,0,0\r\n");
+    TempDir dir;
+    TempDir::Write(dir / "smith.DCM",
+                   "2,\"\",\"Smith Family Trust\",\"x\xFF"
+                   "1\",\"30/06/2024\"\r\n");
+    TempDir::Write(dir / "ABC.dcm", "0,\"R\",\"Zo\xEB Pty Ltd\",\"\",\"\"\r\n");
+    TempDir::Write(dir / "JONES.D7M", "\"\",\"Not a register\",18,19,7,0,0\r\n");
     const RegisterEntityList list = ListRegisterEntities(dir.Path());
     EXPECT_FALSE(list.problem);
     ASSERT_EQ(list.entities.size(), 2u);
@@ -33,10 +33,10 @@ TEST(RegisterList, ListsEveryRegisterFileByNameWithItsClientName) {
 }
 
 TEST(RegisterList, AHeaderThatEndsTooSoonStopsTheListThere) {
-    CgtTempDir dir;
-    CgtTempDir::Write(dir / "A.DCM", "0,\"\",\"First\",\"\",\"\"\r\n");
-    CgtTempDir::Write(dir / "B.DCM", "0,\"\"");
-    CgtTempDir::Write(dir / "C.DCM", "0,\"\",\"Third\",\"\",\"\"\r\n");
+    TempDir dir;
+    TempDir::Write(dir / "A.DCM", "0,\"\",\"First\",\"\",\"\"\r\n");
+    TempDir::Write(dir / "B.DCM", "0,\"\"");
+    TempDir::Write(dir / "C.DCM", "0,\"\",\"Third\",\"\",\"\"\r\n");
     const RegisterEntityList list = ListRegisterEntities(dir.Path());
     ASSERT_EQ(list.entities.size(), 1u);
     EXPECT_EQ(list.entities[0].clientName, "First");
@@ -46,7 +46,7 @@ TEST(RegisterList, AHeaderThatEndsTooSoonStopsTheListThere) {
 }
 
 TEST(RegisterList, AFolderThatCannotBeReadIsToldByName) {
-    CgtTempDir dir;
+    TempDir dir;
     const RegisterEntityList list = ListRegisterEntities(dir / "missing");
     EXPECT_TRUE(list.entities.empty());
     ASSERT_TRUE(list.problem);

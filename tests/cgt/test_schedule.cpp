@@ -18,8 +18,8 @@ namespace {
 using testing::Columns;
 using testing::Parcel;
 using testing::ParcelFields;
+using testing::ReportRun;
 using testing::RunSchedule;
-using testing::ScheduleRun;
 
 const std::string kDash =
     "                         ----------                         ----------   ---------  ----------  ----------  "
@@ -50,7 +50,7 @@ std::vector<std::string> Shape(const std::vector<std::string>& body) {
 }
 
 // The lines of a shape token, in order.
-std::vector<std::string> LinesOf(const ScheduleRun& run, const std::string& token) {
+std::vector<std::string> LinesOf(const ReportRun& run, const std::string& token) {
     std::vector<std::string> lines;
     const std::vector<std::string> shape = Shape(run.body);
     for (std::size_t i = 0; i < shape.size(); ++i) {
@@ -77,7 +77,7 @@ protected:
         reg.entityType = EntityType::Individual;
     }
 
-    ScheduleRun Run() { return RunSchedule(reg, session, platform); }
+    ReportRun Run() { return RunSchedule(reg, session, platform); }
 };
 
 // An individual's parcel bought 01/07/1990 for 1000 (CPI 100.0), sold 01/07/2000 for 3000
@@ -86,7 +86,7 @@ protected:
 // so the discount halves the book profit to 1000.00, which is also the better result.
 TEST_F(ScheduleTest, DetailLineHoldsEveryColumnInItsPlace) {
     reg.rows = {Parcel({"BHP", "BHP shares", "01/07/1990", "01/07/2000", 100, 1000, 100.0, 125.0, 3000})};
-    const ScheduleRun run = Run();
+    const ReportRun run = Run();
     ASSERT_EQ(run.width, kCgtReportWidth);
     const std::string expected = std::string("  ") + "01/07/90" + "    " + "      100" + "     1000.00" + "  " +
                                  "01/07/00" + "  100.0" + " 125.0" + "     1250.00" + "     3000.00" +
@@ -142,7 +142,7 @@ TEST_F(ScheduleTest, IndexationAndDiscountByHoldingPeriodAndEntity) {
         SCOPED_TRACE(c.name);
         reg.entityType = c.entity;
         reg.rows = {Parcel({"BHP", "BHP shares", c.purchase, c.sale, 100, 1000, c.cpiPurchase, c.cpiSale, 3000})};
-        const ScheduleRun run = Run();
+        const ReportRun run = Run();
         ASSERT_EQ(run.body.size(), 2u);
         const std::string& line = run.body[1];
         EXPECT_EQ(Trimmed(line, 59, 70), c.indexedCost);
@@ -159,7 +159,7 @@ TEST_F(ScheduleTest, IndexationAndDiscountByHoldingPeriodAndEntity) {
 // figure is one column wider, in parentheses.
 TEST_F(ScheduleTest, SaleBelowCostShowsTheLossInParentheses) {
     reg.rows = {Parcel({"BHP", "BHP shares", "01/07/1990", "01/07/2000", 100, 1000, 100.0, 125.0, 800})};
-    const ScheduleRun run = Run();
+    const ReportRun run = Run();
     ASSERT_EQ(run.body.size(), 2u);
     const std::string expected = std::string("  ") + "01/07/90" + "    " + "      100" + "     1000.00" + "  " +
                                  "01/07/00" + "  100.0" + " 125.0" + "     1250.00" + "      800.00" +
@@ -174,7 +174,7 @@ TEST_F(ScheduleTest, SaleBelowCostShowsTheLossInParentheses) {
 TEST_F(ScheduleTest, ExemptParcelIsPrintedTwiceAndLeftOutOfIndexedAndDiscountTotals) {
     reg.rows = {Parcel({"CBA", "CBA shares", "01/07/1990", "01/07/2000", 50, 1000, 100.0, 125.0, 1500, true}),
                 Parcel({"CBA", "CBA shares", "02/07/1990", "01/07/2000", 100, 1000, 100.0, 125.0, 3000})};
-    const ScheduleRun run = Run();
+    const ReportRun run = Run();
     EXPECT_EQ(Shape(run.body), (std::vector<std::string>{"H:CBA", "D", "D", "-", "T", "="}));
     const std::string& exempt = run.body[1];
     EXPECT_EQ(Columns(exempt, 83, 94), "      500.00");
@@ -190,7 +190,7 @@ TEST_F(ScheduleTest, ExemptParcelIsPrintedTwiceAndLeftOutOfIndexedAndDiscountTot
 // wider negative figure.
 TEST_F(ScheduleTest, ExemptLossKeepsTheTaxFreeColumnWidth) {
     reg.rows = {Parcel({"CBA", "CBA shares", "01/07/1990", "01/07/2000", 50, 1000, 100.0, 125.0, 900, true})};
-    const ScheduleRun run = Run();
+    const ReportRun run = Run();
     ASSERT_EQ(run.body.size(), 2u);
     EXPECT_EQ(Columns(run.body[1], 83, 95), "     (100.00)");
     EXPECT_EQ(Columns(run.body[1], 96, 107), "    (100.00)");
@@ -203,7 +203,7 @@ TEST_F(ScheduleTest, ExemptLossKeepsTheTaxFreeColumnWidth) {
 TEST_F(ScheduleTest, TotalLineShiftsMasksAfterNegativeTotals) {
     reg.rows = {Parcel({"NAB", "NAB shares", "01/07/2000", "01/01/2001", 10, 1000, 125.0, 126.0, 800}),
                 Parcel({"NAB", "NAB shares", "01/08/2000", "01/02/2001", 10, 1000, 125.0, 126.0, 900})};
-    const ScheduleRun run = Run();
+    const ReportRun run = Run();
     ASSERT_EQ(Shape(run.body), (std::vector<std::string>{"H:NAB", "D", "D", "-", "T", "="}));
     const std::string total = "Total                  " + std::string("     2000.00") + Blanks(23) + "     2000.00" +
                               "     1700.00" + "     (300.00)" + "        -  " + "     (300.00)" + "   (300.00)" +
@@ -260,7 +260,7 @@ TEST_F(ScheduleTest, GrandTotalAddsTheGroups) {
 TEST_F(ScheduleTest, RowWithoutDatesIsFlaggedAndNotCounted) {
     reg.rows = {Parcel({"AAA", "Alpha", "01/07/1990", "01/07/2000", 1, 1000, 100.0, 125.0, 3000}),
                 Parcel({"AAA", "Alpha", "02/07/1990", "", 1, 500, 100.0, 0, 0})};
-    const ScheduleRun run = Run();
+    const ReportRun run = Run();
     // The group counts one detail line, so it has no total.
     EXPECT_EQ(Shape(run.body), (std::vector<std::string>{"H:AAA", "D", "I"}));
 }
@@ -271,7 +271,7 @@ TEST_F(ScheduleTest, RowsAreSortedAndEmptyCodesRemoved) {
                 Parcel({"", "no code", "01/07/1990", "01/07/2000", 1, 100, 100.0, 125.0, 300}),
                 Parcel({"AAA", "Alpha late", "05/07/1990", "01/07/2000", 2, 100, 100.0, 125.0, 300}),
                 Parcel({"AAA", "Alpha early", "03/07/1990", "01/07/2000", 1, 100, 100.0, 125.0, 300})};
-    const ScheduleRun run = Run();
+    const ReportRun run = Run();
     ASSERT_EQ(Shape(run.body),
               (std::vector<std::string>{"H:AAA", "D", "D", "-", "T", "=", "H:ZZZ", "D", "-", "G", "="}));
     EXPECT_EQ(run.body[0], "AAA - Alpha early");
@@ -290,7 +290,7 @@ TEST_F(ScheduleTest, PooledGroupIsWorkedOutOnItsTotals) {
     reg.rows = {Parcel({"*POOL", "Pooled units", "01/07/1990", "01/07/2000", 10, 1000, 100.0, 125.0, 0}),
                 Parcel({"*POOL", "Second lot", "02/07/1990", "01/07/2000", 20, 2000, 100.0, 125.0, 5000}),
                 Parcel({"*POOL", " ", "03/07/1990", "01/07/2000", 0, 0, 100.0, 125.0, 0})};
-    const ScheduleRun run = Run();
+    const ReportRun run = Run();
     ASSERT_EQ(Shape(run.body), (std::vector<std::string>{"H:*POOL", "D", "text:Second lot", "D", "D", "-", "T", "="}));
     EXPECT_EQ(run.body[0], "*POOL - Pooled units");
     EXPECT_EQ(run.body[1].size(), 82u);  // no profit columns
@@ -316,7 +316,7 @@ TEST_F(ScheduleTest, PooledGroupFlagsComeFromItsOwnRows) {
                 Parcel({"*NEW", "Bought", "01/07/1990", "01/07/2000", 1, 1000, 100.0, 125.0, 0}),
                 Parcel({"*NEW", "Sold", "02/07/1990", "01/07/2000", 0, 0, 100.0, 125.0, 3000}),
                 Parcel({"*A", "Discounted", "01/07/1990", "01/07/2000", 1, 1000, 100.0, 125.0, 3000})};
-    const ScheduleRun run = Run();
+    const ReportRun run = Run();
     // "*A" (one discounted parcel, no total line) comes first.
     ASSERT_EQ(run.body[0], "*A - Discounted");
     const std::vector<std::string> totals = LinesOf(run, "T");
@@ -373,7 +373,7 @@ TEST_F(ScheduleTest, AtoGuideToCgt2000ValExample) {
     EXPECT_EQ(reg.rows[1].cpiPurchase, 106.6);
     EXPECT_EQ(reg.rows[0].cpiSale, 123.4);
 
-    const ScheduleRun run = Run();
+    const ReportRun run = Run();
     const std::vector<std::string> details = LinesOf(run, "D");
     ASSERT_EQ(details.size(), 6u);
     std::vector<std::string> indexed;
@@ -394,7 +394,7 @@ TEST_F(ScheduleTest, AtoGuideToCgt2000ValExample) {
 
 TEST_F(ScheduleTest, HeadingLines) {
     reg.rows = {Parcel({"BHP", "BHP shares", "01/07/1990", "01/07/2000", 100, 1000, 100.0, 125.0, 3000})};
-    const ScheduleRun run = Run();
+    const ReportRun run = Run();
     ASSERT_EQ(run.heading.size(), 8u);
     EXPECT_EQ(run.heading[0], CentredLine("Jane Citizen", 142).replace(133, 2, "\\p"));
     EXPECT_EQ(run.heading[1], CentredLine("Share portfolio", 142));
@@ -429,7 +429,7 @@ TEST_F(ScheduleTest, WritesInBatchesOfTwentyOneRows) {
     const testing::FirstCall first = testing::RunFirstCall(reg, session, platform);
     EXPECT_FALSE(first.done);
     EXPECT_EQ(first.lines, 1 + 21);  // the group heading and 21 detail lines
-    const ScheduleRun run = Run();
+    const ReportRun run = Run();
     EXPECT_EQ(LinesOf(run, "D").size(), 50u);
     EXPECT_EQ(LinesOf(run, "T").size(), 1u);
 }
@@ -441,7 +441,7 @@ TEST_F(ScheduleTest, CancelEndsTheReportAtOnce) {
     platform.onPendingEvents = [this] {
         if (session.report.heading.LineCount(1) > 0) session.report.abortRequested = true;
     };
-    const ScheduleRun run = Run();
+    const ReportRun run = Run();
     EXPECT_EQ(LinesOf(run, "D").size(), 21u);
     EXPECT_TRUE(LinesOf(run, "T").empty());
 }

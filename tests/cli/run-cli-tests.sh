@@ -70,11 +70,29 @@ timeout 60 "$cli" solve - < "$scratch/cp1252.ini" > "$scratch/out" 2>&1 &&
 
 # ---------------------------------------------------------------- report
 
-# The File button's bytes for the design's example, kept as a golden file.
-run 0 "" report "$cases/compound-instalment.ini" --date 01/07/2024 &&
-    { cmp -s "$scratch/out" "$golden/compound-instalment.report.txt" && pass "report bytes equal the golden file" ||
-        fail "report of compound-instalment differs from $golden/compound-instalment.report.txt"; }
-grep -q $'\r$' "$golden/compound-instalment.report.txt" || fail "golden report lost its CRLF line ends"
+# Golden reports, one or more for every report mode and the tax summary: the File
+# button's bytes, compared byte for byte. golden/NAME.report.txt is the report of the
+# case cases/NAME.ini, or of golden/NAME.ini or golden/NAME.DCM where only the golden
+# file uses the case; golden/manual.report.txt is the manual's.
+for expected in "$golden"/*.report.txt; do
+    name="$(basename "$expected" .report.txt)"
+    if [ "$name" = manual ]; then
+        source=(--manual)
+    elif [ -f "$cases/$name.ini" ]; then
+        source=("$cases/$name.ini" --date 01/07/2024)
+    elif [ -f "$golden/$name.ini" ]; then
+        source=("$golden/$name.ini" --date 01/07/2024)
+    elif [ -f "$golden/$name.DCM" ]; then
+        source=("$golden/$name.DCM" --date 01/07/2024)
+    else
+        fail "golden report $name has no case"
+        continue
+    fi
+    run 0 "" report "${source[@]}" &&
+        { cmp -s "$scratch/out" "$expected" && pass "report $name equals its golden file" ||
+            fail "report $name differs from $expected"; }
+    grep -q $'\r$' "$expected" || fail "golden report $name lost its CRLF line ends"
+done
 
 # --out writes the same bytes as standard output; --date is read as typed in a date box.
 run 0 "" report "$cases/compound-instalment.ini" --date 010724 --out "$scratch/report.txt" &&

@@ -12,31 +12,30 @@
 namespace kaltor {
 namespace {
 
-using testing::ScratchFolder;
 using testing::ShippedRates;
 using testing::SourcePath;
 
 TEST(BenchmarkRateFile, ShippedFileIsTheGeneratorsOutput) {
-    ScratchFolder folder;
+    TempDir folder;
     const std::filesystem::path out = folder / "generated.csv";
     const std::string command =
         "sh '" + SourcePath("tools/gen-div7a-rates.sh").string() + "' > '" + out.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::string generated = ScratchFolder::Read(out);
+    const std::string generated = TempDir::Read(out);
     ASSERT_FALSE(generated.empty());
-    EXPECT_EQ(generated, ScratchFolder::Read(SourcePath("data/DIV7ARATES.CSV")))
+    EXPECT_EQ(generated, TempDir::Read(SourcePath("data/DIV7ARATES.CSV")))
         << "run tools/gen-div7a-rates.sh > data/DIV7ARATES.CSV";
 }
 
 TEST(BenchmarkRateFile, GeneratorRefusesAMalformedSourceAndWritesNothing) {
-    ScratchFolder folder;
-    ScratchFolder::Write(folder / "bad.csv",
-                         "year_ending_30_june,rate_percent,source\n1999,6.70,\"TD 98/21\"\n2001,7.80,\"TD 2001/1\"\n");
+    TempDir folder;
+    TempDir::Write(folder / "bad.csv",
+                   "year_ending_30_june,rate_percent,source\n1999,6.70,\"TD 98/21\"\n2001,7.80,\"TD 2001/1\"\n");
     const std::string command = "sh '" + SourcePath("tools/gen-div7a-rates.sh").string() + "' '" +
                                 (folder / "bad.csv").string() + "' > '" + (folder / "out.csv").string() +
                                 "' 2>/dev/null";
     EXPECT_NE(std::system(command.c_str()), 0);
-    EXPECT_EQ(ScratchFolder::Read(folder / "out.csv"), "");
+    EXPECT_EQ(TempDir::Read(folder / "out.csv"), "");
 }
 
 // Rates as the ATO published them (TD 98/21 to TD 2017/17, then the ATO's rate page),
@@ -113,9 +112,9 @@ TEST(BenchmarkRateFile, RefusesAMalformedFileSayingWhereAndWhy) {
 }
 
 TEST(BenchmarkRateFile, TheUsersCopyIsReadBeforeTheShippedOne) {
-    ScratchFolder user, program;
+    TempDir user, program;
     EXPECT_EQ(BenchmarkRatesPath(user.Path(), program.Path()), program / kBenchmarkRatesFileName);
-    ScratchFolder::Write(user / kBenchmarkRatesFileName, "year_end,rate_percent,estimated,source\n");
+    TempDir::Write(user / kBenchmarkRatesFileName, "year_end,rate_percent,estimated,source\n");
     EXPECT_EQ(BenchmarkRatesPath(user.Path(), program.Path()), user / kBenchmarkRatesFileName);
     EXPECT_EQ(BenchmarkRatesPath({}, program.Path()), program / kBenchmarkRatesFileName);
 }

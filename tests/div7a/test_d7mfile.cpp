@@ -16,7 +16,6 @@
 namespace kaltor {
 namespace {
 
-using testing::ScratchFolder;
 using testing::ShippedRates;
 using testing::TypedCase;
 
@@ -66,11 +65,11 @@ FileWriteFunction FailingAfter(std::size_t allowed, int error) {
 }
 
 TEST(D7mFile, AStoredFileHolds502CrlfLinesInTheFileLayout) {
-    ScratchFolder folder;
+    TempDir folder;
     const D7mStore store = StoreD7mFile(folder.Path(), "SMITH", SmithCase(), kDayFirst);
     ASSERT_EQ(store.outcome, D7mOutcome::Done) << store.problem->message;
     EXPECT_EQ(store.path, folder / "SMITH.D7M");
-    const std::string bytes = ScratchFolder::Read(store.path);
+    const std::string bytes = TempDir::Read(store.path);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 502);
     EXPECT_EQ(bytes.find("\n"), bytes.find("\r\n") + 1);
     const std::vector<std::string> lines = SplitCrlf(bytes);
@@ -83,17 +82,17 @@ TEST(D7mFile, AStoredFileHolds502CrlfLinesInTheFileLayout) {
 }
 
 TEST(D7mFile, StoreRetrieveStoreIsByteIdentical) {
-    ScratchFolder folder;
+    TempDir folder;
     Div7aCase entity = SmithCase();
     entity.rows[5].amount = 0.1 + 0.2;  // a sum with no short decimal form
     entity.rows[6].balance = -1234.5;
     entity.openingBalance = 0.5;
     ASSERT_EQ(StoreD7mFile(folder.Path(), "Smith", entity, kDayFirst).outcome, D7mOutcome::Done);
-    const std::string first = ScratchFolder::Read(folder / "Smith.D7M");
+    const std::string first = TempDir::Read(folder / "Smith.D7M");
     const D7mRetrieve retrieve = RetrieveD7mFile(folder.Path(), "Smith", kDayFirst, Div7aCase{});
     ASSERT_EQ(retrieve.outcome, D7mOutcome::Done) << retrieve.problem->message;
     ASSERT_EQ(StoreD7mFile(folder.Path(), "Smith", retrieve.entity, kDayFirst).outcome, D7mOutcome::Done);
-    EXPECT_EQ(ScratchFolder::Read(folder / "Smith.D7M"), first);
+    EXPECT_EQ(TempDir::Read(folder / "Smith.D7M"), first);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Smith.D7M"});
 
     // What the file keeps comes back; the interest is not stored.
@@ -117,8 +116,8 @@ TEST(D7mFile, AFileWrittenByTheOriginalRulesOpensWithItsNameRight) {
                               "\"15/03/2015\",-.25,.25,.25,\"\"\r\n" +
                               EmptyRows(2, 200);
     ASSERT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 202);
-    ScratchFolder folder;
-    ScratchFolder::Write(folder / "ZOE.D7M", bytes);
+    TempDir folder;
+    TempDir::Write(folder / "ZOE.D7M", bytes);
     Div7aCase base = TypedCase(2015, 2016, 7, 0);
     base.rows[300].amount = 99;  // past the end of the file: the defaults stay
     const D7mRetrieve retrieve = RetrieveD7mFile(folder.Path(), "ZOE", kDayFirst, base);
@@ -149,33 +148,33 @@ TEST(D7mFile, ASaveThatFailsMidWriteLeavesTheEarlierFileIntact) {
         {EIO, "Input/Output Error"},
     };
     for (const Case& c : cases) {
-        ScratchFolder folder;
+        TempDir folder;
         ASSERT_EQ(StoreD7mFile(folder.Path(), "SMITH", SmithCase(), kDayFirst).outcome, D7mOutcome::Done);
-        const std::string before = ScratchFolder::Read(folder / "SMITH.D7M");
+        const std::string before = TempDir::Read(folder / "SMITH.D7M");
         Div7aCase changed = SmithCase();
         changed.clientName = "Someone Else";
         const D7mStore store = StoreD7mFile(folder.Path(), "SMITH", changed, kDayFirst, FailingAfter(5000, c.error));
         EXPECT_EQ(store.outcome, D7mOutcome::Failed);
         ASSERT_TRUE(store.problem);
         EXPECT_EQ(store.problem->message, c.message);
-        EXPECT_EQ(ScratchFolder::Read(folder / "SMITH.D7M"), before);
+        EXPECT_EQ(TempDir::Read(folder / "SMITH.D7M"), before);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"SMITH.D7M"});
     }
     EXPECT_NE(FileErrorText(70, FileErrorForm::Long).find("If using a diskette"), std::string::npos);
 }
 
 TEST(D7mFile, StoringUnderAnExistingCodeReplacesItInAnyLetterCase) {
-    ScratchFolder folder;
-    ScratchFolder::Write(folder / "smith.D7M", "old");
+    TempDir folder;
+    TempDir::Write(folder / "smith.D7M", "old");
     const D7mStore store = StoreD7mFile(folder.Path(), "SMITH", SmithCase(), kDayFirst);
     ASSERT_EQ(store.outcome, D7mOutcome::Done);
     EXPECT_EQ(store.path, folder / "smith.D7M");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"smith.D7M"});
-    EXPECT_EQ(ScratchFolder::Read(folder / "smith.D7M"), D7mText(SmithCase(), kDayFirst));
+    EXPECT_EQ(TempDir::Read(folder / "smith.D7M"), D7mText(SmithCase(), kDayFirst));
 }
 
 TEST(D7mFile, ACodeThatLeavesTheWorkFolderIsRefused) {
-    ScratchFolder parent;
+    TempDir parent;
     const auto folder = parent / "work";
     std::filesystem::create_directory(folder);
     const D7mStore store = StoreD7mFile(folder, "../x", SmithCase(), kDayFirst);
@@ -185,7 +184,7 @@ TEST(D7mFile, ACodeThatLeavesTheWorkFolderIsRefused) {
     EXPECT_EQ(parent.Names(), std::vector<std::string>{"work"});
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 
-    ScratchFolder::Write(parent / "x.D7M", D7mText(SmithCase(), kDayFirst));
+    TempDir::Write(parent / "x.D7M", D7mText(SmithCase(), kDayFirst));
     EXPECT_EQ(RetrieveD7mFile(folder, "../x", kDayFirst, {}).outcome, D7mOutcome::Failed);
     EXPECT_EQ(DeleteD7mFile(folder, "../x").outcome, D7mOutcome::Failed);
     EXPECT_TRUE(std::filesystem::exists(parent / "x.D7M"));
@@ -239,7 +238,7 @@ TEST(D7mFile, AFileThatIsNotAnEntityFileIsRefusedSayingWhere) {
 }
 
 TEST(D7mFile, RetrieveAndDeleteAFileThatIsNotThere) {
-    ScratchFolder folder;
+    TempDir folder;
     const Div7aCase base = TypedCase(2015, 2016, 7, 0);
     const D7mRetrieve retrieve = RetrieveD7mFile(folder.Path(), "NONE", kDayFirst, base);
     EXPECT_EQ(retrieve.outcome, D7mOutcome::NotFound);
@@ -247,7 +246,7 @@ TEST(D7mFile, RetrieveAndDeleteAFileThatIsNotThere) {
     EXPECT_EQ(retrieve.entity, base);
     EXPECT_EQ(DeleteD7mFile(folder.Path(), "NONE").outcome, D7mOutcome::NotFound);
 
-    ScratchFolder::Write(folder / "gone.D7M", D7mText(SmithCase(), kDayFirst));
+    TempDir::Write(folder / "gone.D7M", D7mText(SmithCase(), kDayFirst));
     EXPECT_EQ(DeleteD7mFile(folder.Path(), "GONE").outcome, D7mOutcome::Done);
     EXPECT_TRUE(folder.Names().empty());
     EXPECT_EQ(D7mDeleteQuestion("/home/ann/work", "GONE"), "You are Deleting\n/home/ann/work/GONE");
@@ -255,13 +254,13 @@ TEST(D7mFile, RetrieveAndDeleteAFileThatIsNotThere) {
 }
 
 TEST(D7mFile, TheEntityListShowsEveryFileAndNamesTheFirstTrouble) {
-    ScratchFolder folder;
+    TempDir folder;
     Div7aCase entity = SmithCase();
     entity.clientName = std::string(57, 'N') + "CUT";
-    ScratchFolder::Write(folder / "b.D7M", D7mText(entity, kDayFirst));
-    ScratchFolder::Write(folder / "EMPTY.D7M", "");
-    ScratchFolder::Write(folder / "a.d7m", D7mText(SmithCase(), kDayFirst));
-    ScratchFolder::Write(folder / "notes.txt", "");
+    TempDir::Write(folder / "b.D7M", D7mText(entity, kDayFirst));
+    TempDir::Write(folder / "EMPTY.D7M", "");
+    TempDir::Write(folder / "a.d7m", D7mText(SmithCase(), kDayFirst));
+    TempDir::Write(folder / "notes.txt", "");
     const D7mEntityList list = ListD7mEntities(folder.Path());
     ASSERT_EQ(list.entities.size(), 3u);
     EXPECT_EQ(list.entities[0].code, "A");

@@ -12,13 +12,11 @@
 namespace kaltor {
 namespace {
 
-using testing::ScratchFolder;
-
 struct Locations {
-    ScratchFolder current, target;
+    TempDir current, target;
     Locations() {
         for (const char* name : {"SMITH.D7M", "brown.d7m", "JONES.DCM", "ADAMS.DCM", "notes.txt"})
-            ScratchFolder::Write(current / name, std::string("contents of ") + name);
+            TempDir::Write(current / name, std::string("contents of ") + name);
     }
 };
 
@@ -106,7 +104,7 @@ TEST(Relocation, CopiesOrMovesTheMarkedFilesOnly) {
         EXPECT_EQ(results[0].status, done);
         EXPECT_EQ(results[1].status, done);
         EXPECT_EQ(places.target.Names(), (std::vector<std::string>{"JONES.DCM", "brown.d7m"}));
-        EXPECT_EQ(ScratchFolder::Read(places.target / "brown.d7m"), "contents of brown.d7m");
+        EXPECT_EQ(TempDir::Read(places.target / "brown.d7m"), "contents of brown.d7m");
         EXPECT_EQ(places.current.Names().size(), erase ? 3u : 5u);
         EXPECT_EQ(std::filesystem::exists(places.current / "JONES.DCM"), !erase);
     }
@@ -115,7 +113,7 @@ TEST(Relocation, CopiesOrMovesTheMarkedFilesOnly) {
 TEST(Relocation, ACopyOntoAnExistingFileAsksFirst) {
     for (const bool answer : {false, true}) {
         Locations places;
-        ScratchFolder::Write(places.target / "SMITH.D7M", "the copy already there");
+        TempDir::Write(places.target / "SMITH.D7M", "the copy already there");
         RelocationList list = MarkAll(BuildRelocationList(places.current.Path(), RelocateTypes::Division7a));
         std::vector<std::string> asked;
         const auto results = RelocateMarkedFiles(list, places.current.Path(), places.target.Path(), true,
@@ -127,23 +125,23 @@ TEST(Relocation, ACopyOntoAnExistingFileAsksFirst) {
         ASSERT_EQ(results.size(), 2u);
         EXPECT_EQ(results[0].status, RelocationStatus::Moved);  // brown.d7m, nothing to replace
         EXPECT_EQ(results[1].status, answer ? RelocationStatus::Moved : RelocationStatus::Declined);
-        EXPECT_EQ(ScratchFolder::Read(places.target / "SMITH.D7M"),
+        EXPECT_EQ(TempDir::Read(places.target / "SMITH.D7M"),
                   answer ? "contents of SMITH.D7M" : "the copy already there");
         // A declined file stays where it was.
         EXPECT_EQ(std::filesystem::exists(places.current / "SMITH.D7M"), !answer);
     }
     // Without anyone to ask, nothing is replaced.
     Locations places;
-    ScratchFolder::Write(places.target / "SMITH.D7M", "kept");
+    TempDir::Write(places.target / "SMITH.D7M", "kept");
     RelocationList list = MarkAll(BuildRelocationList(places.current.Path(), RelocateTypes::Division7a));
     RelocateMarkedFiles(list, places.current.Path(), places.target.Path(), true, {});
-    EXPECT_EQ(ScratchFolder::Read(places.target / "SMITH.D7M"), "kept");
+    EXPECT_EQ(TempDir::Read(places.target / "SMITH.D7M"), "kept");
     EXPECT_TRUE(std::filesystem::exists(places.current / "SMITH.D7M"));
 }
 
 TEST(Relocation, AFailedCopyOrMoveLeavesTheSourceUntouched) {
     Locations places;
-    ScratchFolder::Write(places.target / "SMITH.D7M", "the copy already there");
+    TempDir::Write(places.target / "SMITH.D7M", "the copy already there");
     RelocationList list = MarkAll(BuildRelocationList(places.current.Path(), RelocateTypes::Division7a));
     const auto full = [](int fd, const char* data, std::size_t size) -> std::ptrdiff_t {
         if (size > 4) {
@@ -163,10 +161,10 @@ TEST(Relocation, AFailedCopyOrMoveLeavesTheSourceUntouched) {
         ASSERT_TRUE(result.problem);
         EXPECT_EQ(result.problem->errorNumber, 61);
     }
-    EXPECT_EQ(ScratchFolder::Read(places.current / "SMITH.D7M"), "contents of SMITH.D7M");
-    EXPECT_EQ(ScratchFolder::Read(places.current / "brown.d7m"), "contents of brown.d7m");
+    EXPECT_EQ(TempDir::Read(places.current / "SMITH.D7M"), "contents of SMITH.D7M");
+    EXPECT_EQ(TempDir::Read(places.current / "brown.d7m"), "contents of brown.d7m");
     EXPECT_EQ(places.target.Names(), std::vector<std::string>{"SMITH.D7M"});
-    EXPECT_EQ(ScratchFolder::Read(places.target / "SMITH.D7M"), "the copy already there");
+    EXPECT_EQ(TempDir::Read(places.target / "SMITH.D7M"), "the copy already there");
 
     // A new location that is not there: the copies fail and the originals stay.
     const auto lost = RelocateMarkedFiles(list, places.current.Path(), places.target / "none", true, {});

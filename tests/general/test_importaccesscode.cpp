@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "../shell/tempdir.h"
 #include "general/importaccesscode.h"
 #include "shell/inifile.h"
+#include "tempdir.h"
 
 namespace kaltor {
 namespace {

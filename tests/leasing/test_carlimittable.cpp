@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "../shell/tempdir.h"
 #include "leasing/carlimittable.h"
+#include "tempdir.h"
 
 namespace kaltor {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "leasing/leasebuyreport.h"
-#include "leasingreportkit.h"
+#include "reportrun.h"
 #include "shell/numbers.h"
 
 namespace kaltor {

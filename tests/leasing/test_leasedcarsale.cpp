@@ -5,7 +5,7 @@
 
 #include "leasing/leasedcarsale.h"
 #include "leasing/leasedcarsalereport.h"
-#include "leasingreportkit.h"
+#include "reportrun.h"
 
 namespace kaltor {
 namespace {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "../shell/tempdir.h"
 #include "calculators/casefile.h"
 #include "casebench.h"
 #include "leasing/leasebuyreport.h"
 #include "leasing/leasedcarsalereport.h"
-#include "leasingreportkit.h"
 #include "recordingplatform.h"
+#include "reportrun.h"
 #include "shell/numbers.h"
+#include "tempdir.h"
 
 namespace kaltor {
 namespace {

@@ -54,6 +54,11 @@ double ClosedFormInstalment(const LoanCase& loan) {
 
 bool WholeCents(double value) { return std::fabs(value * 100 - std::round(value * 100)) < 1e-6; }
 
+// Expected instalments computed apart from the solver: each is the principal, less the
+// residual discounted from a period after the last payment, divided by the sum of the
+// discount factors of the payment dates taken one by one, in 40-digit decimal arithmetic
+// (Python's decimal module); the fractional count through exp and ln at the same precision.
+// $1,000 at 12% a year over 12 months ($88.85) is the usual textbook amortisation example.
 TEST(RequiredInstalment, EquationsOfTheThreeKinds) {
     struct Case {
         const char* name;
@@ -65,19 +70,15 @@ TEST(RequiredInstalment, EquationsOfTheThreeKinds) {
     const double i10 = 0.1 / 12;
     const double i8 = 0.08 / 12;
     const Case cases[] = {
-        // Worked figures of the loan windows.
-        {"compound 1200 at 10% monthly", LoanKind::Compound, 1200, i10, 12, 0, 0,
-         1200 * i10 / (1 - std::pow(1 + i10, -12))},
-        {"simple 1000 at 12% monthly", LoanKind::Simple, 1000, 0.01, 12, 0, 0, (1000 + 1000 * 0.01 * 12) / 12},
+        {"compound 1000 at 12% monthly", LoanKind::Compound, 1000, 0.01, 12, 0, 0, 88.848788678341707},
+        {"compound 1200 at 10% monthly", LoanKind::Compound, 1200, i10, 12, 0, 0, 105.49906467601151},
+        // Flat interest: 1000 x 1% x 12 = 120 added, the total repaid in 12 equal parts.
+        {"simple 1000 at 12% monthly", LoanKind::Simple, 1000, 0.01, 12, 0, 0, 93.333333333333333},
         {"simple at rate 0 is P/n", LoanKind::Simple, 1200, 0, 12, 0, 0, 100},
-        {"lease in advance with residual", LoanKind::Lease, 30000, i8, 36, 5000, 1,
-         (30000 - 5000 * std::pow(1 + i8, -36)) / (1 + (1 - std::pow(1 + i8, -35)) / i8)},
-        {"lease in arrears equals compound", LoanKind::Lease, 1200, i10, 12, 0, 0,
-         1200 * i10 / (1 - std::pow(1 + i10, -12))},
-        {"count need not be whole", LoanKind::Compound, 1000, 0.01, 10.5, 0, 0,
-         1000 * 0.01 / (1 - std::pow(1.01, -10.5))},
-        {"any other kind is compound", static_cast<LoanKind>(7), 1200, i10, 12, 0, 0,
-         1200 * i10 / (1 - std::pow(1 + i10, -12))},
+        {"lease in advance with residual", LoanKind::Lease, 30000, i8, 36, 5000, 1, 811.33357934017011},
+        {"lease in arrears equals compound", LoanKind::Lease, 1200, i10, 12, 0, 0, 105.49906467601151},
+        {"count need not be whole", LoanKind::Compound, 1000, 0.01, 10.5, 0, 0, 100.80054556613485},
+        {"any other kind is compound", static_cast<LoanKind>(7), 1200, i10, 12, 0, 0, 105.49906467601151},
     };
     for (const Case& c : cases) {
         const auto a = RequiredInstalment(c.kind, c.principal, c.rate, c.n, c.residual, c.advance);

@@ -7,6 +7,7 @@
 #include "loans/splitloan.h"
 #include "loans/variableloan.h"
 #include "recordingplatform.h"
+#include "reportrun.h"
 #include "shell/dates.h"
 #include "shell/numbers.h"
 #include "shell/session.h"
@@ -61,15 +62,9 @@ protected:
     std::vector<std::string> Report(bool split) {
         PreparedReport prepared;
         Rules(split).PrepareReport(loan, session, prepared);
-        ReportDimensions(session, prepared);
-        ReportEngine engine(session, platform, prepared);
-        EXPECT_TRUE(engine.OpenReport());
-        std::vector<std::string> body;
-        std::string text;
-        while (!engine.AtEnd() && engine.ReadNextLine(text)) body.push_back(text);
-        std::vector<std::string> lines = engine.HeadingLines(1);
-        lines.insert(lines.end(), body.begin(), body.end());
-        engine.CloseReport();
+        const testing::ReportRun run = testing::RunReport(session, platform, prepared);
+        std::vector<std::string> lines = run.screenHeading;
+        lines.insert(lines.end(), run.body.begin(), run.body.end());
         return lines;
     }
 
@@ -414,14 +409,9 @@ TEST_F(VariableLoanTest, TheReportPrintsItsOwnCopyOfTheTable) {
     ASSERT_FALSE(VariableLoanTableRules().PrepareReport(loan, session, prepared));
     loan.description = "After";
     VariableLoanTableRules().Clear(loan);
-    ReportDimensions(session, prepared);
-    ReportEngine engine(session, platform, prepared);
-    ASSERT_TRUE(engine.OpenReport());
-    std::string text;
-    std::vector<std::string> body;
-    while (!engine.AtEnd() && engine.ReadNextLine(text)) body.push_back(text);
-    const std::vector<std::string> heading = engine.HeadingLines(1);
-    engine.CloseReport();
+    const testing::ReportRun run = testing::RunReport(session, platform, prepared);
+    const std::vector<std::string>& heading = run.screenHeading;
+    const std::vector<std::string>& body = run.body;
     EXPECT_EQ(heading.at(6), "Loan Description  - Before - (Simple Interest)");
     ASSERT_EQ(body.size(), 2u);
     EXPECT_EQ(body[1].substr(0, 10), "31/07/2010");

@@ -17,6 +17,7 @@
 #include "recordingplatform.h"
 #include "report/reportengine.h"
 #include "shell/session.h"
+#include "tempdir.h"
 
 namespace kaltor::testing {
 
@@ -78,23 +79,6 @@ protected:
     SessionState session;
     RecordingPlatform platform;
     PreparedReport report;
-};
-
-// A scratch directory removed with everything in it at the end of the test.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string name = (std::filesystem::temp_directory_path() / "kaltor-test-XXXXXX").string();
-        path_ = ::mkdtemp(name.data()) != nullptr ? std::filesystem::path(name) : std::filesystem::path();
-    }
-    ~ScratchDirectory() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
 };
 
 // Sets an environment variable (nullptr: unsets it) for the length of a scope.

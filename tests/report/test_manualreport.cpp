@@ -11,7 +11,6 @@ namespace kaltor {
 namespace {
 
 using testing::ReportTest;
-using testing::ScratchDirectory;
 using testing::WriteFile;
 
 const std::string kRule(79, '=');
@@ -35,7 +34,7 @@ protected:
         return lines;
     }
 
-    ScratchDirectory scratch;
+    TempDir scratch;
     std::vector<std::string> headings;
 };
 

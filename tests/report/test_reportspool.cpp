@@ -20,7 +20,6 @@ using testing::LongReport;
 using testing::ReportTest;
 using testing::ScopedEnvironment;
 using testing::ScopedFileSizeLimit;
-using testing::ScratchDirectory;
 using testing::WholeReport;
 using testing::WriteFile;
 
@@ -507,7 +506,7 @@ TEST_F(ReportTest, FailedSpoolReadsAndWritesAreNamedWithTheSystemsReason) {
 }
 
 TEST_F(ReportTest, ASpoolThatCannotBeCreatedIsNamedNotSilent) {
-    ScratchDirectory scratch;
+    TempDir scratch;
     const std::filesystem::path notAFolder = scratch.Path() / "plain";
     WriteFile(notAFolder, "x");
     UseGenerator(WholeReport({"H"}, {"one"}));

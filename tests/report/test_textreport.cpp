@@ -15,7 +15,6 @@ using testing::FileBytes;
 using testing::LongReport;
 using testing::ReportTest;
 using testing::ScopedFileSizeLimit;
-using testing::ScratchDirectory;
 using testing::WholeReport;
 using testing::WriteFile;
 
@@ -110,7 +109,7 @@ TEST_F(TextReportTest, AFailingGeneratorEndsTheCopyAsAFailure) {
 }
 
 TEST_F(TextReportTest, FileIsWrittenWholeOrNotAtAll) {
-    ScratchDirectory scratch;
+    TempDir scratch;
     const auto path = scratch.Path() / "REPORT.TXT";
     WriteFile(path, "older report");
     UseGenerator(WholeReport({"H"}, {"one", "two"}));
@@ -137,7 +136,7 @@ TEST_F(TextReportTest, FileIsWrittenWholeOrNotAtAll) {
 }
 
 TEST_F(TextReportTest, AFailedSpoolOrGeneratorLeavesTheEarlierFileWhole) {
-    ScratchDirectory scratch;
+    TempDir scratch;
     const auto path = scratch.Path() / "REPORT.TXT";
     const auto onlyTheReport = [&] {
         return std::distance(std::filesystem::directory_iterator(scratch.Path()),
@@ -177,7 +176,7 @@ TEST_F(TextReportTest, AFailedSpoolOrGeneratorLeavesTheEarlierFileWhole) {
 }
 
 TEST(SafeOutputTest, DiscardedWriteLeavesTheOldFile) {
-    ScratchDirectory scratch;
+    TempDir scratch;
     const auto path = scratch.Path() / "OUT.TXT";
     WriteFile(path, "keep me");
     {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tax/taxcase.h"
+#include "tempdir.h"
 
 namespace kaltor::testing {
 
@@ -107,32 +108,6 @@ inline bool FiveCentMultiple(double value) {
     const double units = value * 20;
     return std::fabs(units - std::round(units)) < 1e-7;
 }
-
-// A fresh folder per test, removed afterwards.
-class TaxTempDir {
-public:
-    TaxTempDir() {
-        std::random_device seed;
-        std::ostringstream name;
-        name << "kaltor-tax-" << std::hex << seed() << seed();
-        path_ = std::filesystem::temp_directory_path() / name.str();
-        std::filesystem::create_directories(path_);
-    }
-    ~TaxTempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TaxTempDir(const TaxTempDir&) = delete;
-    TaxTempDir& operator=(const TaxTempDir&) = delete;
-    std::string Path() const { return path_.string(); }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(path_ / name, std::ios::binary);
-        out << bytes;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -114,8 +114,8 @@ TEST_F(TaxCaseFileTest, RefusedCasesSayWhy) {
 }
 
 TEST_F(TaxCaseFileTest, WithoutTheFilesNothingIsCalculated) {
-    testing::TaxTempDir empty;
-    bench.session.programDirectory = empty.Path() + "/";
+    TempDir empty;
+    bench.session.programDirectory = empty.Path().string() + "/";
     const Run run = Solve("[TaxCase]\nperiodIncome=1000\n");
     EXPECT_EQ(run.status, CaseStatus::BadCase);
     EXPECT_EQ(run.text, "The Tax Table file PPTAX.DAT is missing. No tax can be worked out for the tax year ending "

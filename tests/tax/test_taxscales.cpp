@@ -19,7 +19,6 @@ namespace {
 
 using testing::FixtureDir;
 using testing::ShippedDataDir;
-using testing::TaxTempDir;
 
 std::vector<int> Years(std::initializer_list<std::pair<int, int>> runs) {
     std::vector<int> years;
@@ -168,15 +167,15 @@ TEST(TaxScalesTest, FieldsSplitByCommasOrLineEnds) {
     EXPECT_EQ(load.tables.Scale(1).rows[1].a, 0.3);
     EXPECT_EQ(load.tables.Scale(4).rows[1].b, 0.505);
 
-    TaxTempDir dir;
-    dir.Write("PPTAX.DAT", std::string(17 * 2, '\n') + "  1.5 ,\t-2\r\n3\n");
-    const TaxFileFields fields = ReadTaxFileFields(dir.Path() + "/PPTAX.DAT", 10);
+    TempDir dir;
+    TempDir::Write(dir / "PPTAX.DAT", std::string(17 * 2, '\n') + "  1.5 ,\t-2\r\n3\n");
+    const TaxFileFields fields = ReadTaxFileFields((dir / "PPTAX.DAT").string(), 10);
     EXPECT_FALSE(fields.damaged);
     EXPECT_EQ(fields.values, (std::vector<double>{1.5, -2, 3}));
 }
 
 TEST(TaxScalesTest, DamagedShortAndMissingFilesGiveZeroTablesAndAProblem) {
-    TaxTempDir dir;
+    TempDir dir;
     const std::string shipped = testing::ReadBytes(ShippedDataDir() + "/PPTAX.DAT");
     struct Case {
         const char* name;
@@ -206,7 +205,7 @@ TEST(TaxScalesTest, DamagedShortAndMissingFilesGiveZeroTablesAndAProblem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dir.Write("PPTAX.DAT", c.bytes);
+        TempDir::Write(dir / "PPTAX.DAT", c.bytes);
         const TaxScaleLoad load = LoadTaxScales(dir.Path(), TaxFileKind::Plain, c.year);
         EXPECT_EQ(load.status, c.status);
         EXPECT_EQ(load.problem, c.problem);
@@ -220,7 +219,7 @@ TEST(TaxScalesTest, DamagedShortAndMissingFilesGiveZeroTablesAndAProblem) {
     }
 
     // The coverage reads the whole file: damage anywhere covers no year, and says why.
-    dir.Write("PPTAX.DAT", damagedLate);
+    TempDir::Write(dir / "PPTAX.DAT", damagedLate);
     const TaxScaleCoverage coverage = ReadTaxScaleCoverage(dir.Path());
     EXPECT_EQ(coverage.files[0].status, TaxFileStatus::Damaged);
     EXPECT_TRUE(CoveredTaxYears(coverage, TaxFileKind::Plain, kEveryTaxScale).empty());
@@ -239,13 +238,13 @@ TEST(TaxScalesTest, DamagedShortAndMissingFilesGiveZeroTablesAndAProblem) {
 }
 
 TEST(TaxScalesTest, FileNamesAreMatchedWithoutRegardToCase) {
-    TaxTempDir dir;
+    TempDir dir;
     EXPECT_TRUE(TaxFilesMissing(dir.Path()));
-    for (const char* name : {"pptax.dat", "PPTAXH.dat", "pptaxs.DAT"}) dir.Write(name, "0,0,0\n");
+    for (const char* name : {"pptax.dat", "PPTAXH.dat", "pptaxs.DAT"}) TempDir::Write(dir / name, "0,0,0\n");
     EXPECT_TRUE(TaxFilesMissing(dir.Path()));
-    dir.Write("PpTaxHs.Dat", "0,0,0\n");
+    TempDir::Write(dir / "PpTaxHs.Dat", "0,0,0\n");
     EXPECT_FALSE(TaxFilesMissing(dir.Path()));
-    dir.Write("pptax.dat", testing::ReadBytes(ShippedDataDir() + "/PPTAX.DAT"));
+    TempDir::Write(dir / "pptax.dat", testing::ReadBytes(ShippedDataDir() + "/PPTAX.DAT"));
     EXPECT_EQ(LoadTaxScales(dir.Path(), TaxFileKind::Plain, 2027).status, TaxFileStatus::Good);
     EXPECT_FALSE(TaxFilesMissing(ShippedDataDir()));
     EXPECT_EQ(std::string(kMissingTaxFilesText),

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the small calculator window tests: a day-first session with a recording
-// platform, controls by object name, and a hand on the modal windows they open.
+// platform, results and lists by object name, access keys and the report viewer.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -31,19 +31,6 @@ struct CalcTestSession : UiTestSession {
 inline QString Text(QWidget* window, const char* name) {
     if (auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(name))) return box->text();
     return Control<QLabel>(window, name)->text();
-}
-
-// Replaces the box's text by typing, as the user would.
-inline void Type(QWidget* window, const char* box, const QString& text) {
-    auto* edit = Control<QLineEdit>(window, box);
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
-    else QTest::keyClicks(edit, text);
-}
-
-inline void Click(QWidget* window, const char* button) {
-    QTest::mouseClick(Control<QAbstractButton>(window, button), Qt::LeftButton);
 }
 
 inline void Choose(QWidget* window, const char* list, const QString& item) {
@@ -88,30 +75,6 @@ inline QString FocusName() {
     return focus ? focus->objectName() : QString();
 }
 
-inline bool ShowAndActivate(QWidget* window) {
-    window->show();
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
-
-// Runs `act` on the first visible modal window above `owner` that comes up, polling from
-// the event loop (the code under test opens it with exec()).
-class ModalHand {
-public:
-    ModalHand(QWidget* owner, std::function<void(QWidget*)> act)
-        : poll_(owner, 10, [this, act = std::move(act)](QWidget* modal) {
-              if (!modal->isVisible() || done_) return;
-              done_ = true;
-              seen = modal->metaObject()->className();
-              act(modal);
-          }) {}
-    QString seen;
-
-private:
-    bool done_ = false;
-    ModalPoll poll_;
-};
-
 // What pressing cmddisplay brought up: the class of the first modal window, and the
 // viewer's top line once it had shown the report (the viewer is then closed; any
 // other window is closed at once).
@@ -122,7 +85,7 @@ struct DisplayVisit {
 
 inline DisplayVisit ClickDisplay(QWidget* window) {
     DisplayVisit visit;
-    ModalHand hand(window, [&visit](QWidget* modal) {
+    ModalWatcher hand(window, [&visit](QWidget* modal) {
         auto* viewer = qobject_cast<frmDisplay*>(modal);
         if (!viewer) {
             modal->close();
@@ -133,7 +96,7 @@ inline DisplayVisit ClickDisplay(QWidget* window) {
         viewer->reject();
     });
     Click(window, "cmddisplay");
-    visit.seen = hand.seen;
+    visit.seen = hand.classes.value(0);
     return visit;
 }
 

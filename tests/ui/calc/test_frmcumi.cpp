@@ -107,10 +107,10 @@ private slots:
         QVERIFY(s.platform.messages.empty());  // nothing at every keystroke
         for (const char* button : {"cmddisplay", "cmdtext"}) {
             s.platform.Clear();
-            ModalHand hand(&w, [](QWidget* modal) { modal->close(); });
+            ModalWatcher hand(&w, [](QWidget* modal) { modal->close(); });
             Click(&w, button);
             QCOMPARE(s.Warning(), QStringLiteral("KALTOR Message|the accumulated balance is beyond the range of numbers"));
-            QCOMPARE(hand.seen, QString());  // no report window
+            QVERIFY(hand.classes.isEmpty());  // no report window
             QCOMPARE(s.platform.busyDepth, 0);
         }
         // Back within the range of numbers: the balance and the report return.

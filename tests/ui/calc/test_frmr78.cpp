@@ -65,12 +65,12 @@ private slots:
         Type(&w, "txtpyr1", firstYear);
         Type(&w, "txtpmts", count);
         s.platform.Clear();
-        ModalHand hand(&w, [](QWidget* modal) { modal->close(); });
+        ModalWatcher hand(&w, [](QWidget* modal) { modal->close(); });
         Click(&w, "cmddisplay");
         QCOMPARE(s.Warning(), "KALTOR Message|" + message);
         QCOMPARE(s.platform.beeps, 1);
         QTRY_COMPARE(FocusName(), focus);
-        QCOMPARE(hand.seen, QString());  // no report window
+        QVERIFY(hand.classes.isEmpty());  // no report window
         QCOMPARE(s.platform.busyDepth, 0);
     }
 
@@ -132,7 +132,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(FocusName(), QStringLiteral("cmddisplay"));
         DisplayVisit visit;
-        ModalHand hand(&w, [&visit](QWidget* modal) {
+        ModalWatcher hand(&w, [&visit](QWidget* modal) {
             visit.seen = modal->metaObject()->className();
             modal->close();
         });

@@ -137,10 +137,11 @@ private slots:
         QVERIFY(ShowAndActivate(&w));
         TypeYearlyCase(&w);
         Type(&w, "txttot", "3");
-        ModalHand hand(&w, [](QWidget* modal) { modal->close(); });
+        ModalWatcher hand(&w, [](QWidget* modal) { modal->close(); });
         Click(&w, "cmdtext");
-        QTRY_VERIFY(!hand.seen.isEmpty());
-        QCOMPARE(hand.seen, QStringLiteral("kaltor::frmToFileSel"));  // the File window asks for the name first
+        QTRY_VERIFY(!hand.classes.isEmpty());
+        QCOMPARE(hand.classes,
+                 QStringList{QStringLiteral("kaltor::frmToFileSel")});  // the File window asks for the name first
 
         const std::optional<PreparedReport> report = w.PrepareReport();
         QVERIFY(report.has_value());

@@ -78,7 +78,7 @@ private slots:
             Click(modal, "cmdok");
         });
         t.Trigger("mnuSaveAs");
-        QTRY_COMPARE(saveAs.seen, QStringLiteral("frmdatsav"));
+        QTRY_COMPARE(saveAs.seen, QStringList{QStringLiteral("frmdatsav")});
         QVERIFY2(t.s.platform.messages.empty(), t.s.platform.LastText().c_str());
         const QByteArray stored = ReadBytes(t.s.WorkFile("ZOE.DCM"));
         QVERIFY(!stored.isEmpty());
@@ -104,7 +104,7 @@ private slots:
             Click(modal, "cmdok");
         });
         t.Trigger("mnuOpen");
-        QTRY_COMPARE(open.seen, QStringLiteral("frmdatacc"));
+        QTRY_COMPARE(open.seen, QStringList{QStringLiteral("frmdatacc")});
         QCOMPARE(t.Box("txtCname"), QString::fromUtf8("Zo\xC3\xAB Family Trust"));
         QCOMPARE(t.Box("txtodet"), QStringLiteral("Trustee"));
         QCOMPARE(t.reg.rows.size(), std::size_t(1));
@@ -120,7 +120,7 @@ private slots:
         for (const auto& [action, window] : {std::pair{"mnuDataInput", "frmCGTadd"}, std::pair{"mnuUpdateCpi", "frmcpi"}}) {
             ModalWatcher watcher(t.w.get(), [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
             t.Trigger(action);
-            QTRY_COMPARE(watcher.seen, QString::fromLatin1(window));
+            QTRY_COMPARE(watcher.seen, QStringList{QString::fromLatin1(window)});
         }
         QVERIFY(t.w->isVisible());
     }

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -21,6 +19,7 @@
 #include "calc/frmrateoninv.h"
 #include "calc/frmsink.h"
 #include "calculators/casefile.h"
+#include "cliparity.h"
 #include "report/frmtofilesel.h"
 #include "shell/numbers.h"
 #include "testmain.h"
@@ -74,26 +73,6 @@ void Run(QWidget* window, const std::vector<Step>& steps) {
         }
         }
     }
-}
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString message;  // the one line on standard error, without "kaltor-cli: " (and "warning: ")
-};
-
-CliRun RunCli(const QStringList& arguments) {
-    CliRun run;
-    QProcess process;
-    process.start(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli"), arguments);
-    if (!process.waitForFinished(60000)) return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    QString error = QString::fromUtf8(process.readAllStandardError()).trimmed();
-    for (const char* prefix : {"kaltor-cli: ", "warning: "})
-        if (error.startsWith(QLatin1String(prefix))) error = error.mid(static_cast<int>(std::strlen(prefix)));
-    run.message = error;
-    return run;
 }
 
 // The value of a key in a printed case.
@@ -380,18 +359,13 @@ void CalcParityTest::windowsAnswerAsKaltorCliDoes() {
     const std::vector<CalcWindow> calculators = CalcWindows();
     const CalcWindow& calc = calculators[static_cast<std::size_t>(calculator)];
     const ParityCase& c = calc.cases[static_cast<std::size_t>(index)];
-    QVERIFY2(QFile::exists(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli")),
-             "kaltor-cli is not built: build it before the window tests");
+    QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString casePath = dir.filePath(QStringLiteral("case.ini"));
-    {
-        QFile caseFile(casePath);
-        QVERIFY(caseFile.open(QIODevice::WriteOnly));
-        caseFile.write(c.caseFile);
-    }
-    const CliRun solved = RunCli({QStringLiteral("solve"), casePath});
+    const QString casePath = WriteCaseFile(dir, QStringLiteral("case.ini"), c.caseFile);
+    QVERIFY(!casePath.isEmpty());
+    const CliRun solved = SolveCase(casePath);
     QCOMPARE(solved.exitCode, c.exitCode);
     QCOMPARE(solved.message, QString::fromUtf8(c.message));
 
@@ -405,19 +379,12 @@ void CalcParityTest::windowsAnswerAsKaltorCliDoes() {
     // The window's action: Calculate, or File with the file chooser answered.
     s.platform.Clear();
     const QString fileName = QStringLiteral("REPORT.TXT");
-    QStringList seen;
-    QPointer<QWidget> last;
-    ModalPoll poll(window.get(), 10, [&](QWidget* modal) {
-        if (modal == last || !modal->isVisible()) return;
-        last = modal;
-        seen << modal->metaObject()->className();
-        if (auto* chooser = qobject_cast<frmToFileSel*>(modal)) {
-            QString reason;
-            QVERIFY(chooser->ChangeDirectory(dir.path(), reason));
-            Control<QLineEdit>(chooser, "txtOutFile")->setText(fileName);
-            chooser->Ok();
-        }
-    });
+    ModalWatcher watcher(
+        window.get(),
+        [&](QWidget* modal) {
+            if (qobject_cast<frmToFileSel*>(modal)) ChooseFile(modal, dir.path(), fileName);
+        },
+        ModalWatcher::Each);
     Click(window.get(), calc.action);
     const QString told = s.platform.messages.empty() ? QString() : ToQt(s.platform.messages.front().text);
     QCOMPARE(told, QString::fromUtf8(c.message));
@@ -429,21 +396,20 @@ void CalcParityTest::windowsAnswerAsKaltorCliDoes() {
         const CaseKind* kind = FindCaseKind(calc.section);
         QVERIFY(kind != nullptr);
         const QByteArray held = QByteArray::fromStdString(PrintCase(context, *kind, true));
-        if (held != solved.out) qWarning("--- window ---\n%s\n--- kaltor-cli ---\n%s", held.constData(), solved.out.constData());
-        QVERIFY(held == solved.out);
+        QVERIFY(SameBytes(c.name, held, solved.out));
         for (const Shown& result : calc.shown) {
             QCOMPARE(Text(window.get(), result.label), ToQt(result.text(Value(solved.out, result.key))));
         }
     }
 
     if (!calc.fileButton) return;
-    const CliRun reported =
-        RunCli({QStringLiteral("report"), casePath, QStringLiteral("--date"), QStringLiteral("01/07/2024")});
+    const CliRun reported = ReportCase(casePath);
     QCOMPARE(reported.exitCode, c.exitCode);
     QCOMPARE(reported.message, QString::fromUtf8(c.message));
     const QString written = dir.filePath(fileName);
     if (c.exitCode != 0) {
-        QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QStringLiteral(", "))));  // no file window at all
+        QVERIFY2(watcher.classes.isEmpty(),
+                 qPrintable(watcher.classes.join(QStringLiteral(", "))));  // no file window at all
         QVERIFY(!QFile::exists(written));
         return;
     }
@@ -452,10 +418,7 @@ void CalcParityTest::windowsAnswerAsKaltorCliDoes() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray fromWindow = file.readAll();
     QVERIFY(!fromWindow.isEmpty());
-    if (fromWindow != reported.out) {
-        qWarning("--- window ---\n%s\n--- kaltor-cli ---\n%s", fromWindow.constData(), reported.out.constData());
-    }
-    QVERIFY(fromWindow == reported.out);
+    QVERIFY(SameBytes(c.name, fromWindow, reported.out));
 }
 
 }  // namespace kaltor

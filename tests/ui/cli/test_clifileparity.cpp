@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,6 +14,7 @@
 
 #include "../loans/loantestkit.h"
 #include "calculators/casefile.h"
+#include "cliparity.h"
 #include "loans/frmklcint.h"
 #include "loans/frmkllint.h"
 #include "loans/frmklsint.h"
@@ -70,23 +70,6 @@ void Run(QWidget* window, const std::vector<Step>& steps) {
         }
         }
     }
-}
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun RunCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli"), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000)) return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
 }
 
 // A printed case without the report's options, which the window takes only when a
@@ -247,8 +230,7 @@ class CliFileParityTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli")),
-                 "kaltor-cli is not built: build it before the window tests");
+        QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
     }
     void loanWindowsEqualKaltorCli_data();
     void loanWindowsEqualKaltorCli();
@@ -265,20 +247,16 @@ void CliFileParityTest::loanWindowsEqualKaltorCli() {
     const ParityCase c = LoanCases()[static_cast<std::size_t>(index)];
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString casePath = dir.filePath(QStringLiteral("case.ini"));
-    {
-        QFile caseFile(casePath);
-        QVERIFY(caseFile.open(QIODevice::WriteOnly));
-        caseFile.write(c.caseFile);
-    }
+    const QString casePath = WriteCaseFile(dir, QStringLiteral("case.ini"), c.caseFile);
+    QVERIFY(!casePath.isEmpty());
 
     LoanTestSession test;
     auto window = OpenLoanWindow(c.kind, test.context);
-    ShowAndActivate(window.get());
+    QVERIFY(ShowAndActivate(window.get()));
     Run(window.get(), c.window);
 
     // ---- Calculate and `kaltor-cli solve`
-    const CliRun solved = RunCli({QStringLiteral("solve"), casePath});
+    const CliRun solved = SolveCase(casePath);
     QCOMPARE(solved.exitCode, ExitCodeOf(c.expect));
     auto* calculate = Control<QPushButton>(window.get(), "cmdCalc");
     QCOMPARE(calculate->isEnabled(), c.expect != Expect::NotOffered);
@@ -321,20 +299,19 @@ void CliFileParityTest::loanWindowsEqualKaltorCli() {
 
     // ---- File and `kaltor-cli report`
     const QString fileName = QStringLiteral("CASE.TXT");
-    ModalWatcher watcher(window.get(), [&](QWidget* modal) {
-        if (modal->objectName() == QLatin1String("frmklrptsel1")) {
-            Run(modal, c.selection);
-            Click(modal, "cmdok");
-        } else if (auto* chooser = qobject_cast<frmToFileSel*>(modal)) {
-            QString reason;
-            QVERIFY(chooser->ChangeDirectory(dir.path(), reason));
-            Control<QLineEdit>(chooser, "txtOutFile")->setText(fileName);
-            chooser->Ok();
-        }
-    });
+    ModalWatcher watcher(
+        window.get(),
+        [&](QWidget* modal) {
+            if (modal->objectName() == QLatin1String("frmklrptsel1")) {
+                Run(modal, c.selection);
+                Click(modal, "cmdok");
+            } else {
+                ChooseFile(modal, dir.path(), fileName);
+            }
+        },
+        ModalWatcher::Each);
     Click(window.get(), "cmdtext");
-    const CliRun reported =
-        RunCli({QStringLiteral("report"), casePath, QStringLiteral("--date"), QStringLiteral("01/07/2024")});
+    const CliRun reported = ReportCase(casePath);
     QCOMPARE(reported.exitCode, ExitCodeOf(c.expect));
     if (c.expect != Expect::Solved) {
         QTest::qWait(50);
@@ -348,10 +325,7 @@ void CliFileParityTest::loanWindowsEqualKaltorCli() {
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray fromWindow = written.readAll();
     QVERIFY(fromWindow.contains("TOTAL"));
-    if (reported.out != fromWindow) {
-        qWarning("--- window ---\n%s\n--- kaltor-cli ---\n%s", fromWindow.constData(), reported.out.constData());
-    }
-    QVERIFY(reported.out == fromWindow);
+    QVERIFY(SameBytes(c.name, fromWindow, reported.out));
     window->close();
 }
 

@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #include <vector>
 
 #include "../loans/loantestkit.h"
+#include "cliparity.h"
 #include "grid/frmvarloan.h"
 #include "grid/frmvarloan1.h"
 #include "report/frmtofilesel.h"
@@ -79,10 +79,6 @@ const std::vector<ParityCase>& Cases() {
     return cases;
 }
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
 // Types each row into the grid as a user does: a cell's text, then Enter.
 void TypeRows(DataGrid* grid, const std::vector<std::vector<const char*>>& rows) {
     for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -100,35 +96,6 @@ void TypeRows(DataGrid* grid, const std::vector<std::vector<const char*>>& rows)
     }
 }
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString error;  // the message after "kaltor-cli: "
-};
-
-CliRun RunCli(const QStringList& arguments) {
-    CliRun run;
-    QProcess process;
-    process.start(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli"), arguments);
-    if (!process.waitForFinished(60000)) return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.error = QString::fromUtf8(process.readAllStandardError()).trimmed();
-    // "kaltor-cli: " and, for a refused table, nothing that names the file.
-    run.error.remove(0, run.error.indexOf(QLatin1String(": ")) + 2);
-    return run;
-}
-
-// The keys of a solved case file.
-QMap<QString, QString> Keys(const QByteArray& printed) {
-    QMap<QString, QString> keys;
-    for (const QByteArray& line : printed.split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0) keys.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
-    }
-    return keys;
-}
-
 }  // namespace
 
 class VarLoanParityTest : public QObject {
@@ -138,8 +105,7 @@ private slots:
 };
 
 void VarLoanParityTest::windowsEqualKaltorCli() {
-    QVERIFY2(QFile::exists(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli")),
-             "kaltor-cli is not built: build it before the window tests");
+    QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     int index = 0;
@@ -150,30 +116,25 @@ void VarLoanParityTest::windowsEqualKaltorCli() {
         std::unique_ptr<VariableLoanWindow> window;
         if (c.split) window = std::make_unique<frmvarloan1>(test.context);
         else window = std::make_unique<frmvarloan>(test.context);
-        ShowAndActivate(window.get());
+        QVERIFY(ShowAndActivate(window.get()));
         Control<QLineEdit>(window.get(), "txtdescr")->setText(QString::fromLatin1(c.description));
         if (c.compound) Click(window.get(), "o3dcompound");
         TypeRows(window->Grid(), c.rows);
         QVERIFY2(test.platform.messages.empty(), name.constData());
 
-        const QString casePath = dir.filePath(QStringLiteral("case%1.ini").arg(index));
-        QFile caseFile(casePath);
-        QVERIFY(caseFile.open(QIODevice::WriteOnly));
-        caseFile.write(c.caseFile);
-        caseFile.close();
+        const QString casePath = WriteCaseFile(dir, QStringLiteral("case%1.ini").arg(index), c.caseFile);
+        QVERIFY(!casePath.isEmpty());
 
         // Calculate against solve.
         Click(window.get(), "cmdcalc");
-        const CliRun solved = RunCli({QStringLiteral("solve"), casePath});
+        const CliRun solved = SolveCase(casePath);
         if (c.refusal) {
-            QVERIFY2(test.platform.messages.size() == 1, name.constData());
-            QCOMPARE(QString::fromStdString(test.platform.messages[0].text), QString::fromLatin1(c.refusal));
-            QCOMPARE(solved.exitCode, 4);
-            QCOMPARE(solved.error, QString::fromLatin1(c.refusal).simplified());
+            CheckRefusedAlike(test.platform, solved, c.refusal);
+            QVERIFY2(!QTest::currentTestFailed(), name.constData());
         } else {
             QVERIFY2(test.platform.messages.empty(), name.constData());
-            QVERIFY2(solved.exitCode == 0, qPrintable(solved.error));
-            const QMap<QString, QString> keys = Keys(solved.out);
+            QVERIFY2(solved.exitCode == 0, qPrintable(solved.message));
+            const QMap<QString, QString> keys = PrintedKeys(solved.out);
             const int last = LastRowWithDate(window->Loan());
             QVERIFY2(last > 0, name.constData());
             QCOMPARE(keys.value(QStringLiteral("totalInterest")), Control<QLabel>(window.get(), "lbltotalint")->text());
@@ -197,14 +158,12 @@ void VarLoanParityTest::windowsEqualKaltorCli() {
         // Text File against report.
         test.platform.Clear();
         const QString fileName = QStringLiteral("CASE%1.TXT").arg(index);
-        ModalWatcher watcher(window.get(), [&](QWidget* modal) {
-            if (auto* chooser = qobject_cast<frmToFileSel*>(modal)) {
-                QString reason;
-                QVERIFY(chooser->ChangeDirectory(dir.path(), reason));
-                Control<QLineEdit>(chooser, "txtOutFile")->setText(fileName);
-                chooser->Ok();
-            }
-        });
+        ModalWatcher watcher(
+            window.get(),
+            [&](QWidget* modal) {
+                if (qobject_cast<frmToFileSel*>(modal)) ChooseFile(modal, dir.path(), fileName);
+            },
+            ModalWatcher::Each);
         Control<QAction>(window.get(), "mnuTextFile")->trigger();
         // The window writes the table as it stands even after refusing it.
         QTRY_VERIFY2(QFile::exists(dir.filePath(fileName)), name.constData());
@@ -213,20 +172,16 @@ void VarLoanParityTest::windowsEqualKaltorCli() {
         const QByteArray fromWindow = written.readAll();
         QVERIFY2(fromWindow.contains("LOAN DETAILS"), name.constData());
 
-        const CliRun reported = RunCli({QStringLiteral("report"), casePath, QStringLiteral("--date"),
-                                        QString::fromStdString(test.session.sessionDate)});
+        QCOMPARE(QString::fromStdString(test.session.sessionDate), kParityDate);
+        const CliRun reported = ReportCase(casePath);
         if (c.refusal) {
             QCOMPARE(reported.exitCode, 4);
-            QCOMPARE(reported.error, QString::fromLatin1(c.refusal).simplified());
+            QCOMPARE(reported.message, QString::fromLatin1(c.refusal).simplified());
             QVERIFY2(!test.platform.messages.empty(), name.constData());
             QCOMPARE(QString::fromStdString(test.platform.messages[0].text), QString::fromLatin1(c.refusal));
         } else {
             QCOMPARE(reported.exitCode, 0);
-            if (reported.out != fromWindow) {
-                qWarning("%s\n--- window ---\n%s\n--- kaltor-cli ---\n%s", name.constData(), fromWindow.constData(),
-                         reported.out.constData());
-            }
-            QVERIFY2(reported.out == fromWindow, name.constData());
+            QVERIFY2(SameBytes(name.constData(), fromWindow, reported.out), name.constData());
         }
         window->close();
     }

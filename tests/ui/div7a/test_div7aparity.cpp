@@ -6,12 +6,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMap>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
 #include <vector>
 
+#include "cliparity.h"
 #include "div7a/frmdiv7.h"
 #include "div7atestkit.h"
 #include "report/frmtofilesel.h"
@@ -73,33 +73,6 @@ const std::vector<ParityCase>& Cases() {
     return cases;
 }
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString error;  // the message after "kaltor-cli: "
-};
-
-CliRun RunCli(const QStringList& arguments) {
-    CliRun run;
-    QProcess process;
-    process.start(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli"), arguments);
-    if (!process.waitForFinished(60000)) return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.error = QString::fromUtf8(process.readAllStandardError()).trimmed();
-    run.error.remove(0, run.error.indexOf(QLatin1String(": ")) + 2);
-    return run;
-}
-
-QMap<QString, QString> Keys(const QByteArray& printed) {
-    QMap<QString, QString> keys;
-    for (const QByteArray& line : printed.split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0) keys.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
-    }
-    return keys;
-}
-
 // A grid figure ("10,595.00") as a number.
 double Figure(const QString& shown) { return QString(shown).remove(QLatin1Char(',')).toDouble(); }
 
@@ -143,12 +116,7 @@ void TypeCase(frmdiv7* window, const ParityCase& c) {
 // The window's Text File output, written into `dir` as `fileName`.
 QByteArray TextFile(frmdiv7* window, const QTemporaryDir& dir, const QString& fileName) {
     ModalWatcher watcher(window, [&](QWidget* modal) {
-        if (auto* chooser = qobject_cast<frmToFileSel*>(modal)) {
-            QString reason;
-            chooser->ChangeDirectory(dir.path(), reason);
-            Control<QLineEdit>(chooser, "txtOutFile")->setText(fileName);
-            chooser->Ok();
-        }
+        if (qobject_cast<frmToFileSel*>(modal)) ChooseFile(modal, dir.path(), fileName);
     });
     Control<QAction>(window, "mnuTextFile")->trigger();
     QFile written(dir.filePath(fileName));
@@ -157,21 +125,13 @@ QByteArray TextFile(frmdiv7* window, const QTemporaryDir& dir, const QString& fi
     return written.readAll();
 }
 
-QString WriteCaseFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-    return path;
-}
-
 }  // namespace
 
 class Div7aParityTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli")),
-                 "kaltor-cli is not built: build it before the window tests");
+        QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
     }
     void windowEqualsKaltorCli();
     void aStoredFileReportsAsTheWindowReportsIt();
@@ -190,25 +150,24 @@ void Div7aParityTest::windowEqualsKaltorCli() {
         TypeCase(window.get(), c);
         QVERIFY2(test.platform.messages.empty(), name.constData());
         const QString casePath = WriteCaseFile(dir, QStringLiteral("case%1.ini").arg(index), c.caseFile);
+        QVERIFY(!casePath.isEmpty());
 
         // Calculate against solve.
         Click(window.get(), "cmdcalc");
-        const CliRun solved = RunCli({QStringLiteral("solve"), casePath});
+        const CliRun solved = SolveCase(casePath);
         if (c.refusal) {
-            QVERIFY2(test.platform.messages.size() == 1, name.constData());
-            QCOMPARE(QString::fromStdString(test.platform.messages[0].text), QString::fromLatin1(c.refusal));
-            QCOMPARE(solved.exitCode, 4);
-            QCOMPARE(solved.error, QString::fromLatin1(c.refusal).simplified());
+            CheckRefusedAlike(test.platform, solved, c.refusal);
+            QVERIFY2(!QTest::currentTestFailed(), name.constData());
         } else {
-            QVERIFY2(solved.exitCode == 0, qPrintable(name + ": " + solved.error));
+            QVERIFY2(solved.exitCode == 0, qPrintable(name + ": " + solved.message));
             if (c.warning) {
                 QVERIFY2(test.platform.messages.size() == 1, name.constData());
                 QVERIFY(QString::fromStdString(test.platform.messages[0].text).startsWith(QLatin1String(c.warning)));
-                QVERIFY(solved.error.startsWith(QLatin1String("warning: ") + QLatin1String(c.warning)));
+                QVERIFY(solved.err.startsWith(QByteArray("kaltor-cli: warning: ") + c.warning));
             } else {
                 QVERIFY2(test.platform.messages.empty(), qPrintable(QString::fromStdString(test.platform.LastText())));
             }
-            const QMap<QString, QString> keys = Keys(solved.out);
+            const QMap<QString, QString> keys = PrintedKeys(solved.out);
             QCOMPARE(keys.value(QStringLiteral("totalInterest")), LabelText(window.get(), "lbltotalint"));
             QCOMPARE(keys.value(QStringLiteral("closingBalance")), LabelText(window.get(), "lbllnr"));
             QCOMPARE(keys.value(QStringLiteral("minimumRepayment")), LabelText(window.get(), "lblmyp"));
@@ -230,14 +189,10 @@ void Div7aParityTest::windowEqualsKaltorCli() {
                                         QString::fromStdString(test.session.sessionDate)});
         if (c.refusal) {
             QCOMPARE(reported.exitCode, 4);
-            QCOMPARE(reported.error, QString::fromLatin1(c.refusal).simplified());
+            QCOMPARE(reported.message, QString::fromLatin1(c.refusal).simplified());
         } else {
             QCOMPARE(reported.exitCode, 0);
-            if (reported.out != fromWindow) {
-                qWarning("%s\n--- window ---\n%s\n--- kaltor-cli ---\n%s", name.constData(), fromWindow.constData(),
-                         reported.out.constData());
-            }
-            QVERIFY2(reported.out == fromWindow, name.constData());
+            QVERIFY2(SameBytes(name.constData(), fromWindow, reported.out), name.constData());
         }
         window->close();
     }
@@ -269,7 +224,7 @@ void Div7aParityTest::aStoredFileReportsAsTheWindowReportsIt() {
     const CliRun reported =
         RunCli({QStringLiteral("report"), QFile::decodeName(QByteArray::fromStdString(test.WorkFile("EXAMPLE.D7M"))),
                 QStringLiteral("--date"), QString::fromStdString(test.session.sessionDate)});
-    QVERIFY2(reported.exitCode == 0, qPrintable(reported.error));
+    QVERIFY2(reported.exitCode == 0, qPrintable(reported.message));
     QCOMPARE(reported.out, fromWindow);
     QVERIFY(!fromWindow.contains("CALCULATION AUDIT TRAIL"));
 
@@ -277,7 +232,7 @@ void Div7aParityTest::aStoredFileReportsAsTheWindowReportsIt() {
     const QString bad = WriteCaseFile(dir, QStringLiteral("BAD.D7M"), "\"only\",\"two\"\r\n");
     const CliRun refused = RunCli({QStringLiteral("report"), bad});
     QCOMPARE(refused.exitCode, 3);
-    QVERIFY(refused.error.contains(QStringLiteral("BAD.D7M cannot be read as a Division 7A entity file")));
+    QVERIFY(refused.message.contains(QStringLiteral("BAD.D7M cannot be read as a Division 7A entity file")));
 }
 
 KALTOR_TEST_MAIN(Div7aParityTest)

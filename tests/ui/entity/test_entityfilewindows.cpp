@@ -109,7 +109,7 @@ private slots:
             StoreAs(modal, QStringLiteral("SMITH"));
         });
         t.Trigger("mnusaveas");
-        QTRY_COMPARE(saveAs.seen, QStringLiteral("frm7datsav"));
+        QTRY_COMPARE(saveAs.seen, QStringList{QStringLiteral("frm7datsav")});
         const QByteArray first = ReadBytes(t.s.WorkFile("SMITH.D7M"));
         QCOMPARE(LineCount(first), 502);
         QCOMPARE(first, CaseFileBytes(t.entity));
@@ -127,7 +127,7 @@ private slots:
             Click(modal, "cmdok");
         });
         t.Trigger("mnuopen");
-        QTRY_COMPARE(open.seen, QStringLiteral("frm7datacc"));
+        QTRY_COMPARE(open.seen, QStringList{QStringLiteral("frm7datacc")});
         QVERIFY2(t.s.platform.messages.empty(), qPrintable(t.Message()));
         QCOMPARE(LabelText(t.w.get(), "lblfile"), QStringLiteral("File Loaded: SMITH"));
         QCOMPARE(Control<QLineEdit>(t.w.get(), "txtdescr")->text(), QStringLiteral("Smith Pty Ltd"));

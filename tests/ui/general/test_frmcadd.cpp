@@ -239,7 +239,7 @@ private slots:
         Cell("5");
         ModalWatcher watcher(t.w.get(), [](QWidget* modal) { modal->close(); });
         Click(t.w.get(), "cmdtext");
-        QCOMPARE(watcher.seen, QStringLiteral("frmToFileSel"));
+        QCOMPARE(watcher.seen, QStringList{QStringLiteral("frmToFileSel")});
         QVERIFY(t.s.session.resultsValid);
         // The window's own focus, whether or not the platform has made it active again.
         QVERIFY(t.grid->IsEditing());

@@ -151,10 +151,10 @@ private slots:
 
         s.platform.Clear();
         TypeExample(&w);
-        ModalHand hand(&w, [](QWidget* modal) { modal->close(); });
+        ModalWatcher hand(&w, [](QWidget* modal) { modal->close(); });
         w.findChild<QAction*>(QStringLiteral("mnuDisplay"))->trigger();
-        QTRY_VERIFY(!hand.seen.isEmpty());
-        QCOMPARE(hand.seen, QStringLiteral("kaltor::frmDisplay"));
+        QTRY_VERIFY(!hand.classes.isEmpty());
+        QCOMPARE(hand.classes, QStringList{QStringLiteral("kaltor::frmDisplay")});
         const std::optional<PreparedReport> report = w.PrepareReport();
         QVERIFY(report.has_value());
         QCOMPARE(report->mode, 3);

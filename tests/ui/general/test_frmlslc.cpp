@@ -142,14 +142,14 @@ private slots:
         QCOMPARE(example->text(), QStringLiteral("&Example"));
         QStringList texts;
         QString title;
-        ModalHand hand(&w, [&](QWidget* modal) {
+        ModalWatcher hand(&w, [&](QWidget* modal) {
             title = modal->windowTitle();
             for (int n = 1; n <= 10; ++n) texts << Text(modal, QStringLiteral("lblex%1").arg(n).toLatin1().constData());
             QCOMPARE(Control<QPushButton>(modal, "cmdexit")->text(), QStringLiteral("&Exit"));
             QTest::keyClick(modal, Qt::Key_Escape);
         });
         example->trigger();
-        QCOMPARE(hand.seen, QStringLiteral("kaltor::frmlslex"));
+        QCOMPARE(hand.classes, QStringList{QStringLiteral("kaltor::frmlslex")});
         QCOMPARE(title, QStringLiteral("Unused Long Service Leave Example"));
         QCOMPARE(texts.size(), 10);
         QCOMPARE(texts.front(), QStringLiteral("Example Input Details"));
@@ -164,10 +164,10 @@ private slots:
         frmlslc w(s.context);
         QVERIFY(ShowAndActivate(&w));
         TypeExample(&w);
-        ModalHand hand(&w, [](QWidget* modal) { modal->close(); });
+        ModalWatcher hand(&w, [](QWidget* modal) { modal->close(); });
         w.findChild<QAction*>(QStringLiteral("mnuTextFile"))->trigger();
-        QTRY_VERIFY(!hand.seen.isEmpty());
-        QCOMPARE(hand.seen, QStringLiteral("kaltor::frmToFileSel"));
+        QTRY_VERIFY(!hand.classes.isEmpty());
+        QCOMPARE(hand.classes, QStringList{QStringLiteral("kaltor::frmToFileSel")});
         const std::optional<PreparedReport> report = w.PrepareReport();
         QVERIFY(report.has_value());
         QCOMPARE(report->mode, 4);

@@ -5,23 +5,21 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "../calc/calctestkit.h"
 #include "calculators/casefile.h"
+#include "cliparity.h"
 #include "general/frmap.h"
 #include "general/frmcadd.h"
 #include "general/frmdydte.h"
 #include "general/frmkllsll.h"
 #include "general/frmlslc.h"
 #include "grid/datagrid.h"
-#include "report/frmtofilesel.h"
 #include "testmain.h"
 
 namespace kaltor {
@@ -63,33 +61,6 @@ void Run(QWidget* window, const std::vector<Step>& steps) {
     }
 }
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun RunCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli"), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000)) return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-// key=value lines of a printed case.
-std::map<QByteArray, QByteArray> Values(const QByteArray& printed) {
-    std::map<QByteArray, QByteArray> values;
-    for (const QByteArray& line : printed.split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0) values[line.left(eq)] = line.mid(eq + 1);
-    }
-    return values;
-}
-
 // The figure at the end of a label ("... - $       12600" gives 12600; a zero shows as "-").
 double LastFigure(const QString& text) {
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -100,25 +71,6 @@ double LastFigure(const QString& text) {
     bool ok = false;
     const double value = last.toDouble(&ok);
     return ok ? value : std::nan("");
-}
-
-QByteArray FileFromWindow(QWidget* window, const std::function<void()>& file, const QString& dir,
-                          const QString& name) {
-    ModalHand hand(window, [&](QWidget* modal) {
-        auto* chooser = qobject_cast<frmToFileSel*>(modal);
-        if (!chooser) {
-            modal->close();
-            return;
-        }
-        QString reason;
-        QVERIFY(chooser->ChangeDirectory(dir, reason));
-        Control<QLineEdit>(chooser, "txtOutFile")->setText(name);
-        chooser->Ok();
-    });
-    file();
-    QFile written(QDir(dir).filePath(name));
-    if (!written.open(QIODevice::ReadOnly)) return {};
-    return written.readAll();
 }
 
 // What both programs must agree on for one calculator. `calculate` presses Calculate,
@@ -133,8 +85,7 @@ struct WindowKind {
 };
 
 void CheckParity(const WindowKind& calc, const std::vector<ParityCase>& cases) {
-    QVERIFY2(QFile::exists(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli")),
-             "kaltor-cli is not built: build it before the window tests");
+    QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     int index = 0;
@@ -147,13 +98,10 @@ void CheckParity(const WindowKind& calc, const std::vector<ParityCase>& cases) {
         Run(window.get(), c.window);
         calc.calculate(window.get());
 
-        QFile caseFile(dir.filePath(QStringLiteral("case%1.ini").arg(index)));
-        QVERIFY(caseFile.open(QIODevice::WriteOnly));
-        caseFile.write(c.caseFile);
-        caseFile.close();
-        const CliRun solved = RunCli({QStringLiteral("solve"), caseFile.fileName()});
-        const CliRun reported = RunCli({QStringLiteral("report"), caseFile.fileName(), QStringLiteral("--date"),
-                                        QStringLiteral("01/07/2024")});
+        const QString casePath = WriteCaseFile(dir, QStringLiteral("case%1.ini").arg(index), c.caseFile);
+        QVERIFY(!casePath.isEmpty());
+        const CliRun solved = SolveCase(casePath);
+        const CliRun reported = ReportCase(casePath);
         const QString fileName = QStringLiteral("CASE%1.TXT").arg(index);
 
         if (c.refusal) {
@@ -182,16 +130,13 @@ void CheckParity(const WindowKind& calc, const std::vector<ParityCase>& cases) {
         // Every input as used and every result, as the window holds them.
         CaseContext caseContext{test.context.session, test.context.cases};
         const QByteArray fromWindow = QByteArray::fromStdString(PrintCase(caseContext, *FindCaseKind(calc.section), true));
-        if (fromWindow != solved.out) {
-            qWarning("%s\n--- window ---\n%s\n--- kaltor-cli ---\n%s", name.constData(), fromWindow.constData(),
-                     solved.out.constData());
-        }
-        QVERIFY2(fromWindow == solved.out, name.constData());
-        const auto values = Values(solved.out);
+        QVERIFY2(SameBytes(name.constData(), fromWindow, solved.out), name.constData());
+        const auto values = PrintedKeys(solved.out);
         for (const auto& [label, key] : calc.labels) {
             const QString shown = Text(window.get(), label);
-            QVERIFY2(LastFigure(shown) == values.at(key).toDouble(),
-                     (name + ": " + label + " shows " + shown.toLatin1() + ", solve printed " + values.at(key))
+            const QString printed = values.value(QString::fromLatin1(key));
+            QVERIFY2(LastFigure(shown) == printed.toDouble(),
+                     (name + ": " + label + " shows " + shown.toLatin1() + ", solve printed " + printed.toLatin1())
                          .constData());
         }
 
@@ -200,11 +145,7 @@ void CheckParity(const WindowKind& calc, const std::vector<ParityCase>& cases) {
                 FileFromWindow(window.get(), [&] { calc.file(window.get()); }, dir.path(), fileName);
             QVERIFY2(!fromFile.isEmpty(), name.constData());
             QVERIFY2(reported.exitCode == 0, (name + ": " + reported.err).constData());
-            if (fromFile != reported.out) {
-                qWarning("%s\n--- window ---\n%s\n--- kaltor-cli ---\n%s", name.constData(), fromFile.constData(),
-                         reported.out.constData());
-            }
-            QVERIFY2(fromFile == reported.out, name.constData());
+            QVERIFY2(SameBytes(name.constData(), fromFile, reported.out), name.constData());
         } else {
             QCOMPARE(reported.exitCode, 3);
         }

@@ -1,47 +1,21 @@
 #pragma once
-// Shared by the grid window tests: a session with day-first dates and a recording
-// platform, keyboard entry into whatever has the focus (the grid's cell editor moves
-// from cell to cell), and a watcher that acts on the next modal window.
+// Shared by the grid window tests: a session of 15/08/2010, and keyboard entry into
+// whatever has the focus (the grid's cell editor moves from cell to cell).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPointer>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
 
-#include "base/appcontext.h"
 #include "grid/datagrid.h"
-#include "recordingplatform.h"
-#include "shell/dates.h"
-#include "shell/session.h"
+#include "uitestkit.h"
 
 namespace kaltor {
 
-struct GridTestSession {
-    SessionState session;
-    RecordingPlatform platform;
-    AppContext context{session, platform};
-
-    GridTestSession() {
-        session.dates = DateSettingsFor('d');
-        session.sessionDate = "15/08/2010";
-        platform.defaultPrinter = "Office Laser";
-    }
+struct GridTestSession : UiTestSession {
+    GridTestSession() : UiTestSession("15/08/2010") {}
 };
-
-template <typename T>
-T* Control(QWidget* window, const char* name) {
-    T* child = window->findChild<T*>(QString::fromLatin1(name));
-    if (!child) qFatal("no control %s of type %s", name, T::staticMetaObject.className());
-    return child;
-}
-
-inline void Settle() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
 
 inline QWidget* Focused() {
     QWidget* w = QApplication::focusWidget();
@@ -71,23 +45,8 @@ inline void Cell(const char* text) {
     Enter();
 }
 
-inline void Click(QWidget* window, const char* button) {
-    QTest::mouseClick(Control<QAbstractButton>(window, button), Qt::LeftButton);
-    Settle();
-}
-
-inline QString LabelText(QWidget* window, const char* label) { return Control<QLabel>(window, label)->text(); }
-
 inline QString Shown(DataGrid* grid, int row, int column) {
     return grid->model()->index(row, column).data(Qt::DisplayRole).toString();
-}
-
-inline bool ShowAndActivate(QWidget* window) {
-    window->show();
-    window->activateWindow();
-    const bool active = QTest::qWaitForWindowActive(window);
-    Settle();
-    return active;
 }
 
 // The access keys of a window: its menu titles, buttons, tick boxes and options, and the
@@ -113,27 +72,5 @@ inline QLineEdit* CellEditor(DataGrid* grid) {
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     return editor && grid->isAncestorOf(editor) ? editor : nullptr;
 }
-
-// Acts once on the next modal window that opens above `owner`.
-class ModalWatcher {
-public:
-    ModalWatcher(QWidget* owner, std::function<void(QWidget*)> act) : owner_(owner), act_(std::move(act)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == owner_ || done_) return;
-            done_ = true;
-            seen = modal->objectName();
-            act_(modal);
-        });
-        timer_.start(20);
-    }
-    QString seen;
-
-private:
-    QPointer<QWidget> owner_;
-    std::function<void(QWidget*)> act_;
-    QTimer timer_;
-    bool done_ = false;
-};
 
 }  // namespace kaltor

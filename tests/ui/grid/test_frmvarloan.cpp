@@ -378,7 +378,7 @@ private slots:
         Click(t.w.get(), "o3dcompound");
         ModalWatcher watcher(t.w.get(), [](QWidget* modal) { modal->close(); });
         Control<QAction>(t.w.get(), "mnuDisplay")->trigger();
-        QCOMPARE(watcher.seen, QStringLiteral("frmDisplay"));
+        QCOMPARE(watcher.seen, QStringList{QStringLiteral("frmDisplay")});
         QCOMPARE(t.s.session.report.reportMode, 2);
         QCOMPARE(t.loan.description, std::string("Smith"));
         QVERIFY(t.loan.method == InterestMethod::Compound);

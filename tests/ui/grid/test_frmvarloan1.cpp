@@ -133,7 +133,7 @@ private slots:
         ModalWatcher watcher(t.w.get(), [](QWidget* modal) { modal->close(); });
         Click(t.w.get(), "cmdapport");
         QTest::qWait(100);
-        QCOMPARE(watcher.seen, QString());
+        QVERIFY(watcher.seen.isEmpty());
         QCOMPARE(t.Cell(1, "date"), QString());
     }
 
@@ -156,7 +156,7 @@ private slots:
             Click(modal, "cmdCancel");
         });
         Click(t.w.get(), "cmdapport");
-        QCOMPARE(watcher.seen, QStringLiteral("frmvarrepay"));
+        QCOMPARE(watcher.seen, QStringList{QStringLiteral("frmvarrepay")});
         QCOMPARE(opening, QStringLiteral("60000 40000 | 600 400 59400 39600"));
         QCOMPARE(t.Cell(1, "date"), QStringLiteral("31/07/2010"));
         QCOMPARE(t.Cell(1, "balance"), QStringLiteral("59400"));

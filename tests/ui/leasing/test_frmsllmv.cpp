@@ -215,10 +215,10 @@ private slots:
 
         s.platform.Clear();
         TypeSale(&w);
-        ModalHand hand(&w, [](QWidget* modal) { modal->close(); });
+        ModalWatcher hand(&w, [](QWidget* modal) { modal->close(); });
         w.findChild<QAction*>(QStringLiteral("mnuTextFile"))->trigger();
-        QTRY_VERIFY(!hand.seen.isEmpty());
-        QCOMPARE(hand.seen, QStringLiteral("kaltor::frmToFileSel"));
+        QTRY_VERIFY(!hand.classes.isEmpty());
+        QCOMPARE(hand.classes, QStringList{QStringLiteral("kaltor::frmToFileSel")});
         const std::optional<PreparedReport> report = w.PrepareReport();
         QVERIFY(report.has_value());
         QCOMPARE(report->mode, kLeasedCarSaleReportMode);

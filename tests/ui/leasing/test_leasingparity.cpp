@@ -6,19 +6,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "../calc/calctestkit.h"
 #include "calculators/casefile.h"
+#include "cliparity.h"
 #include "leasing/frmlb.h"
 #include "leasing/frmsllmv.h"
-#include "report/frmtofilesel.h"
 #include "shell/numbers.h"
 #include "testmain.h"
 
@@ -49,64 +47,10 @@ void Run(QWidget* window, const std::vector<Step>& steps) {
     }
 }
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun RunCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli"), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000)) return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-// key=value lines of a printed case.
-std::map<QByteArray, QByteArray> Values(const QByteArray& printed) {
-    std::map<QByteArray, QByteArray> values;
-    for (const QByteArray& line : printed.split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0) values[line.left(eq)] = line.mid(eq + 1);
-    }
-    return values;
-}
-
 // The case the window holds, printed as kaltor-cli prints a solved case.
 QByteArray PrintedFromWindow(AppContext& context, const char* section) {
     CaseContext cases{context.session, context.cases};
     return QByteArray::fromStdString(PrintCase(cases, *FindCaseKind(section), true));
-}
-
-// Writes the window's report with its File command into dir/name; the file's bytes.
-QByteArray FileFromWindow(QWidget* window, const std::function<void()>& file, const QString& dir,
-                          const QString& name) {
-    ModalHand hand(window, [&](QWidget* modal) {
-        auto* chooser = qobject_cast<frmToFileSel*>(modal);
-        if (!chooser) {
-            modal->close();
-            return;
-        }
-        QString reason;
-        QVERIFY(chooser->ChangeDirectory(dir, reason));
-        Control<QLineEdit>(chooser, "txtOutFile")->setText(name);
-        chooser->Ok();
-    });
-    file();
-    QFile written(QDir(dir).filePath(name));
-    if (!written.open(QIODevice::ReadOnly)) return {};
-    return written.readAll();
-}
-
-QByteArray WriteCaseFile(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
-    QFile file(dir.filePath(name));
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(text);
-    return QFile::encodeName(file.fileName());
 }
 
 // What both programs must agree on for one case. `open` makes the window, `calculate`
@@ -122,8 +66,7 @@ struct WindowKind {
 };
 
 void CheckParity(const WindowKind& calc, const std::vector<ParityCase>& cases) {
-    QVERIFY2(QFile::exists(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli")),
-             "kaltor-cli is not built: build it before the window tests");
+    QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     int index = 0;
@@ -137,11 +80,10 @@ void CheckParity(const WindowKind& calc, const std::vector<ParityCase>& cases) {
         Run(window.get(), c.window);
         if (calc.calculate) calc.calculate(window.get());
 
-        const QByteArray casePath = WriteCaseFile(dir, QStringLiteral("case%1.ini").arg(index), c.caseFile);
+        const QString casePath = WriteCaseFile(dir, QStringLiteral("case%1.ini").arg(index), c.caseFile);
         QVERIFY(!casePath.isEmpty());
-        const CliRun solved = RunCli({QStringLiteral("solve"), QFile::decodeName(casePath)});
-        const CliRun reported = RunCli({QStringLiteral("report"), QFile::decodeName(casePath), QStringLiteral("--date"),
-                                        QStringLiteral("01/07/2024")});
+        const CliRun solved = SolveCase(casePath);
+        const CliRun reported = ReportCase(casePath);
         const QString fileName = QStringLiteral("CASE%1.TXT").arg(index);
 
         if (c.refusal) {
@@ -164,31 +106,23 @@ void CheckParity(const WindowKind& calc, const std::vector<ParityCase>& cases) {
         QVERIFY2(solved.exitCode == 0, (name + ": " + solved.err).constData());
         // Every input as used and every result, as the window holds them.
         const QByteArray fromWindow = PrintedFromWindow(test.context, calc.section);
-        if (fromWindow != solved.out) {
-            qWarning("%s\n--- window ---\n%s\n--- kaltor-cli ---\n%s", name.constData(), fromWindow.constData(),
-                     solved.out.constData());
-        }
-        QVERIFY2(fromWindow == solved.out, name.constData());
+        QVERIFY2(SameBytes(name.constData(), fromWindow, solved.out), name.constData());
         // The results shown are those solve names.
-        const auto values = Values(solved.out);
+        const auto values = PrintedKeys(solved.out);
         for (const auto& [label, key] : calc.labels) {
             const QString shown = Text(window.get(), label);
-            const QByteArray printed = values.at(key);
-            QVERIFY2(shown == QString::fromLatin1(printed) ||
-                         shown == ToQt(Trim(FormatFixed(printed.toDouble(), -10, 0.01))),
-                     (name + ": " + label + " shows " + shown.toLatin1() + ", solve printed " + printed).constData());
+            const QString printed = values.value(QString::fromLatin1(key));
+            QVERIFY2(shown == printed || shown == ToQt(Trim(FormatFixed(printed.toDouble(), -10, 0.01))),
+                     (name + ": " + label + " shows " + shown.toLatin1() + ", solve printed " + printed.toLatin1())
+                         .constData());
         }
-        if (calc.best) QCOMPARE(calc.best(window.get()), values.at("best"));
+        if (calc.best) QCOMPARE(calc.best(window.get()), values.value(QStringLiteral("best")).toUtf8());
 
         const QByteArray fromFile = FileFromWindow(window.get(), [&] { calc.file(window.get()); }, dir.path(),
                                                    fileName);
         QVERIFY2(!fromFile.isEmpty(), name.constData());
         QVERIFY2(reported.exitCode == 0, (name + ": " + reported.err).constData());
-        if (fromFile != reported.out) {
-            qWarning("%s\n--- window ---\n%s\n--- kaltor-cli ---\n%s", name.constData(), fromFile.constData(),
-                     reported.out.constData());
-        }
-        QVERIFY2(fromFile == reported.out, name.constData());
+        QVERIFY2(SameBytes(name.constData(), fromFile, reported.out), name.constData());
         // No number printed as a NaN or an infinity ("INPUT INFORMATION" and "Infl" are words).
         static const QRegularExpression notANumber(QStringLiteral("\\b-?(nan|inf|infinity)\\b"),
                                                    QRegularExpression::CaseInsensitiveOption);

@@ -14,7 +14,7 @@ private slots:
     void typingStoresTrimmedTexts() {
         LoanTestSession s;
         frmodet w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Type(&w, "txtaq", "  Toyota Camry  ");
         Type(&w, "txtdt", " 1 July 2024");
         Type(&w, "txtlf", "Finance Co ");
@@ -57,7 +57,7 @@ private slots:
         s.Loan().dateOfAcquisition = "2024";
         s.Loan().lender = "Bank";
         frmodet w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Type(&w, "txtcn", "C-9");
         QWidget* target = Control<QWidget>(&w, control.toLatin1().constData());
         if (escape) {
@@ -87,7 +87,7 @@ private slots:
         QFETCH(QString, to);
         LoanTestSession s;
         frmodet w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         QWidget* start = Control<QWidget>(&w, from.toLatin1().constData());
         start->setFocus();
         QTest::keyClick(start, Qt::Key_Return);
@@ -108,7 +108,7 @@ private slots:
         QFETCH(int, length);
         LoanTestSession s;
         frmodet w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Type(&w, box.toLatin1().constData(), QByteArray(length + 5, 'x').constData());
         QCOMPARE(Control<QLineEdit>(&w, box.toLatin1().constData())->text().size(), length);
     }

@@ -36,7 +36,7 @@ private slots:
         LoanTestSession s;
         s.Loan().paymentsPerYear = 4;
         frmklrptsel1 w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         auto* list = Control<QListWidget>(&w, "lstPmtsyr1");
         QCOMPARE(list->count(), 4);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
@@ -55,7 +55,7 @@ private slots:
         LoanTestSession s;
         s.Loan().paymentsPerYear = static_cast<short>(perYear);
         frmklrptsel1 w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         auto* dates = Control<QCheckBox>(&w, "c3ddate");
         QCOMPARE(dates->isVisible(), offered);
         Click(&w, "O3dannual");
@@ -67,7 +67,7 @@ private slots:
     void tickingDatesShowsTheStartDate() {
         LoanTestSession s;
         frmklrptsel1 w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         QVERIFY(!Control<QWidget>(&w, "txtsd")->isVisible());
         Click(&w, "c3ddate");
         QVERIFY(Control<QWidget>(&w, "txtsd")->isVisible());
@@ -98,7 +98,7 @@ private slots:
         QFETCH(bool, warned);
         LoanTestSession s;
         frmklrptsel1 w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Click(&w, "c3ddate");
         auto* box = Control<QLineEdit>(&w, "txtsd");
         Type(&w, "txtsd", typed.toLatin1().constData());
@@ -123,7 +123,7 @@ private slots:
         LoanTestSession s;
         s.Loan().firstPaymentDate = "01/01/2001";  // an earlier report's date must not be used
         frmklrptsel1 w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Click(&w, "c3ddate");
         Click(&w, "cmdok");
         QVERIFY(w.isVisible());
@@ -153,7 +153,7 @@ private slots:
         LoanTestSession s;
         s.Loan().reportByYear = byYear == 0;
         frmklrptsel1 w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Click(&w, type.toLatin1().constData());
         Click(&w, "cmdok");
         QVERIFY(w.Confirmed());
@@ -173,7 +173,7 @@ private slots:
         QFETCH(bool, escape);
         LoanTestSession s;
         frmklrptsel1 w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Click(&w, "c3ddate");
         Type(&w, "txtsd", "99");  // an invalid date must not hold the window open
         QWidget* target = Control<QWidget>(&w, control.toLatin1().constData());

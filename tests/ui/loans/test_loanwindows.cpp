@@ -99,7 +99,7 @@ private slots:
     void compoundInstalmentAndTotalInterest() {
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral("KALTOR (Compound Interest)"));
         Type(&w, "txtPrincipal", "1200");
         Type(&w, "txtInterest", "10");
@@ -116,7 +116,7 @@ private slots:
     void simpleInstalment() {
         LoanTestSession s;
         frmKlsint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral("KALTOR (Simple Interest)"));
         Type(&w, "txtPrincipal", "1000");
         Type(&w, "txtInterest", "12");
@@ -138,7 +138,7 @@ private slots:
         const LoanTestCase& c = kLoanTestCases[index];
         LoanTestSession s;
         auto w = MakeWindow(s.context, c.loanKind);
-        ShowAndActivate(w.get());
+        QVERIFY(ShowAndActivate(w.get()));
         if (c.loanKind == LoanKind::Lease) {
             Click(w.get(), c.contractKind == ContractKind::Lease ? "optlease" : "opthp");
             Click(w.get(), c.advanceCount == PaymentTiming::Advance ? "optAdvance" : "optArrears");
@@ -190,7 +190,7 @@ private slots:
         QFETCH(QString, control);
         LoanTestSession s;
         auto w = MakeWindow(s.context, KindOf(kind));
-        ShowAndActivate(w.get());
+        QVERIFY(ShowAndActivate(w.get()));
         QWidget* target = Control<QWidget>(w.get(), control.toLatin1().constData());
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Escape);
@@ -224,7 +224,7 @@ private slots:
         QFETCH(bool, enabled);
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         QVERIFY(!Control<QPushButton>(&w, "cmdCalc")->isEnabled());
         Click(&w, unknown.toLatin1().constData());
         Type(&w, "txtPrincipal", principal.toLatin1().constData());
@@ -251,7 +251,7 @@ private slots:
         QFETCH(double, stored);
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Type(&w, box.toLatin1().constData(), typed.toLatin1().constData());
         const LoanCase& loan = s.Loan();
         const double value = box == "txtPrincipal"  ? loan.principal
@@ -282,7 +282,7 @@ private slots:
         QFETCH(int, beeps);
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Type(&w, box.toLatin1().constData(), keys.toLatin1().constData());
         QCOMPARE(Text(&w, box.toLatin1().constData()), text);
         QCOMPARE(s.platform.beeps, beeps);
@@ -311,7 +311,7 @@ private slots:
         QFETCH(QString, to);
         LoanTestSession s;
         auto w = MakeWindow(s.context, KindOf(kind));
-        ShowAndActivate(w.get());
+        QVERIFY(ShowAndActivate(w.get()));
         Type(w.get(), "txtPrincipal", "1000");
         Type(w.get(), "txtNumber", "12");
         if (kind == 3) {
@@ -343,11 +343,12 @@ private slots:
         QFETCH(QString, control);
         LoanTestSession s;
         auto w = MakeWindow(s.context, KindOf(kind));
-        ShowAndActivate(w.get());
+        QVERIFY(ShowAndActivate(w.get()));
         for (QPushButton* button : w->findChildren<QPushButton*>()) {
             QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));
         }
-        ModalWatcher watcher(w.get(), [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        ModalWatcher watcher(
+            w.get(), [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }, ModalWatcher::Each);
         QWidget* target = Control<QWidget>(w.get(), control.toLatin1().constData());
         target->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), target);
@@ -360,7 +361,7 @@ private slots:
     void enterOnCalculatePressesIt() {
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Type(&w, "txtPrincipal", "1200");
         Type(&w, "txtInterest", "10");
         Type(&w, "txtNumber", "12");
@@ -405,7 +406,7 @@ private slots:
     void solvedRateIsShownAsKept() {
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Click(&w, "optInterest");
         Type(&w, "txtPrincipal", "1200");
         Type(&w, "txtNumber", "12");
@@ -420,7 +421,7 @@ private slots:
     void noSolutionShowsZeroAndNoTotal() {
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Type(&w, "txtPrincipal", "1200");
         Type(&w, "txtInterest", "10");
         Type(&w, "txtNumber", "12");
@@ -451,7 +452,7 @@ private slots:
     void totalInterestFitsTheLargestFigure() {
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Type(&w, "txtPrincipal", "999999999999999");
         Type(&w, "txtInterest", "99");
         Type(&w, "txtNumber", "9999");
@@ -469,21 +470,27 @@ private slots:
     void otherDetailsAreKeptBetweenVisits() {
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         {
-            ModalWatcher first(&w, [](QWidget* details) {
-                Type(details, "txtaq", "  Sedan ");
-                Click(details, "cmdok");
-            });
+            ModalWatcher first(
+                &w,
+                [](QWidget* details) {
+                    Type(details, "txtaq", "  Sedan ");
+                    Click(details, "cmdok");
+                },
+                ModalWatcher::Each);
             Click(&w, "cmdod");
             QCOMPARE(first.seen, QStringList{QStringLiteral("frmodet")});
         }
         QCOMPARE(s.Loan().assetAcquired, std::string("Sedan"));
         QString shownAgain;
-        ModalWatcher second(&w, [&shownAgain](QWidget* details) {
-            shownAgain = Control<QLineEdit>(details, "txtaq")->text();
-            Click(details, "cmdok");
-        });
+        ModalWatcher second(
+            &w,
+            [&shownAgain](QWidget* details) {
+                shownAgain = Control<QLineEdit>(details, "txtaq")->text();
+                Click(details, "cmdok");
+            },
+            ModalWatcher::Each);
         Click(&w, "cmdod");
         QCOMPARE(shownAgain, QStringLiteral("Sedan"));
     }
@@ -518,7 +525,7 @@ private slots:
     void optionsSetTheCase() {
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         const struct {
             const char* option;
             short perYear;
@@ -541,8 +548,9 @@ private slots:
     void reportDoesNothingWhileCalculateDisabled() {
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
-        ModalWatcher watcher(&w, [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        QVERIFY(ShowAndActivate(&w));
+        ModalWatcher watcher(
+            &w, [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }, ModalWatcher::Each);
         for (const char* button : {"cmdDisplay", "cmdPrint", "cmdtext"}) Click(&w, button);
         QTest::qWait(50);
         QVERIFY(watcher.seen.isEmpty());
@@ -553,8 +561,9 @@ private slots:
     void reportStopsWhenThereIsNoSolution() {
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
-        ModalWatcher watcher(&w, [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        QVERIFY(ShowAndActivate(&w));
+        ModalWatcher watcher(
+            &w, [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }, ModalWatcher::Each);
         Type(&w, "txtPrincipal", "1200");
         Type(&w, "txtNumber", "12");
         Click(&w, "cmdDisplay");
@@ -569,14 +578,17 @@ private slots:
     void reportSolvesThenAsksForOptions() {
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         s.Loan().residual = 5000;
         s.Loan().advanceCount = PaymentTiming::Advance;
         double instalmentWhenAsked = -1;
-        ModalWatcher watcher(&w, [&](QWidget* modal) {
-            instalmentWhenAsked = s.Loan().instalment;
-            Click(modal, "cmdCancel");
-        });
+        ModalWatcher watcher(
+            &w,
+            [&](QWidget* modal) {
+                instalmentWhenAsked = s.Loan().instalment;
+                Click(modal, "cmdCancel");
+            },
+            ModalWatcher::Each);
         Type(&w, "txtPrincipal", "1200");
         Type(&w, "txtInterest", "10");
         Type(&w, "txtNumber", "12");
@@ -591,15 +603,18 @@ private slots:
     void displayOpensTheViewerAfterTheSelection() {
         LoanTestSession s;
         frmKlcint w(s.context);
-        ShowAndActivate(&w);
-        ModalWatcher watcher(&w, [](QWidget* modal) {
-            if (modal->objectName() == QLatin1String("frmklrptsel1")) {
-                Click(modal, "O3dannual");
-                Click(modal, "cmdok");
-            } else {
-                static_cast<QDialog*>(modal)->reject();
-            }
-        });
+        QVERIFY(ShowAndActivate(&w));
+        ModalWatcher watcher(
+            &w,
+            [](QWidget* modal) {
+                if (modal->objectName() == QLatin1String("frmklrptsel1")) {
+                    Click(modal, "O3dannual");
+                    Click(modal, "cmdok");
+                } else {
+                    static_cast<QDialog*>(modal)->reject();
+                }
+            },
+            ModalWatcher::Each);
         Type(&w, "txtPrincipal", "1200");
         Type(&w, "txtInterest", "10");
         Type(&w, "txtNumber", "12");
@@ -621,7 +636,7 @@ private slots:
         s.Loan().balloon = true;
         s.Loan().balloonAmount = 10;
         frmKllint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         const LoanCase& loan = s.Loan();
         QCOMPARE(w.windowTitle(), QStringLiteral("KALTOR (Lease/HP Calculator)"));
         QVERIFY(loan.loanKind == LoanKind::Lease);
@@ -663,7 +678,7 @@ private slots:
         s.session.sessionDate = FromQt(sessionDate);
         s.session.programDirectory = KALTOR_SOURCE_DIR "/data/";
         frmKllint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         QCOMPARE(Text(&w, "txtdep"), limit);
         QCOMPARE(s.Loan().luxuryLimit, limit.toDouble());
         Click(&w, "c3dgst");
@@ -685,7 +700,7 @@ private slots:
     void leaseLayoutStaysPut() {
         LoanTestSession s;
         frmKllint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         QTest::qWait(20);
         const auto geometry = [&w] {
             QStringList shape{QStringLiteral("%1x%2").arg(w.width()).arg(w.height())};
@@ -710,7 +725,7 @@ private slots:
     void principalUnknownHidesAndClearsGst() {
         LoanTestSession s;
         frmKllint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         auto* gst = Control<QCheckBox>(&w, "c3dgst");
         Click(&w, "c3dgst");
         QVERIFY(s.Loan().gstOn);
@@ -732,7 +747,7 @@ private slots:
     void balloonHidesArrearsAdvance() {
         LoanTestSession s;
         frmKllint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Click(&w, "c3dballoon");
         QVERIFY(!Control<QWidget>(&w, "frmArad")->isVisible());
         QVERIFY(Control<QWidget>(&w, "txtballoon")->isVisible());
@@ -762,10 +777,11 @@ private slots:
         QFETCH(QString, box);
         LoanTestSession s;
         frmKllint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Type(&w, "txtPrincipal", "1000");
         Click(&w, tick.toLatin1().constData());
-        ModalWatcher watcher(&w, [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        ModalWatcher watcher(
+            &w, [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }, ModalWatcher::Each);
         QWidget* target = Control<QWidget>(&w, box.toLatin1().constData());
         target->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), target);
@@ -792,7 +808,7 @@ private slots:
         QFETCH(bool, warned);
         LoanTestSession s;
         frmKllint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Type(&w, "txtPrincipal", "1000");
         Click(&w, "c3dgst");
         Type(&w, "txtgst", gstFree.toLatin1().constData());
@@ -813,7 +829,7 @@ private slots:
     void untickingGstClearsMotorVehicle() {
         LoanTestSession s;
         frmKllint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Click(&w, "c3dgst");
         QVERIFY(Control<QWidget>(&w, "c3dmv")->isVisible());
         Click(&w, "c3dmv");
@@ -832,7 +848,7 @@ private slots:
     void leaseChoicesSetTheCase() {
         LoanTestSession s;
         frmKllint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Click(&w, "optlease");
         QVERIFY(s.Loan().contractKind == ContractKind::Lease);
         Click(&w, "optArrears");
@@ -861,7 +877,7 @@ private slots:
         QVERIFY(c);
         LoanTestSession s;
         frmKllint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         if (c->balloonAmount != 0) {
             Click(&w, "c3dballoon");
             TypeAmount(&w, "txtballoon", c->balloonAmount);
@@ -884,7 +900,7 @@ private slots:
         QFETCH(int, how);
         LoanTestSession s;
         frmKllint w(s.context);
-        ShowAndActivate(&w);
+        QVERIFY(ShowAndActivate(&w));
         Type(&w, "txtPrincipal", "1000");
         Click(&w, "c3dgst");
         Click(&w, "c3dmv");

@@ -110,8 +110,4 @@ private:
     int port_ = 0;
 };
 
-inline QString LabelText(QWidget* window, const char* name) {
-    return window->findChild<QLabel*>(QString::fromLatin1(name))->text();
-}
-
 }  // namespace kaltor::testing

@@ -18,7 +18,6 @@
 #include "testmain.h"
 
 using namespace kaltor;
-using kaltor::testing::LabelText;
 using kaltor::testing::LetWindowStart;
 using kaltor::testing::SupplierFixture;
 

@@ -13,7 +13,6 @@
 
 using namespace kaltor;
 using kaltor::testing::FakeFileFetcher;
-using kaltor::testing::LabelText;
 using kaltor::testing::LetWindowStart;
 using kaltor::testing::LoopbackPort;
 using kaltor::testing::SupplierFixture;

@@ -14,7 +14,6 @@
 
 using namespace kaltor;
 using kaltor::testing::FakeMailTransport;
-using kaltor::testing::LabelText;
 using kaltor::testing::LetWindowStart;
 using kaltor::testing::SupplierFixture;
 
@@ -27,8 +26,6 @@ struct ReadyFixture : SupplierFixture {
         Set("Email", "EmailAddress", "jo@client.example");
     }
 };
-
-void Click(QWidget* window, const char* name) { Control<QPushButton>(window, name)->click(); }
 
 }  // namespace
 

@@ -14,7 +14,6 @@
 #include "testmain.h"
 
 using namespace kaltor;
-using kaltor::testing::LabelText;
 using kaltor::testing::SupplierFixture;
 
 namespace {

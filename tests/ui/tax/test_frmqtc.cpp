@@ -51,7 +51,7 @@ void Tick(QWidget* window, const char* box) { Control<QCheckBox>(window, box)->c
 // Answers the reverse calculation's input box: with `text`, or Cancel when it is null.
 void AnswerReverse(QWidget* window, const QString& text) {
     QString asked;
-    ModalHand hand(window, [text, &asked](QWidget* modal) {
+    ModalWatcher hand(window, [text, &asked](QWidget* modal) {
         auto* ask = qobject_cast<QInputDialog*>(modal);
         if (!ask) {
             modal->close();
@@ -66,7 +66,7 @@ void AnswerReverse(QWidget* window, const QString& text) {
         ask->accept();
     });
     Click(window, "cmdrc");
-    QCOMPARE(hand.seen, QStringLiteral("QInputDialog"));
+    QCOMPARE(hand.classes, QStringList{QStringLiteral("QInputDialog")});
     QCOMPARE(asked, QStringLiteral("Reverse Tax Calculation|Net Value that you wish to Achieve"));
 }
 

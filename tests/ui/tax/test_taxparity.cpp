@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
-#include <map>
 #include <vector>
 
+#include "cliparity.h"
 #include "print/qtprintdevice.h"
 #include "tax/frmpropsh.h"
 #include "tax/frmqtc.h"
@@ -26,51 +26,16 @@ namespace {
 
 using Steps = std::function<void(QWidget*)>;
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString error;
-};
-
-CliRun RunCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli"), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000)) return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.error = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QString WriteCase(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return QString();
-    file.write(text);
-    return path;
-}
-
-// The key=value lines of a solved case.
-std::map<std::string, std::string> Keys(const QByteArray& solved) {
-    std::map<std::string, std::string> keys;
-    for (const QByteArray& line : solved.split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0) keys[line.left(eq).toStdString()] = FromQt(QString::fromUtf8(line.mid(eq + 1)));
-    }
-    return keys;
-}
-
 // Every field of the table, as solve prints it and as the window's record holds it.
 template <class Calc>
 void CompareRecord(const Calc& rules, const typename Calc::Case& record, const QByteArray& solved, const char* name) {
-    const std::map<std::string, std::string> keys = Keys(solved);
+    const QMap<QString, QString> keys = PrintedKeys(solved);
     for (const auto& field : rules.Fields()) {
-        const auto it = keys.find(field.key);
+        const auto it = keys.find(ToQt(field.key));
         QVERIFY2(it != keys.end(), qPrintable(QString::fromLatin1(name) + ": solve lacks " + ToQt(field.key)));
-        QVERIFY2(it->second == field.get(record),
+        QVERIFY2(FromQt(it.value()) == field.get(record),
                  qPrintable(QString::fromLatin1(name) + ": " + ToQt(field.key) + " is " + ToQt(field.get(record)) +
-                            " in the window, " + ToQt(it->second) + " from kaltor-cli"));
+                            " in the window, " + it.value() + " from kaltor-cli"));
     }
 }
 
@@ -111,8 +76,7 @@ class TaxParityTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(QStringLiteral(KALTOR_BINARY_DIR "/kaltor-cli")),
-                 "kaltor-cli is not built: build it before the window tests");
+        QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
         QVERIFY2(QFile::exists(QStringLiteral(KALTOR_BINARY_DIR "/data/PPTAX.DAT")),
                  "the program data is not in the build folder (target kaltor_data)");
     }
@@ -181,23 +145,19 @@ private slots:
             QVERIFY(ShowAndActivate(&w));
             c.window(&w);
             QVERIFY2(s.platform.messages.empty(), c.name);
-            const QString path = WriteCase(dir, QStringLiteral("tax%1.ini").arg(index), c.caseFile);
+            const QString path = WriteCaseFile(dir, QStringLiteral("tax%1.ini").arg(index), c.caseFile);
 
-            const CliRun solved = RunCli({QStringLiteral("solve"), path});
-            QVERIFY2(solved.exitCode == 0, qPrintable(QString::fromLatin1(c.name) + ": " + solved.error));
+            const CliRun solved = SolveCase(path);
+            QVERIFY2(solved.exitCode == 0, qPrintable(QString::fromLatin1(c.name) + ": " + solved.message));
             CompareRecord(QuickTaxRules(), s.context.cases.Get<TaxCase>(), solved.out, c.name);
             QCOMPARE(Text(&w, "lblnet"), ToQt(QuickTaxAmount(s.context.cases.Get<TaxCase>().result.netTaxPayable)));
 
             const std::optional<PreparedReport> summary = w.PrepareSummary();
             QVERIFY(summary && summary->IsSummary());
             const QByteArray fromWindow = QByteArray::fromStdString(SummaryText(summary->summary(0)));
-            const CliRun reported = RunCli({QStringLiteral("report"), path, QStringLiteral("--date"),
-                                            QStringLiteral("01/07/2024")});
-            QVERIFY2(reported.exitCode == 0, qPrintable(QString::fromLatin1(c.name) + ": " + reported.error));
-            if (reported.out != fromWindow)
-                qWarning("%s\n--- window ---\n%s\n--- kaltor-cli ---\n%s", c.name, fromWindow.constData(),
-                         reported.out.constData());
-            QVERIFY2(reported.out == fromWindow, c.name);
+            const CliRun reported = ReportCase(path);
+            QVERIFY2(reported.exitCode == 0, qPrintable(QString::fromLatin1(c.name) + ": " + reported.message));
+            QVERIFY2(SameBytes(c.name, fromWindow, reported.out), c.name);
         }
     }
 
@@ -215,12 +175,12 @@ private slots:
         Click(&w, "cmdprint");
         QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
 
-        const QString path = WriteCase(dir, QStringLiteral("tax.ini"),
-                                       "[TaxCase]\nclientName=J Citizen\nvariationScale=1\ndependants=2\nperiodIncome=1000\n");
+        const QString path = WriteCaseFile(
+            dir, QStringLiteral("tax.ini"),
+            "[TaxCase]\nclientName=J Citizen\nvariationScale=1\ndependants=2\nperiodIncome=1000\n");
         const QString fromCli = dir.filePath(QStringLiteral("cli.pdf"));
-        const CliRun run = RunCli({QStringLiteral("report"), path, QStringLiteral("--date"), QStringLiteral("01/07/2024"),
-                                   QStringLiteral("--pdf"), fromCli});
-        QVERIFY2(run.exitCode == 0, qPrintable(run.error));
+        const CliRun run = ReportCase(path, {QStringLiteral("--pdf"), fromCli});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.message));
         const QString windowText = PdfText(fromWindow);
         if (windowText.isNull()) QSKIP("pdftotext is not installed");
         QVERIFY(windowText.contains(QStringLiteral("Net Tax Payable")));
@@ -241,12 +201,12 @@ private slots:
         QTemporaryDir dir;
         int index = 0;
         for (const Refusal& r : refusals) {
-            const QString path = WriteCase(dir, QStringLiteral("refused%1.ini").arg(++index), r.caseFile);
+            const QString path = WriteCaseFile(dir, QStringLiteral("refused%1.ini").arg(++index), r.caseFile);
             for (const char* command : {"solve", "report"}) {
                 const CliRun run = RunCli({QString::fromLatin1(command), path});
                 QVERIFY2(run.exitCode == 3, qPrintable(QString::fromLatin1(r.name) + ": exit " +
-                                                       QString::number(run.exitCode) + " " + run.error));
-                QVERIFY2(run.error.contains(QString::fromLatin1(r.said)), qPrintable(run.error));
+                                                       QString::number(run.exitCode) + " " + run.message));
+                QVERIFY2(run.message.contains(QString::fromLatin1(r.said)), qPrintable(run.message));
             }
             TaxTestSession s;
             std::unique_ptr<QWidget> window;
@@ -295,9 +255,9 @@ private slots:
             QVERIFY(ShowAndActivate(&w));
             c.window(&w);
             QVERIFY2(s.platform.messages.empty(), c.name);
-            const QString path = WriteCase(dir, QStringLiteral("shares%1.ini").arg(++index), c.caseFile);
-            const CliRun solved = RunCli({QStringLiteral("solve"), path});
-            QVERIFY2(solved.exitCode == 0, qPrintable(solved.error));
+            const QString path = WriteCaseFile(dir, QStringLiteral("shares%1.ini").arg(++index), c.caseFile);
+            const CliRun solved = SolveCase(path);
+            QVERIFY2(solved.exitCode == 0, qPrintable(solved.message));
             CompareRecord(PropertySharesRules(), s.context.cases.Get<PropertySharesCase>(), solved.out, c.name);
         }
     }

@@ -1,41 +1,41 @@
 #pragma once
-// A fresh folder per test, removed afterwards, and whole-file helpers.
+// A fresh folder per test, removed with everything in it afterwards, and whole-file
+// reads and writes for the core tests.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
-namespace kaltor::testing {
+namespace kaltor {
 
-class CgtTempDir {
+class TempDir {
 public:
-    CgtTempDir() {
-        std::random_device seed;
-        std::ostringstream name;
-        name << "kaltor-cgt-" << std::hex << seed() << seed();
-        path_ = std::filesystem::temp_directory_path() / name.str();
-        std::filesystem::create_directories(path_);
+    TempDir() {
+        std::string name = (std::filesystem::temp_directory_path() / "kaltor-test-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) throw std::system_error(errno, std::generic_category(), name);
+        path_ = name;
     }
-    ~CgtTempDir() {
+    ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
-    CgtTempDir(const CgtTempDir&) = delete;
-    CgtTempDir& operator=(const CgtTempDir&) = delete;
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    // Names in the folder, sorted.
-    std::string Listing() const {
+
+    // Names of everything in the folder, sorted.
+    std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
-        std::string listing;
-        for (const std::string& name : names) listing += name + ";";
-        return listing;
+        return names;
     }
 
     static void Write(const std::filesystem::path& file, const std::string& bytes) {
@@ -53,4 +53,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace kaltor::testing
+}  // namespace kaltor

@@ -24,18 +24,18 @@ TEST(NormaliseDate, DayFirst) {
         {"10100", "01/01/2000"},
         {"31122999", "31/12/2999"},
         {"1011900", "01/01/1900"},
-        {"010149", "01/01/2049"},       // six digits go through the 8-character rule
-        {"1/1/49", "01/01/1949"},       // six characters keep the parser's window
+        {"010149", "01/01/2049"},  // six digits go through the 8-character rule
+        {"1/1/49", "01/01/1949"},  // six characters keep the parser's window
         {"01/01/49", "01/01/2049"},
         {"01/01/50", "01/01/1950"},
         {"01/01/29", "01/01/2029"},
         {"29/02/00", "29/02/2000"},
-        {"1/12/99", "01/12/1999"},      // seven characters get a leading 0
+        {"1/12/99", "01/12/1999"},  // seven characters get a leading 0
         {"12/1/99", "12/01/1999"},
-        {"1/1/1949", "01/01/1949"},     // a year typed in full is not moved on
+        {"1/1/1949", "01/01/1949"},  // a year typed in full is not moved on
         {"01/01/1912", "01/01/1912"},
         {" 5/6/2024 ", "05/06/2024"},
-        {"31/02/2001", "31/02/2001"},   // impossible dates come back as typed
+        {"31/02/2001", "31/02/2001"},  // impossible dates come back as typed
         {"311399", "311399"},
         {"3112", "3112"},
         {"abc", "abc"},
@@ -47,20 +47,15 @@ TEST(NormaliseDate, DayFirst) {
 
 TEST(NormaliseDate, MonthFirstAndYearFirst) {
     const NormaliseCase monthFirst[] = {
-        {"123199", "12/31/1999"},
-        {"311299", "311299"},           // outside the month-first six-digit range
-        {"12312999", "12/31/2999"},
-        {"02/29/00", "02/29/2000"},
+        {"123199", "12/31/1999"},     {"311299", "311299"},  // outside the month-first six-digit range
+        {"12312999", "12/31/2999"},   {"02/29/00", "02/29/2000"},
         {"1/31/49", "01/31/2049"},     // padded to eight characters first
-        {"31/12/1999", "31/12/1999"},   // read strictly month first: not a date
+        {"31/12/1999", "31/12/1999"},  // read strictly month first: not a date
     };
     for (const NormaliseCase& c : monthFirst) EXPECT_EQ(NormaliseDate(c.typed, kMonthFirst), c.expected) << c.typed;
     const NormaliseCase yearFirst[] = {
-        {"991231", "1999/12/31"},
-        {"101", "2000/01/01"},
-        {"19991231", "1999/12/31"},
-        {"00/02/29", "2000/02/29"},
-        {"49/01/01", "2049/01/01"},
+        {"991231", "1999/12/31"},   {"101", "2000/01/01"},      {"19991231", "1999/12/31"},
+        {"00/02/29", "2000/02/29"}, {"49/01/01", "2049/01/01"},
     };
     for (const NormaliseCase& c : yearFirst) EXPECT_EQ(NormaliseDate(c.typed, kYearFirst), c.expected) << c.typed;
 }
@@ -79,29 +74,14 @@ TEST(IsValidDate, AcceptsDigitOnlyFormsAndRefusesImpossibleDates) {
         bool valid;
     };
     const Case cases[] = {
-        {"311299", &kDayFirst, true},
-        {"31122999", &kDayFirst, true},
-        {"1/1/49", &kDayFirst, true},
-        {"29/02/2004", &kDayFirst, true},
-        {"29/02/2001", &kDayFirst, false},
-        {"29/02/1900", &kDayFirst, false},
-        {"31/02/2001", &kDayFirst, false},
-        {"31/04/2001", &kDayFirst, false},
-        {"00/01/2001", &kDayFirst, false},
-        {"01/13/2001", &kDayFirst, false},
-        {"3112", &kDayFirst, false},
-        {"311399", &kDayFirst, false},
-        {"", &kDayFirst, false},
-        {"1/1", &kDayFirst, false},
-        {"1/1/1/1", &kDayFirst, false},
-        {"1-1-2001", &kDayFirst, false},
-        {"1/1/0099", &kDayFirst, false},
-        {"1/1/100", &kDayFirst, true},
-        {"31/12/9999", &kDayFirst, true},
-        {"1/1/10000", &kDayFirst, false},
-        {"123199", &kMonthFirst, true},
-        {"311299", &kMonthFirst, false},
-        {"991231", &kYearFirst, true},
+        {"311299", &kDayFirst, true},      {"31122999", &kDayFirst, true},    {"1/1/49", &kDayFirst, true},
+        {"29/02/2004", &kDayFirst, true},  {"29/02/2001", &kDayFirst, false}, {"29/02/1900", &kDayFirst, false},
+        {"31/02/2001", &kDayFirst, false}, {"31/04/2001", &kDayFirst, false}, {"00/01/2001", &kDayFirst, false},
+        {"01/13/2001", &kDayFirst, false}, {"3112", &kDayFirst, false},       {"311399", &kDayFirst, false},
+        {"", &kDayFirst, false},           {"1/1", &kDayFirst, false},        {"1/1/1/1", &kDayFirst, false},
+        {"1-1-2001", &kDayFirst, false},   {"1/1/0099", &kDayFirst, false},   {"1/1/100", &kDayFirst, true},
+        {"31/12/9999", &kDayFirst, true},  {"1/1/10000", &kDayFirst, false},  {"123199", &kMonthFirst, true},
+        {"311299", &kMonthFirst, false},   {"991231", &kYearFirst, true},
     };
     for (const Case& c : cases) EXPECT_EQ(IsValidDate(c.text, *c.settings), c.valid) << c.text;
 }
@@ -113,14 +93,10 @@ TEST(ParseDate, YearsAndOrder) {
         CivilDate expected;
     };
     const Case cases[] = {
-        {"1/1/5", &kDayFirst, {2005, 1, 1}},
-        {"1/1/29", &kDayFirst, {2029, 1, 1}},
-        {"1/1/30", &kDayFirst, {1930, 1, 1}},
-        {"1/1/99", &kDayFirst, {1999, 1, 1}},
-        {"1/1/100", &kDayFirst, {100, 1, 1}},
-        {"3/4/2005", &kDayFirst, {2005, 4, 3}},
-        {"3/4/2005", &kMonthFirst, {2005, 3, 4}},
-        {"2005/4/3", &kYearFirst, {2005, 4, 3}},
+        {"1/1/5", &kDayFirst, {2005, 1, 1}},      {"1/1/29", &kDayFirst, {2029, 1, 1}},
+        {"1/1/30", &kDayFirst, {1930, 1, 1}},     {"1/1/99", &kDayFirst, {1999, 1, 1}},
+        {"1/1/100", &kDayFirst, {100, 1, 1}},     {"3/4/2005", &kDayFirst, {2005, 4, 3}},
+        {"3/4/2005", &kMonthFirst, {2005, 3, 4}}, {"2005/4/3", &kYearFirst, {2005, 4, 3}},
         {"012/1/99", &kDayFirst, {1999, 1, 12}},
     };
     for (const Case& c : cases) {
@@ -156,7 +132,7 @@ TEST(DayNumber, CountsFromTheBaseDate) {
         long expected;
     };
     const Case cases[] = {
-        {"01/01/1912", 1}, {"31/12/1911", 0}, {"30/12/1911", -1}, {"01/03/1912", 61},  // 1912 is a leap year
+        {"01/01/1912", 1},   {"31/12/1911", 0}, {"30/12/1911", -1}, {"01/03/1912", 61},  // 1912 is a leap year
         {"31/12/1912", 366}, {"not a date", 0}, {"31/02/2001", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(DayNumber(c.text, kDayFirst), c.expected) << c.text;
@@ -190,11 +166,9 @@ TEST(AddMonths, ClampsToTheEndOfTheMonth) {
         CivilDate expected;
     };
     const Case cases[] = {
-        {{2001, 1, 31}, 1, {2001, 2, 28}},   {{2004, 1, 31}, 1, {2004, 2, 29}},
-        {{2001, 3, 31}, -1, {2001, 2, 28}},  {{2001, 11, 15}, 2, {2002, 1, 15}},
-        {{2001, 1, 15}, -1, {2000, 12, 15}}, {{2001, 1, 15}, -13, {1999, 12, 15}},
-        {{1948, 2, 29}, 1200, {2048, 2, 29}}, {{2000, 2, 29}, 12, {2001, 2, 28}},
-        {{2001, 5, 31}, 0, {2001, 5, 31}},
+        {{2001, 1, 31}, 1, {2001, 2, 28}},    {{2004, 1, 31}, 1, {2004, 2, 29}},   {{2001, 3, 31}, -1, {2001, 2, 28}},
+        {{2001, 11, 15}, 2, {2002, 1, 15}},   {{2001, 1, 15}, -1, {2000, 12, 15}}, {{2001, 1, 15}, -13, {1999, 12, 15}},
+        {{1948, 2, 29}, 1200, {2048, 2, 29}}, {{2000, 2, 29}, 12, {2001, 2, 28}},  {{2001, 5, 31}, 0, {2001, 5, 31}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AddMonths(c.from, c.months), c.expected)

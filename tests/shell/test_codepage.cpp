@@ -41,11 +41,11 @@ TEST(Codepage, EveryByteSurvivesARoundTrip) {
 }
 
 TEST(Codepage, UnrepresentableAndMalformedTextBecomesQuestionMarks) {
-    EXPECT_EQ(Utf8ToCp1252("a\xE6\xBC\xA2z"), "a?z");       // a CJK character
-    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");        // outside the BMP
+    EXPECT_EQ(Utf8ToCp1252("a\xE6\xBC\xA2z"), "a?z");  // a CJK character
+    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");  // outside the BMP
     EXPECT_EQ(Utf8ToCp1252("x\xFFy"), "x?y");
-    EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");               // overlong "/"
-    EXPECT_EQ(Utf8ToCp1252("\xE2\x82"), "??");               // cut short
+    EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");  // overlong "/"
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x82"), "??");  // cut short
 }
 
 TEST(Codepage, Utf8Validity) {

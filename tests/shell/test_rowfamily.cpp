@@ -28,11 +28,9 @@ struct Schedule : ScheduleBase {
 class RowFamilyTest : public ::testing::Test {
 protected:
     RowFamilyTest() {
-        family = RowFamilyField<Schedule>({.key = "row", .width = 40, .meaning = "a movement",
-                                           .numbers = FieldNumbers{0, 5}},
-                                          &Schedule::rows,
-                                          {DayPart("date", &Movement::date), NumberPart("amount", &Movement::amount)},
-                                          "01/07/2015, 500");
+        family = RowFamilyField<Schedule>(
+            {.key = "row", .width = 40, .meaning = "a movement", .numbers = FieldNumbers{0, 5}}, &Schedule::rows,
+            {DayPart("date", &Movement::date), NumberPart("amount", &Movement::amount)}, "01/07/2015, 500");
         results = ResultFamilyField<Schedule>("balance", "balance after the movement", FieldNumbers{1, 3},
                                               &Schedule::rows,
                                               [](const Movement& m) { return OptionalNumberText(m.balance); });

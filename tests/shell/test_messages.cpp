@@ -39,7 +39,8 @@ TEST(FileErrorText, AllRowsInTheirForms) {
          "Error 70 - Disk Write Protected\n"
          "If using a diskette, ensure that it is write enabled. If on a network, you need to have write "
          "rights to the area being accessed.\n"
-         "Otherwise, you have probably already opened the current data file " + kSentences},
+         "Otherwise, you have probably already opened the current data file " +
+             kSentences},
         {70, FileErrorForm::Open,
          "Error 70 - Disk Write Protected\nYou have probably already opened the current data file " + kSentences},
         {71, FileErrorForm::Short, "Disk Not Ready"},
@@ -51,8 +52,7 @@ TEST(FileErrorText, AllRowsInTheirForms) {
         {1013, FileErrorForm::Open, "An Error Has Occurred\n\nError Message 1013"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FileErrorText(c.number, c.form), c.expected)
-            << c.number << " form " << static_cast<int>(c.form);
+        EXPECT_EQ(FileErrorText(c.number, c.form), c.expected) << c.number << " form " << static_cast<int>(c.form);
     }
 }
 
@@ -61,9 +61,8 @@ TEST(FileErrorNumber, SystemErrorsMapToTheClassicNumbers) {
         int err;
         int number;
     };
-    const Case cases[] = {{ENOENT, 53}, {EBADF, 52}, {EBUSY, 55}, {EIO, 57},    {ENAMETOOLONG, 64},
-                          {ENODEV, 68}, {EROFS, 70}, {EACCES, 75}, {EPERM, 75}, {ENOTDIR, 76},
-                          {ENOSPC, 61}, {0, 0}};
+    const Case cases[] = {{ENOENT, 53}, {EBADF, 52},  {EBUSY, 55}, {EIO, 57},     {ENAMETOOLONG, 64}, {ENODEV, 68},
+                          {EROFS, 70},  {EACCES, 75}, {EPERM, 75}, {ENOTDIR, 76}, {ENOSPC, 61},       {0, 0}};
     for (const Case& c : cases) EXPECT_EQ(FileErrorNumber(c.err), c.number) << c.err;
     EXPECT_EQ(FileErrorNumber(ENOTCONN), 1000 + ENOTCONN);
     EXPECT_EQ(FileErrorNumber(std::make_error_code(std::errc::no_such_file_or_directory)), 53);

@@ -176,14 +176,14 @@ TEST(VersionFile, ListedVersionOfAProduct) {
         {"CG(3.10)KL(17.01)DV(2.05),2025-07-01\r\n", "17.01"},
         {"\"CG(3.10), KL(16.50)\",next", "16.50"},  // a quoted field holds commas
         {"KL( 16.00 )", "16.00"},
-        {"KL-16.00", "16.00"},                       // no ")": to the end of the field
-        {"KL(16.00,KL(99)", "16.00"},                // the field ends at the comma
-        {"  KL(16.00)  \nKL(99)", "16.00"},          // only the first line's field
+        {"KL-16.00", "16.00"},               // no ")": to the end of the field
+        {"KL(16.00,KL(99)", "16.00"},        // the field ends at the comma
+        {"  KL(16.00)  \nKL(99)", "16.00"},  // only the first line's field
         {"CG(3.10)", nullptr},
         {"KL()", nullptr},
         {"KL", nullptr},
         {"", nullptr},
-        {"kl(16.00)", nullptr},                      // the code itself is upper case
+        {"kl(16.00)", nullptr},  // the code itself is upper case
     };
     for (const Case& c : cases) {
         const auto listed = ListedVersion(FirstVersionField(c.file), "KL");
@@ -222,20 +222,23 @@ TEST_F(SupplierFiles, VersionSourceFromTheSettings) {
         const char* problem;  // "" when accepted
     };
     const Case cases[] = {
-        {"Server=ftp://ftp.quorel.example\nFolder=pub/versions\n", "ftp://ftp.quorel.example:21/pub/versions/version.txt",
-         ""},
+        {"Server=ftp://ftp.quorel.example\nFolder=pub/versions\n",
+         "ftp://ftp.quorel.example:21/pub/versions/version.txt", ""},
         {"Server=FTPS://ftp.quorel.example/\nPort=2121\n", "ftp://ftp.quorel.example:2121/version.txt", ""},
         {"Server=sftp://files.quorel.example\nFolder=/srv/kaltor\n",
          "sftp://files.quorel.example:22/srv/kaltor/version.txt", ""},
-        {"Server=sftp://files.quorel.example\nFolder=updates\n",
-         "sftp://files.quorel.example:22/~/updates/version.txt", ""},
+        {"Server=sftp://files.quorel.example\nFolder=updates\n", "sftp://files.quorel.example:22/~/updates/version.txt",
+         ""},
         {"Server=ftp://127.0.0.1\nFolder=/my folder/v%1\n", "ftp://127.0.0.1:21/%2Fmy%20folder/v%251/version.txt", ""},
-        {"", "", "No version server has been set up: the Server key of the [VersionCheck] section of the settings "
-                 "file names it."},
-        {"Server=http://www.quorel.example\n", "", "The version server http://www.quorel.example must start with "
-                                                   "ftp://, ftps:// or sftp://."},
-        {"Server=ftp.quorel.example\n", "", "The version server ftp.quorel.example must start with ftp://, ftps:// "
-                                            "or sftp://."},
+        {"", "",
+         "No version server has been set up: the Server key of the [VersionCheck] section of the settings "
+         "file names it."},
+        {"Server=http://www.quorel.example\n", "",
+         "The version server http://www.quorel.example must start with "
+         "ftp://, ftps:// or sftp://."},
+        {"Server=ftp.quorel.example\n", "",
+         "The version server ftp.quorel.example must start with ftp://, ftps:// "
+         "or sftp://."},
         {"Server=ftp://u:p@host\n", "", "The version server ftp://u:p@host must be a scheme and a host name only."},
         {"Server=ftp://host/dir\n", "", "The version server ftp://host/dir must be a scheme and a host name only."},
         {"Server=ftp://host\nPort=21x\n", "", "The Port of the version server must be a number from 1 to 65535."},

@@ -31,8 +31,8 @@ TEST(MemberField, WholeNumbersTakeOnlyWhatTheirTypeHolds) {
     const Case cases[] = {
         {"16 bits in a box of 8", Count("small", 8, &Record::small), -32768, 32767},
         {"16 bits in a box of 4", Count("small", 4, &Record::small), -999, 9999},
-        {"32 bits in a box of 5",
-         MemberField({.key = "wide", .type = FieldType::Count, .width = 5}, &Record::wide), -9999, 99999},
+        {"32 bits in a box of 5", MemberField({.key = "wide", .type = FieldType::Count, .width = 5}, &Record::wide),
+         -9999, 99999},
         {"8 bits, no sign, in a box of 4",
          MemberField({.key = "tiny", .type = FieldType::Number, .width = 4}, &Record::tiny), 0, 255},
         {"a given range narrowed too",
@@ -54,10 +54,15 @@ TEST(MemberField, WholeNumbersTakeOnlyWhatTheirTypeHolds) {
 
 TEST(MemberField, TypedWholeNumbersRoundHalvesToEven) {
     const Field<Record> field = Count("small", 8, &Record::small);
-    const std::pair<const char*, short> cases[] = {{"2.5", 2},     {"3.5", 4},     {"-2.5", -2},   {"7.49", 7},
-                                                   {"32767", 32767}, {"-32768", -32768},
+    const std::pair<const char*, short> cases[] = {{"2.5", 2},
+                                                   {"3.5", 4},
+                                                   {"-2.5", -2},
+                                                   {"7.49", 7},
+                                                   {"32767", 32767},
+                                                   {"-32768", -32768},
                                                    // A pasted figure past the range never wraps round.
-                                                   {"99999999", 32767}, {"-9999999", -32768}};
+                                                   {"99999999", 32767},
+                                                   {"-9999999", -32768}};
     for (const auto& [typed, expected] : cases) {
         Record record;
         TypeField(record, field, typed);

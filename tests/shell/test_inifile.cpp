@@ -112,9 +112,16 @@ TEST_F(IniFileTest, ReadIntTakesTheLeadingInteger) {
         const char* value;
         int expected;
     };
-    const Case cases[] = {{"12abc", 12}, {"abc", -1},   {"", -1},           {" 7 ", 7},
-                          {"-5", -5},     {"+3", 3},     {"7.9", 7},         {"99999999999", INT_MAX},
-                          {"-99999999999", INT_MIN},     {"- 5", -1}};
+    const Case cases[] = {{"12abc", 12},
+                          {"abc", -1},
+                          {"", -1},
+                          {" 7 ", 7},
+                          {"-5", -5},
+                          {"+3", 3},
+                          {"7.9", 7},
+                          {"99999999999", INT_MAX},
+                          {"-99999999999", INT_MIN},
+                          {"- 5", -1}};
     for (const Case& c : cases) {
         TempDir::Write(file, std::string("[KALTOR]\nkey=") + c.value + "\n");
         EXPECT_EQ(IniFile(file).ReadInt("KALTOR", "key", -1), c.expected) << '"' << c.value << '"';
@@ -147,8 +154,12 @@ TEST_F(IniFileTest, RefusedWritesLeaveTheFileAlone) {
         const char* key;
         const char* value;
     };
-    const Case cases[] = {{"KALTOR", "wrkpath", "two\nlines"}, {"KALTOR", "wrkpath", "cr\r"}, {"", "k", "v"},
-                          {"KAL]TOR", "k", "v"},               {"KALTOR", "", "v"},           {"KALTOR", "a=b", "v"},
+    const Case cases[] = {{"KALTOR", "wrkpath", "two\nlines"},
+                          {"KALTOR", "wrkpath", "cr\r"},
+                          {"", "k", "v"},
+                          {"KAL]TOR", "k", "v"},
+                          {"KALTOR", "", "v"},
+                          {"KALTOR", "a=b", "v"},
                           {"KALTOR", ";k", "v"}};
     for (const Case& c : cases) {
         std::string error;
@@ -164,7 +175,8 @@ TEST_F(IniFileTest, FailedWriteKeepsTheOldFile) {
     IniFile ini(file);
 
     // A file size limit makes the write of the new copy fail part way.
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &previous);
     rlimit oldLimit{};
@@ -229,7 +241,8 @@ TEST_F(IniFileTest, SettingsThatAreNotAPlainFileGiveTheDefaultsAndSayWhy) {
             ::alarm(10);
             IniFile ini(path);
             const bool defaults = ini.ReadInt("KALTOR", "iMinFont", 7) == 7 &&
-                                  ini.ReadText("KALTOR", "wrkpath", "/data") == "/data" && ini.Section("KALTOR").empty();
+                                  ini.ReadText("KALTOR", "wrkpath", "/data") == "/data" &&
+                                  ini.Section("KALTOR").empty();
             const auto problem = ini.Problem();
             const bool named = problem && problem->find(c.reason) != std::string::npos &&
                                problem->find(path.string()) != std::string::npos;

@@ -70,7 +70,9 @@ TEST(SupportEmail, BuildsTheHeaderLinesInOrderThenTheBody) {
 TEST(SupportEmail, EveryLineEndBecomesCrlfAndNoBareCrOrLfIsLeft) {
     SupportEmail e = Email();
     // A bare LF, a bare CR, CRLF, a lone dot line (dot-stuffing is the transport's) and other controls.
-    e.message = "a\nb\rc\r\n.\r\nd\x01" "e\tf\x7F";
+    e.message =
+        "a\nb\rc\r\n.\r\nd\x01"
+        "e\tf\x7F";
     const std::string m = BuildEmailMessage(e, Stamp());
     EXPECT_EQ(Split(m).body, "a\r\nb\r\nc\r\n.\r\nd e\tf \r\n");
     for (std::size_t i = 0; i < m.size(); ++i) {
@@ -85,7 +87,7 @@ TEST(SupportEmail, EveryLineEndBecomesCrlfAndNoBareCrOrLfIsLeft) {
 
 TEST(SupportEmail, ForeignLettersAndLongLinesAreQuotedPrintable) {
     SupportEmail e = Email();
-    e.clientCode = "Zo\xEB";                                   // e with diaeresis in Windows-1252
+    e.clientCode = "Zo\xEB";                                 // e with diaeresis in Windows-1252
     e.message = "caf\xE9 = 5 \r\n" + std::string(100, 'a');  // a trailing blank, a line past 76
     const Parts p = Split(BuildEmailMessage(e, Stamp()));
     EXPECT_EQ(p.header[3], "Subject: =?windows-1252?Q?Support_Request_from_Zo=EB?=");
@@ -157,8 +159,8 @@ TEST(SupportEmail, TheDesktopMailProgramNeedsNoReturnAddress) {
 TEST(SupportEmail, PlainAddresses) {
     for (const char* good : {"a@b", "jo.citizen+kaltor@mail.example.com.au", "x_y-z@mail-1.example"})
         EXPECT_TRUE(IsPlainEmailAddress(good)) << good;
-    for (const char* bad : {"", "@b", "a@", "a@@b", "a@b@c", "a b@c", "a@b.", "a@.b", "a@b..c", "<a@b>",
-                            "a@b>", "a\"@b", "a,b@c", "a@b\tc", "\xE9@b"})
+    for (const char* bad : {"", "@b", "a@", "a@@b", "a@b@c", "a b@c", "a@b.", "a@.b", "a@b..c", "<a@b>", "a@b>",
+                            "a\"@b", "a,b@c", "a@b\tc", "\xE9@b"})
         EXPECT_FALSE(IsPlainEmailAddress(bad)) << bad;
     EXPECT_FALSE(IsPlainEmailAddress(std::string(250, 'a') + "@b.cd"));
 }

@@ -19,20 +19,14 @@ struct RoundCase {
 
 TEST(RoundToStep, ModesAndSteps) {
     const RoundCase cases[] = {
-        {0.005, 0.01, 0, 0.01},      // halves go up
-        {-0.005, 0.01, 0, 0.0},      // ... towards positive infinity
-        {0.0049, 0.01, 0, 0.0},
-        {234.567, 0.01, 0, 234.57},
-        {-234.567, 0.01, 0, -234.57},
-        {1.25, 0.1, 0, 1.3},
-        {1.234, 0.01, 1, 1.23},      // mode 1 floors
-        {-1.234, 0.01, 1, -1.24},
-        {1.231, 0.01, 2, 1.24},      // mode 2 ceils
-        {-1.239, 0.01, 2, -1.23},
-        {2.0, 0.01, 2, 2.0},         // a whole multiple is left alone, even in mode 2
-        {5.55, 0.0, 0, 5.55},        // no step
-        {5.55, -1.0, 0, 5.55},
-        {9.87, 0.1, 1, 9.8},         // the printer font size rounding
+        {0.005, 0.01, 0, 0.01},  // halves go up
+        {-0.005, 0.01, 0, 0.0},  // ... towards positive infinity
+        {0.0049, 0.01, 0, 0.0},   {234.567, 0.01, 0, 234.57}, {-234.567, 0.01, 0, -234.57},
+        {1.25, 0.1, 0, 1.3},      {1.234, 0.01, 1, 1.23},  // mode 1 floors
+        {-1.234, 0.01, 1, -1.24}, {1.231, 0.01, 2, 1.24},  // mode 2 ceils
+        {-1.239, 0.01, 2, -1.23}, {2.0, 0.01, 2, 2.0},     // a whole multiple is left alone, even in mode 2
+        {5.55, 0.0, 0, 5.55},                              // no step
+        {5.55, -1.0, 0, 5.55},    {9.87, 0.1, 1, 9.8},     // the printer font size rounding
     };
     for (const RoundCase& c : cases) {
         double v = c.value;
@@ -82,15 +76,12 @@ TEST(FormatFixed, DesignExamples) {
 
 TEST(FormatFixed, OtherForms) {
     const FixedCase cases[] = {
-        {-234.5, -8, 0, "    -234"},          // whole form with no step: halves up
-        {1234.5678, 10, 0.0001, " 1234.5678"},
-        {0.07, 10, 0.001, "     0.070"},       // leading zeros of the fraction
-        {-0.004, 10, 0.01, "       -  "},      // rounds to zero: no sign
-        {0.999, 8, 0.01, "    1.00"},
-        {1e20, 10, 0.01, "##########"},
-        {1234567.0, 7, 1, "1234567"},          // exactly the width still fits
-        {1234567.0, 6, 1, "######"},
-        {12.5, 0, 0.01, ""},
+        {-234.5, -8, 0, "    -234"},                                             // whole form with no step: halves up
+        {1234.5678, 10, 0.0001, " 1234.5678"}, {0.07, 10, 0.001, "     0.070"},  // leading zeros of the fraction
+        {-0.004, 10, 0.01, "       -  "},                                        // rounds to zero: no sign
+        {0.999, 8, 0.01, "    1.00"},          {1e20, 10, 0.01, "##########"},
+        {1234567.0, 7, 1, "1234567"},  // exactly the width still fits
+        {1234567.0, 6, 1, "######"},           {12.5, 0, 0.01, ""},
     };
     for (const FixedCase& c : cases) {
         EXPECT_EQ(FormatFixed(c.value, c.width, c.step), c.expected)
@@ -114,15 +105,15 @@ TEST(FormatMasked, ZeroNegativeAndOverflow) {
         {-12.5, "###0.00", " (12.50)"},
         {0, "###0.00", "    -  "},
         {12.5, "###0.00", "  12.50"},
-        {0.0000005, "###0.00", "    -  "},       // below a millionth counts as zero
+        {0.0000005, "###0.00", "    -  "},  // below a millionth counts as zero
         {-0.0000005, "###0.00", "    -  "},
-        {0.000005, "###0.00", "    -  "},        // below 0.00001 shows the dash
+        {0.000005, "###0.00", "    -  "},  // below 0.00001 shows the dash
         {12345.5, "###0.00", "#######"},
-        {-123.5, "###0.00", "(123.50)"},         // one wider when negative
+        {-123.5, "###0.00", "(123.50)"},  // one wider when negative
         {-1234.5, "###0.00", "########"},
-        {0, "####", "   -"},                     // no point: the dash goes last
+        {0, "####", "   -"},  // no point: the dash goes last
         {1234567.891, "$#,###,###,###.#0", "    $1,234,567.89"},
-        {7, "###.##", "    7."},                 // the point always prints
+        {7, "###.##", "    7."},  // the point always prints
         {0, "###", "  -"},
         {0.5, "#.00", " .50"},
         {0.0595, "#0.00%", " 5.95%"},
@@ -141,16 +132,16 @@ TEST(FormatPicture, PictureRules) {
         {-1234.5, "#,##0.00", "-1,234.50"},
         {123456789, "#,##0", "123,456,789"},
         {123, "#,##0", "123"},
-        {2.675, "0.00", "2.68"},                 // decimal halves, not binary ones
-        {-2.5, "0", "-3"},                       // halves away from zero
-        {-0.004, "0.00", "0.00"},                // no sign on a zero
+        {2.675, "0.00", "2.68"},   // decimal halves, not binary ones
+        {-2.5, "0", "-3"},         // halves away from zero
+        {-0.004, "0.00", "0.00"},  // no sign on a zero
         {5.1, "0.#0", "5.10"},
         {1.25, "0.0#", "1.25"},
         {1.5, "0.0#", "1.5"},
         {1, "#.##", "1."},
         {5, "000", "005"},
         {5, "0##", "005"},
-        {12345, "##0", "12345"},                 // extra digits go to the leftmost place
+        {12345, "##0", "12345"},  // extra digits go to the leftmost place
         {10100, "00/00/00", "01/01/00"},
         {31122999, "00/00/0000", "31/12/2999"},
         {19991231, "0000/00/00", "1999/12/31"},
@@ -169,17 +160,10 @@ TEST(FilterKey, TableOfKeysAndKinds) {
         bool text, whole, decimal, date;
     };
     const Case cases[] = {
-        {kKeyBackspace, true, true, true, true},
-        {kKeyTab, true, true, true, true},
-        {'0', true, true, true, true},
-        {'9', true, true, true, true},
-        {'-', true, true, true, false},
-        {'.', true, false, true, false},
-        {'/', true, false, false, true},
-        {'a', true, false, false, false},
-        {' ', true, false, false, false},
-        {',', true, false, false, false},
-        {0xE9, true, false, false, false},
+        {kKeyBackspace, true, true, true, true}, {kKeyTab, true, true, true, true}, {'0', true, true, true, true},
+        {'9', true, true, true, true},           {'-', true, true, true, false},    {'.', true, false, true, false},
+        {'/', true, false, false, true},         {'a', true, false, false, false},  {' ', true, false, false, false},
+        {',', true, false, false, false},        {0xE9, true, false, false, false},
     };
     for (const Case& c : cases) {
         const std::pair<KeyKind, bool> kinds[] = {
@@ -200,10 +184,9 @@ TEST(LeadingNumber, ReadsTheLeadingNumericPart) {
         double expected;
     };
     const Case cases[] = {
-        {"12.5abc", 12.5}, {"", 0},        {"  -3.25", -3.25}, {"+4", 4},      {".5", 0.5},
-        {"-.5", -0.5},     {"5.", 5},      {"1e3", 1000},      {"2E-2", 0.02}, {"1e", 1},
-        {"1e+", 1},        {"7e+x", 7},    {"abc", 0},         {"-", 0},       {".", 0},
-        {"1.2.3", 1.2},    {"\t 42 ", 42}, {"1e-400", 0},      {"0012", 12},
+        {"12.5abc", 12.5}, {"", 0},        {"  -3.25", -3.25}, {"+4", 4},     {".5", 0.5},  {"-.5", -0.5}, {"5.", 5},
+        {"1e3", 1000},     {"2E-2", 0.02}, {"1e", 1},          {"1e+", 1},    {"7e+x", 7},  {"abc", 0},    {"-", 0},
+        {".", 0},          {"1.2.3", 1.2}, {"\t 42 ", 42},     {"1e-400", 0}, {"0012", 12},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.expected) << '"' << c.text << '"';
 }
@@ -252,13 +235,13 @@ TEST(NumberText, PlainInTheUsualRangeExponentFormBeyondAndAlwaysReadBack) {
         {0, "0"},
         {-12.5, "-12.5"},
         {1.0 / 3, "0.333333333333333"},
-        {1e20, "100000000000000000000"},           // still plain below 1e21
-        {1.5e-7, "0.00000015"},                    // still plain from 1e-7
-        {1e-300, "1e-300"},                        // not 300 digits
+        {1e20, "100000000000000000000"},  // still plain below 1e21
+        {1.5e-7, "0.00000015"},           // still plain from 1e-7
+        {1e-300, "1e-300"},               // not 300 digits
         {-2.5e21, "-2.5e+21"},
         {1.0 / 3 * 1e-9, "3.33333333333333e-10"},  // 15 significant digits, as PlainNumber
         {DBL_MAX, "1.7976931348623157e+308"},      // 15 digits would round past the largest double
-        {4.9e-324, "0"},  // below the smallest normal double: no text reads it back
+        {4.9e-324, "0"},                           // below the smallest normal double: no text reads it back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -277,11 +260,11 @@ TEST(ParseNumberText, TakesTheCaseFileSyntaxOnly) {
         double value;
     };
     const Case cases[] = {
-        {"12.5", true, 12.5}, {"+3", true, 3},  {"-.5", true, -0.5},  {"1e-300", true, 1e-300},
-        {"2.5e+21", true, 2.5e21}, {"7.", true, 7}, {"1E3", true, 1000},
-        {"", false, 0},       {".", false, 0},  {"1e", false, 0},     {"1e+", false, 0},
-        {" 1", false, 0},     {"1 ", false, 0}, {"1,000", false, 0},  {"0x10", false, 0},
-        {"inf", false, 0},    {"nan", false, 0}, {"1e400", false, 0}, {"--1", false, 0},
+        {"12.5", true, 12.5},      {"+3", true, 3},     {"-.5", true, -0.5}, {"1e-300", true, 1e-300},
+        {"2.5e+21", true, 2.5e21}, {"7.", true, 7},     {"1E3", true, 1000}, {"", false, 0},
+        {".", false, 0},           {"1e", false, 0},    {"1e+", false, 0},   {" 1", false, 0},
+        {"1 ", false, 0},          {"1,000", false, 0}, {"0x10", false, 0},  {"inf", false, 0},
+        {"nan", false, 0},         {"1e400", false, 0}, {"--1", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -320,7 +303,7 @@ TEST(TextHelpers, QuotesExtensionsTrimAndCase) {
         const char* name;
         const char* extension;
     };
-    const Case extensions[] = {{"SMITH.D7M", "D7M"}, {"a.b.DCM", "DCM"}, {"a.", ""},
+    const Case extensions[] = {{"SMITH.D7M", "D7M"}, {"a.b.DCM", "DCM"},    {"a.", ""},
                                {"noext", ""},        {".hidden", "hidden"}, {"dir.d/file", ""}};
     for (const Case& c : extensions) EXPECT_EQ(FileExtension(c.name), c.extension) << c.name;
     EXPECT_EQ(Trim("  a b \t\r\n"), "a b");
