@@ -178,9 +178,8 @@ void FormBuilder::Bind(QCheckBox* box, const std::string& key) {
     window_->BindField(box, field);
     ticks_.emplace_back(box, key);
     const bool number = field.IsNumber();
-    connect(box, &QCheckBox::toggled, this, [this, key, number](bool on) {
-        Typed(key, number ? (on ? "1" : "0") : (on ? "Y" : "N"));
-    });
+    connect(box, &QCheckBox::toggled, this,
+            [this, key, number](bool on) { Typed(key, number ? (on ? "1" : "0") : (on ? "Y" : "N")); });
 }
 
 void FormBuilder::Typed(const std::string& key, const std::string& text) {

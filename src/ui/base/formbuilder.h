@@ -35,8 +35,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 // centred, so that a maximised window shows the same form in its middle.
 QVBoxLayout* CentredFormLayout(QWidget* window);
 // A captioned box on a row of a two-column grid, as wide as the characters it takes.
-QLineEdit* AddBox(QGridLayout* grid, int row, QWidget* parent, const char* name, const QString& caption,
-                  int maxLength);
+QLineEdit* AddBox(QGridLayout* grid, int row, QWidget* parent, const char* name, const QString& caption, int maxLength);
 // A captioned box for a calculator's field: its width and key kind from the field, and for
 // a number, only what the field can hold (a key that would take it past its range beeps).
 QLineEdit* AddFieldBox(QGridLayout* grid, int row, KaltorDialog* window, const char* name, const QString& caption,

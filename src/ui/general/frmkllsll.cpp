@@ -64,7 +64,8 @@ void frmkllsll::BuildControls() {
     SetMinimumCharacters(lblanswer, 50);
     root->addWidget(lblanswer);
 
-    const CalculateButtonRow buttons = form_->AddCalculateRow(root, QStringLiteral("Ca&lculate"), [this] { Calculate(); });
+    const CalculateButtonRow buttons = form_->AddCalculateRow(root, QStringLiteral("Ca&lculate"),
+                                                              [this] { Calculate(); });
     cmdcalc = buttons.calculate;
     cmdcancel = buttons.cancel;
     form_->AddPrinterRow(root);

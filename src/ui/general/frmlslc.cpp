@@ -82,7 +82,8 @@ void frmlslc::BuildControls() {
     lbllslmr->setObjectName(QStringLiteral("lbllslmr"));
     root->addWidget(results);
 
-    const CalculateButtonRow buttons = form_->AddCalculateRow(root, QStringLiteral("Calcu&late"), [this] { Calculate(); });
+    const CalculateButtonRow buttons = form_->AddCalculateRow(root, QStringLiteral("Calcu&late"),
+                                                              [this] { Calculate(); });
     cmdcalc = buttons.calculate;
     cmdcancel = buttons.cancel;
     form_->AddPrinterRow(root);

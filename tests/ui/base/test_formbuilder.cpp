@@ -31,12 +31,16 @@ public:
     std::string Summary() const override { return "a probe of the form helper"; }
     const FieldTable<Case>& Fields() const override {
         static const FieldTable<Case> fields = {
-            MemberField({.key = "amount", .type = FieldType::Amount, .width = 6, .step = 0.01,
-                         .keyKind = KeyKind::Decimal, .defaultText = "1000"},
+            MemberField({.key = "amount",
+                         .type = FieldType::Amount,
+                         .width = 6,
+                         .step = 0.01,
+                         .keyKind = KeyKind::Decimal,
+                         .defaultText = "1000"},
                         &Case::amount),
-            MemberField({.key = "rate", .type = FieldType::Rate, .width = 5, .keyKind = KeyKind::Decimal,
-                         .defaultText = "7.5"},
-                        &Case::rate),
+            MemberField(
+                {.key = "rate", .type = FieldType::Rate, .width = 5, .keyKind = KeyKind::Decimal, .defaultText = "7.5"},
+                &Case::rate),
             MemberField({.key = "gross", .type = FieldType::YesNo, .defaultText = "Y"}, &Case::gross),
         };
         return fields;
@@ -149,9 +153,12 @@ void TestFormBuilder::typingGoesThroughTheRules_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<double>("amount");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("a figure is stored and followed") << "250.5" << "250.5" << 250.5 << 0;
-    QTest::newRow("a letter is refused by the key kind") << "12x3" << "123" << 123.0 << 1;
-    QTest::newRow("rounded to the cent as it is stored") << "12.345" << "12.345" << 12.35 << 0;
+    QTest::newRow("a figure is stored and followed") << "250.5"
+                                                     << "250.5" << 250.5 << 0;
+    QTest::newRow("a letter is refused by the key kind") << "12x3"
+                                                         << "123" << 123.0 << 1;
+    QTest::newRow("rounded to the cent as it is stored") << "12.345"
+                                                         << "12.345" << 12.35 << 0;
 }
 
 void TestFormBuilder::typingGoesThroughTheRules() {
