@@ -192,10 +192,14 @@ void FormBuilder::CheckOnLeave(std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
         QLineEdit* box = Box(key);
         if (!box) throw std::logic_error(std::string("no box bound to ") + key);
-        leaveChecks_.insert(box, QString::fromLatin1(key));
-        connect(box, &QObject::destroyed, this, [this, box] { leaveChecks_.remove(box); });
-        box->installEventFilter(this);
+        CheckOnLeave(box, [this, key = std::string(key)] { return rules_.leave(key); });
     }
+}
+
+void FormBuilder::CheckOnLeave(QLineEdit* box, std::function<Outcome()> check) {
+    if (!leaveChecks_.contains(box)) connect(box, &QObject::destroyed, this, [this, box] { leaveChecks_.remove(box); });
+    leaveChecks_.insert(box, std::move(check));
+    box->installEventFilter(this);
 }
 
 void FormBuilder::LeaveUnchecked(QWidget* control) {
@@ -257,8 +261,8 @@ QLineEdit* FormBuilder::Box(const std::string& key) const {
     return nullptr;
 }
 
-void FormBuilder::Left(QLineEdit* box, const std::string& key) {
-    const Outcome left = rules_.leave(key);
+void FormBuilder::Left(QLineEdit* box, const std::function<Outcome()>& check) {
+    const Outcome left = check();
     if (!left) return;
     // The control the focus went to is not pressed by the click or key that took it
     // there: the refused box keeps the focus, as if it had never been left.
@@ -288,7 +292,9 @@ bool FormBuilder::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
     if (QWidget* next = QApplication::focusWidget(); next && unchecked_.contains(next)) return false;
-    Left(box, FromQt(check.value()));
+    // A copy: the check may be replaced while it runs.
+    const std::function<Outcome()> leave = check.value();
+    Left(box, leave);
     return false;
 }
 

@@ -94,6 +94,8 @@ public:
     // button clicked, Enter along the chain. A refused box is told once, takes the focus
     // back, and the button the focus was going to is not pressed.
     void CheckOnLeave(std::initializer_list<const char*> keys);
+    // The same for a box with a check of its own in place of the field's.
+    void CheckOnLeave(QLineEdit* box, std::function<Outcome()> check);
     // How a refused box is told; the default is the validation warning.
     void TellLeaveWith(std::function<void(const Problem&)> tell) { tell_ = std::move(tell); }
     // Going to this control runs no check: the window closes, or the button checks again
@@ -138,7 +140,7 @@ protected:
 
 private:
     void Typed(const std::string& key, const std::string& text);
-    void Left(QLineEdit* box, const std::string& key);
+    void Left(QLineEdit* box, const std::function<Outcome()>& check);
 
     KaltorDialog* window_;
     Rules rules_;
@@ -146,7 +148,7 @@ private:
     std::function<void(const Problem&)> tell_;
     std::vector<std::pair<QPointer<QLineEdit>, std::string>> boxes_;
     std::vector<std::pair<QPointer<QCheckBox>, std::string>> ticks_;
-    QHash<QLineEdit*, QString> leaveChecks_;
+    QHash<QLineEdit*, std::function<Outcome()>> leaveChecks_;
     QSet<QWidget*> unchecked_;
     QPointer<QWidget> held_;  // the control a refused leave kept the focus from
     bool showing_ = false;
