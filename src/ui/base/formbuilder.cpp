@@ -264,6 +264,13 @@ QLineEdit* FormBuilder::Box(const std::string& key) const {
 void FormBuilder::Left(QLineEdit* box, const std::function<Outcome()>& check) {
     const Outcome left = check();
     if (!left) return;
+    if (!left->Stops()) {
+        // A warning is told, and the box is left as it was going to be.
+        telling_ = true;
+        tell_(*left);
+        telling_ = false;
+        return;
+    }
     // The control the focus went to is not pressed by the click or key that took it
     // there: the refused box keeps the focus, as if it had never been left.
     QWidget* next = QApplication::focusWidget();

@@ -92,7 +92,8 @@ public:
 
     // These fields' boxes are checked as they are left, whatever takes the focus: a box, a
     // button clicked, Enter along the chain. A refused box is told once, takes the focus
-    // back, and the button the focus was going to is not pressed.
+    // back, and the button the focus was going to is not pressed. A warning is only told:
+    // the box keeps its value and the focus goes on.
     void CheckOnLeave(std::initializer_list<const char*> keys);
     // The same for a box with a check of its own in place of the field's.
     void CheckOnLeave(QLineEdit* box, std::function<Outcome()> check);
