@@ -130,6 +130,7 @@ private slots:
     void leaveCheckOnTabAndEnter_data();
     void leaveCheckOnTabAndEnter();
     void cancelNeedsNoCheck();
+    void ownCheckWarnsAndLetsGo();
     void enterChainInOrder();
     void rowsAreNamed();
 };
@@ -230,6 +231,31 @@ void TestFormBuilder::cancelNeedsNoCheck() {
     QVERIFY(h.platform.messages.empty());
     QVERIFY(!h.window.isVisible());
     QCOMPARE(h.window.result(), int(QDialog::Rejected));
+}
+
+void TestFormBuilder::ownCheckWarnsAndLetsGo() {
+    Harness h;
+    std::vector<std::string> told;
+    h.window.form->CheckOnLeave(h.window.amount, [&h]() -> Outcome {
+        if (h.window.record.amount < 0) return Problem::Warn("The amount is below nil", "amount");
+        return std::nullopt;
+    });
+    h.window.form->TellLeaveWith([&told](const Problem& problem) { told.push_back(problem.message); });
+    Retype(h.window.amount, QStringLiteral("-5"));
+    QTest::mouseClick(h.window.calc, Qt::LeftButton);
+    // Told the window's way, once; the amount is kept, the click calculates and the focus stays on the button.
+    QCOMPARE(told, std::vector<std::string>{"The amount is below nil"});
+    QVERIFY(h.platform.messages.empty());
+    QCOMPARE(h.window.record.amount, -5.0);
+    QCOMPARE(h.rules.calculations, 1);
+    QTest::qWait(20);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(h.window.calc));
+    // A refusal is still told the window's way, and holds the button.
+    Retype(h.window.rate, QStringLiteral("60"));
+    QTest::mouseClick(h.window.calc, Qt::LeftButton);
+    QCOMPARE(told.back(), std::string("The rate is too high"));
+    QCOMPARE(h.rules.calculations, 1);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(h.window.rate));
 }
 
 void TestFormBuilder::enterChainInOrder() {
