@@ -68,6 +68,7 @@ protected:
     void childEvent(QChildEvent* event) override;
 
 private:
+    friend class FormBuilder;
     void Watch(QWidget* widget);
     bool HandleKey(QWidget* widget, QKeyEvent* key);
     AppContext& context_;

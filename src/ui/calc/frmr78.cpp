@@ -1,17 +1,13 @@
 #include "frmr78.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "calcform.h"
 #include "shell/busypointer.h"
-#include "shell/messages.h"
 
 namespace kaltor {
 
@@ -24,15 +20,12 @@ frmr78::frmr78(AppContext& context, QWidget* parent)
 }
 
 void frmr78::BuildControls() {
+    form_ = MakeForm(this, rules_, rule_);
     QVBoxLayout* root = CentredFormLayout(this);
     auto* grid = new QGridLayout;
     root->addLayout(grid);
     const auto box = [this, grid](int row, const char* name, const QString& caption, const char* key) {
-        QLineEdit* edit = AddFieldBox(grid, row, this, name, caption, rules_.FieldOf(key));
-        connect(edit, &QLineEdit::textChanged, this, [this, key](const QString& text) {
-            if (!loading_) rules_.Type(rule_, key, FromQt(text), Session());
-        });
-        return edit;
+        return form_->AddBox(grid, row, name, nullptr, caption, key);
     };
     txtname = box(0, "txtname", QStringLiteral("Client &Name"), "clientName");
     txtdetails = box(1, "txtdetails", QStringLiteral("Loan  De&tails"), "loanDetails");
@@ -44,58 +37,30 @@ void frmr78::BuildControls() {
     txtpmts = box(7, "txtpmts", QStringLiteral("N&umber of Payments"), "paymentCount");
     c3dyear = new QCheckBox(QStringLiteral("&Report by Year"), this);
     c3dyear->setObjectName(QStringLiteral("c3dyear"));
-    BindField(c3dyear, rules_.FieldOf("reportByYear"));
+    form_->Bind(c3dyear, "reportByYear");
     grid->addWidget(c3dyear, 8, 1);
 
-    const ReportButtonRow reportRow = AddReportButtonRow(root, this, true);
+    const ReportButtonRow reportRow = form_->AddReportButtons(root, true);
     cmdmode = reportRow.mode;
     cmddisplay = reportRow.display;
     cmdprint = reportRow.print;
     cmdtext = reportRow.text;
     cmdcancel = reportRow.exit;
 
-    connect(c3dyear, &QCheckBox::toggled, this, [this](bool on) {
-        if (!loading_) rules_.Type(rule_, "reportByYear", on ? "Y" : "N", Session());
-    });
-    connect(cmdcancel, &QPushButton::clicked, this, &frmr78::reject);
     reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) { return PrepareReport(); });
     reportButtons_->Attach(cmddisplay, cmdprint, cmdtext, cmdmode);
 
-    txtdate->installEventFilter(this);
-    SetEnterChain({txtname, txtdetails, txtnotes, txtdate, txtpyr, txtpyr1, txtcharges, txtpmts, cmddisplay});
+    // The date box keeps the focus while its date is invalid; Display, Print and File check
+    // the date again and say so themselves.
+    form_->CheckOnLeave({"firstPaymentDate"});
+    for (QPushButton* button : {cmddisplay, cmdprint, cmdtext}) form_->LeaveUnchecked(button);
+    form_->EnterChain({txtname, txtdetails, txtnotes, txtdate, txtpyr, txtpyr1, txtcharges, txtpmts, cmddisplay});
 }
 
 void frmr78::Load() {
-    loading_ = true;
     rule_ = rules_.NewCase(Session());
-    for (const auto& [edit, key] :
-         {std::pair{txtname, "clientName"}, std::pair{txtdetails, "loanDetails"}, std::pair{txtnotes, "notes"},
-          std::pair{txtdate, "firstPaymentDate"}, std::pair{txtpyr, "paymentsPerYear"},
-          std::pair{txtpyr1, "paymentsInYear1"}, std::pair{txtcharges, "totalCharges"},
-          std::pair{txtpmts, "paymentCount"}}) {
-        edit->setText(ToQt(rules_.FieldOf(key).get(rule_)));
-    }
-    c3dyear->setChecked(rule_.reportByYear);
-    loading_ = false;
+    form_->ShowRecord();
     RefreshPrinterLabel();
-}
-
-bool frmr78::eventFilter(QObject* watched, QEvent* event) {
-    // The base rewrites a valid date in its long form first.
-    const bool handled = KaltorDialog::eventFilter(watched, event);
-    if (watched == txtdate && event->type() == QEvent::FocusOut && isVisible()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Leaving for another window, or for Exit, is not leaving the box to go on typing;
-        // Display, Print and File check the date again and say so themselves.
-        const Outcome left = rules_.Leave(rule_, "firstPaymentDate", Session());
-        QWidget* next = QApplication::focusWidget();
-        if (left && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != cmdcancel &&
-            next != cmddisplay && next != cmdprint && next != cmdtext) {
-            ValidationWarning(GetPlatform(), Session(), left->message);
-            QTimer::singleShot(0, txtdate, [box = txtdate] { box->setFocus(Qt::OtherFocusReason); });
-        }
-    }
-    return handled;
 }
 
 std::optional<PreparedReport> frmr78::PrepareReport() {

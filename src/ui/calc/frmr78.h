@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace kaltor {
 
+class FormBuilder;
+
 // "Rule of 78 Interest Apportionment": total charges spread over the payments by
 // the sum of the digits, reported by year or by payment (report mode 8).
 class frmr78 : public KaltorDialog {
@@ -19,15 +21,13 @@ public:
     // What Display, Print and File do before their window opens; nothing stops them.
     std::optional<PreparedReport> PrepareReport();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void BuildControls();
     void Load();
 
     const RuleOf78Calculator& rules_ = RuleOf78Rules();
     RuleOf78Case& rule_;
+    FormBuilder* form_ = nullptr;
     QLineEdit* txtname = nullptr;
     QLineEdit* txtdetails = nullptr;
     QLineEdit* txtnotes = nullptr;
@@ -43,7 +43,6 @@ private:
     QPushButton* cmdtext = nullptr;
     QPushButton* cmdcancel = nullptr;
     ReportButtons* reportButtons_ = nullptr;
-    bool loading_ = false;
 };
 
 }  // namespace kaltor

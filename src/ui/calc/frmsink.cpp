@@ -1,7 +1,5 @@
 #include "frmsink.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,13 +7,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "calcform.h"
 #include "loans/paymentfrequency.h"
-#include "shell/messages.h"
 
 namespace kaltor {
 
@@ -28,6 +23,7 @@ frmsink::frmsink(AppContext& context, QWidget* parent)
 }
 
 void frmsink::BuildControls() {
+    form_ = MakeForm(this, rules_, fund_);
     QVBoxLayout* root = CentredFormLayout(this);
     root->addWidget(MakeNote(this, QStringLiteral(
         "This calculation enables you to determine the periodic payments necessary to achieve a desired "
@@ -36,11 +32,10 @@ void frmsink::BuildControls() {
     root->addLayout(top);
     auto* grid = new QGridLayout;
     top->addLayout(grid, 2);
-    txtamt = AddFieldBox(grid, 0, this, "txtamt", QStringLiteral("&Amount to Accumulate"), rules_.FieldOf("amount"));
-    txtint = AddFieldBox(grid, 1, this, "txtint", QStringLiteral("Annual &Interest [%]"), rules_.FieldOf("annualRate"));
-    txtterm = AddFieldBox(grid, 2, this, "txtterm", QStringLiteral("&Term [Years]"), rules_.FieldOf("termYears"));
-    txttot = AddFieldBox(grid, 3, this, "txttot", QStringLiteral("Total &of fund after pmts"),
-                         rules_.FieldOf("paymentsCounted"));
+    txtamt = form_->AddBox(grid, 0, "txtamt", nullptr, QStringLiteral("&Amount to Accumulate"), "amount");
+    txtint = form_->AddBox(grid, 1, "txtint", nullptr, QStringLiteral("Annual &Interest [%]"), "annualRate");
+    txtterm = form_->AddBox(grid, 2, "txtterm", nullptr, QStringLiteral("&Term [Years]"), "termYears");
+    txttot = form_->AddBox(grid, 3, "txttot", nullptr, QStringLiteral("Total &of fund after pmts"), "paymentsCounted");
 
     auto* listColumn = new QVBoxLayout;
     auto* listCaption = new QLabel(QStringLiteral("Pa&yment Terms"), this);
@@ -69,40 +64,35 @@ void frmsink::BuildControls() {
     frame(f3dresult2, lblresult2, "f3dresult2", "lblresult2");
     root->addLayout(results);
 
-    const ReportButtonRow reportRow = AddReportButtonRow(root, this, false);
+    const ReportButtonRow reportRow = form_->AddReportButtons(root, false);
     cmdmode = reportRow.mode;
     cmdprint = reportRow.print;
     cmdtext = reportRow.text;
     cmdcancel = reportRow.exit;
 
-    const auto typed = [this](QLineEdit* box, const char* key) {
-        connect(box, &QLineEdit::textChanged, this, [this, key](const QString& text) { Typed(key, text); });
-    };
-    typed(txtamt, "amount");
-    typed(txtint, "annualRate");
-    typed(txtterm, "termYears");
-    typed(txttot, "paymentsCounted");
+    form_->OnTyped([this](const std::string& key) { Changed(key); });
     connect(lstpmt, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0 || row >= static_cast<int>(PaymentFrequencies().size())) return;
-        Typed("paymentsPerYear", QString::number(PaymentFrequencies()[static_cast<std::size_t>(row)].perYear));
+        if (loading_ || row < 0 || row >= static_cast<int>(PaymentFrequencies().size())) return;
+        rules_.Type(fund_, "paymentsPerYear",
+                    std::to_string(PaymentFrequencies()[static_cast<std::size_t>(row)].perYear), Session());
+        Changed("paymentsPerYear");
     });
-    connect(cmdcancel, &QPushButton::clicked, this, &frmsink::reject);
     reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) { return PrepareReport(); });
     reportButtons_->Attach(nullptr, cmdprint, cmdtext, cmdmode);
 
-    txtint->installEventFilter(this);
-    txtterm->installEventFilter(this);
-    SetEnterChain({txtamt, txtint, txtterm, lstpmt});
+    form_->CheckOnLeave({"annualRate", "termYears"});
+    // Print and File check the figures again and say so themselves.
+    form_->LeaveUnchecked(cmdprint);
+    form_->LeaveUnchecked(cmdtext);
+    form_->EnterChain({txtamt, txtint, txtterm, lstpmt});
 }
 
 void frmsink::Load() {
     loading_ = true;
     fund_ = rules_.NewCase(Session());
     lstpmt->setCurrentRow(PaymentFrequencyIndex(fund_.paymentsPerYear));
-    for (const auto& [box, key] : {std::pair{txtamt, "amount"}, std::pair{txtint, "annualRate"},
-                                   std::pair{txtterm, "termYears"}, std::pair{txttot, "paymentsCounted"}}) {
-        box->setText(ToQt(rules_.FieldOf(key).get(fund_)));
-    }
+    form_->ShowRecord();
+    counted_ = fund_.paymentsCounted;
     loading_ = false;
     lblresult2->setText(QStringLiteral("0"));
     f3dresult->setTitle(QStringLiteral("Payment to be made ") + FrequencyText());
@@ -116,14 +106,10 @@ QString frmsink::FrequencyText() const {
     return row < 0 ? QString() : ToQt(PaymentFrequencies()[static_cast<std::size_t>(row)].listText);
 }
 
-void frmsink::Typed(const std::string& key, const QString& text) {
+void frmsink::Changed(const std::string& key) {
     if (loading_) return;
-    const int counted = fund_.paymentsCounted;
-    rules_.Type(fund_, key, FromQt(text), Session());
-    if (fund_.paymentsCounted != counted && key != "paymentsCounted") {
-        const QSignalBlocker quiet(txttot);
-        txttot->setText(ToQt(rules_.FieldOf("paymentsCounted").get(fund_)));
-    }
+    if (fund_.paymentsCounted != counted_ && key != "paymentsCounted") form_->ShowFields({"paymentsCounted"});
+    counted_ = fund_.paymentsCounted;
     Recalculate();
 }
 
@@ -147,24 +133,6 @@ void frmsink::ShowResults(bool shown) {
     f3dresult1->setTitle(QStringLiteral("Total after %1 Payments").arg(fund_.paymentsCounted));
     lblresult2->setText(money(fund_.presentValue));
     f3dresult2->setTitle(QStringLiteral("Present Value"));
-}
-
-bool frmsink::eventFilter(QObject* watched, QEvent* event) {
-    const bool handled = KaltorDialog::eventFilter(watched, event);
-    if ((watched == txtint || watched == txtterm) && event->type() == QEvent::FocusOut && isVisible()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const Outcome left = rules_.Leave(fund_, watched == txtint ? "annualRate" : "termYears", Session());
-        // Exit needs no figures, and Print and File check them again and say so themselves.
-        QWidget* next = QApplication::focusWidget();
-        if (left && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != cmdcancel &&
-            next != cmdprint && next != cmdtext) {
-            ValidationWarning(GetPlatform(), Session(), left->message);
-            QTimer::singleShot(0, this, [this, key = left->field] {
-                if (QWidget* box = FieldBox(key)) box->setFocus(Qt::OtherFocusReason);
-            });
-        }
-    }
-    return handled;
 }
 
 std::optional<PreparedReport> frmsink::PrepareReport() {

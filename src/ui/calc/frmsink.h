@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace kaltor {
 
+class FormBuilder;
+
 // "Sinking Fund + Present Value": the level payment that builds a fund up to an
 // amount over a term, recalculated at every change, printed or filed as report mode 12.
 class frmsink : public KaltorDialog {
@@ -22,19 +24,19 @@ public:
     // What Print and File do before their window opens.
     std::optional<PreparedReport> PrepareReport();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void BuildControls();
     void Load();
-    // Stores a box's text in its field, then recalculates.
-    void Typed(const std::string& key, const QString& text);
+    // After a field has taken what was typed: the count of payments where it followed, then
+    // the results.
+    void Changed(const std::string& key);
     void ShowResults(bool shown);
     QString FrequencyText() const;
 
     const SinkingFundCalculator& rules_ = SinkingFundRules();
     SinkingFundCase& fund_;
+    FormBuilder* form_ = nullptr;
+    int counted_ = 0;  // the count of payments txttot shows
     QLineEdit* txtamt = nullptr;
     QLineEdit* txtint = nullptr;
     QLineEdit* txtterm = nullptr;

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "base/formbuilder.h"
 #include "base/opendocument.h"
 #include "base/plainbutton.h"
 #include "entity/entityfilewindows.h"
@@ -254,27 +255,19 @@ void frmdiv7::BuildControls() {
     bottom->setColumnStretch(1, 1);
     root->addLayout(bottom);
 
-    BindField(txtdescr, rules_.FieldOf("clientName"));
-    BindField(txtextra, rules_.FieldOf("otherDetails"));
-    BindField(txtterm, rules_.FieldOf("originalTerm"));
-    BindField(txtobal, rules_.FieldOf("openingBalance"));
+    form_ = MakeForm(this, rules_, *case_);
+    form_->Bind(txtdescr, "clientName");
+    form_->Bind(txtextra, "otherDetails");
+    form_->Bind(txtterm, "originalTerm");
+    form_->Bind(txtobal, "openingBalance");
     BindField(lstys, rules_.FieldOf("startYear"));
     BindField(lstcy, rules_.FieldOf("currentYear"));
-    SetEnterChain({txtdescr, txtextra, txtterm, txtobal, ssdg1});
+    form_->OnTyped([this](const std::string& key) {
+        if (key == "originalTerm") ShowRemainingTerm();
+    });
+    form_->EnterChain({txtdescr, txtextra, txtterm, txtobal, ssdg1});
     txtobal->installEventFilter(this);
 
-    const auto typed = [this](const char* key) {
-        return [this, key](const QString& text) {
-            if (!showing_) rules_.Type(*case_, key, FromQt(text), Session());
-        };
-    };
-    connect(txtdescr, &QLineEdit::textChanged, this, typed("clientName"));
-    connect(txtextra, &QLineEdit::textChanged, this, typed("otherDetails"));
-    connect(txtterm, &QLineEdit::textChanged, this, [this, typed](const QString& text) {
-        typed("originalTerm")(text);
-        ShowRemainingTerm();
-    });
-    connect(txtobal, &QLineEdit::textChanged, this, typed("openingBalance"));
     connect(lstys, &QListWidget::currentRowChanged, this, &frmdiv7::StartYearChosen);
     connect(lstcy, &QListWidget::currentRowChanged, this, &frmdiv7::CurrentYearChosen);
     connect(c3dbasic, &QCheckBox::toggled, this, [this](bool on) { case_->auditTrail = on; });
@@ -331,19 +324,19 @@ int frmdiv7::YearIndexOfRow(int row) const {
 }
 
 void frmdiv7::ShowCase() {
-    showing_ = true;
-    txtdescr->setText(ToQt(case_->clientName));
-    txtextra->setText(ToQt(case_->otherDetails));
-    txtterm->setText(QString::number(case_->originalTerm));
-    txtobal->setText(ToQt(PlainNumber(case_->openingBalance)));
     {
+        // Filling the boxes from the case types nothing back into it.
+        const FormBuilder::Quiet quiet(*form_);
+        txtdescr->setText(ToQt(case_->clientName));
+        txtextra->setText(ToQt(case_->otherDetails));
+        txtterm->setText(QString::number(case_->originalTerm));
+        txtobal->setText(ToQt(PlainNumber(case_->openingBalance)));
         const QSignalBlocker blockStart(lstys);
         const QSignalBlocker blockCurrent(lstcy);
         lstys->setCurrentRow(YearRow(case_->startYearIndex));
         lstcy->setCurrentRow(YearRow(case_->currentYearIndex));
+        c3dbasic->setChecked(case_->auditTrail);
     }
-    c3dbasic->setChecked(case_->auditTrail);
-    showing_ = false;
     ShowCurrentYear();
     ShowRemainingTerm();
     grid_->Refresh();

@@ -21,6 +21,8 @@ class QPushButton;
 
 namespace kaltor {
 
+class FormBuilder;
+
 // "Division 7A Loan Calculation": a company's loan to a shareholder, the movements of the
 // previous income year in a grid, the minimum yearly repayment of the current year, the
 // entity files of the File menu and report mode 14. Every cell, button and report goes
@@ -76,7 +78,7 @@ private:
     BenchmarkRateTable rates_;
     std::unique_ptr<GridAdapter<MovementRow>> grid_;
     ReportButtons* reportButtons_ = nullptr;
-    bool showing_ = false;  // the controls are being filled from the case
+    FormBuilder* form_ = nullptr;  // the case's boxes
 
     QMenuBar* menuBar_ = nullptr;
     QMenu* mnuFile = nullptr;

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/formbuilder.h"
 #include "calc/calcform.h"
 #include "generalform.h"
 
@@ -23,6 +23,7 @@ frmkllsll::frmkllsll(AppContext& context, QWidget* parent)
 }
 
 void frmkllsll::BuildControls() {
+    form_ = MakeForm(this, rules_, lsl_);
     QVBoxLayout* root = CentredFormLayout(this);
     const ReportsMenu menu = AddReportsMenu(layout(), this);
 
@@ -46,11 +47,8 @@ void frmkllsll::BuildControls() {
     };
     int row = 0;
     for (const Input& input : rows) {
-        input.box = AddNamedFieldBox(inputs, row++, this, input.name, input.labelName,
-                                     QString::fromLatin1(input.caption), rules_.FieldOf(input.key));
-        boxes_.insert(QString::fromLatin1(input.key), input.box);
-        connect(input.box, &QLineEdit::textChanged, this,
-                [this, key = input.key](const QString& text) { Typed(key, text); });
+        input.box = form_->AddBox(inputs, row++, input.name, input.labelName, QString::fromLatin1(input.caption),
+                                  input.key);
         // About as wide as the characters the box takes.
         const int characters = std::max(input.box->maxLength(), 10) + 3;
         input.box->setMaximumWidth(input.box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters);
@@ -66,35 +64,22 @@ void frmkllsll::BuildControls() {
     SetMinimumCharacters(lblanswer, 50);
     root->addWidget(lblanswer);
 
-    auto* buttons = new QHBoxLayout;
-    cmdcalc = MakeButton(this, "cmdcalc", QStringLiteral("Ca&lculate"));
-    cmdcancel = MakeButton(this, "cmdcancel", QStringLiteral("&Cancel"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmdcalc);
-    buttons->addWidget(cmdcancel);
-    root->addLayout(buttons);
-    AddPrinterRow(root, this);
+    const CalculateButtonRow buttons = form_->AddCalculateRow(root, QStringLiteral("Ca&lculate"),
+                                                              [this] { Calculate(); });
+    cmdcalc = buttons.calculate;
+    cmdcancel = buttons.cancel;
+    form_->AddPrinterRow(root);
 
-    connect(cmdcalc, &QPushButton::clicked, this, &frmkllsll::Calculate);
-    connect(cmdcancel, &QPushButton::clicked, this, &frmkllsll::reject);
     reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) { return PrepareReport(); });
     reportButtons_->AttachActions(menu.display, menu.print, menu.textFile, menu.mode);
 
-    SetEnterChain({txtpr, txtcas, txtqp, txtent, txtspsd, txtasatd, txtdwno, cmdcalc});
+    form_->EnterChain({txtpr, txtcas, txtqp, txtent, txtspsd, txtasatd, txtdwno, cmdcalc});
 }
 
 void frmkllsll::Load() {
-    loading_ = true;
     lsl_ = rules_.NewCase(Session());
-    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
-        it.value()->setText(ToQt(rules_.FieldOf(FromQt(it.key())).get(lsl_)));
-    loading_ = false;
+    form_->ShowRecord();
     RefreshPrinterLabel();
-}
-
-void frmkllsll::Typed(const std::string& key, const QString& text) {
-    if (loading_) return;
-    rules_.Type(lsl_, key, FromQt(text), Session());
 }
 
 bool frmkllsll::Calculate() {
@@ -113,14 +98,6 @@ std::optional<PreparedReport> frmkllsll::PrepareReport() {
     return report;
 }
 
-void frmkllsll::ShowDates() {
-    for (const char* key : {"startDate", "asAtDate"}) {
-        QLineEdit* box = boxes_.value(QString::fromLatin1(key));
-        const QString text = ToQt(rules_.FieldOf(key).get(lsl_));
-        if (box->text() == text) continue;
-        const QSignalBlocker quiet(box);
-        box->setText(text);
-    }
-}
+void frmkllsll::ShowDates() { form_->ShowFields({"startDate", "asAtDate"}); }
 
 }  // namespace kaltor

@@ -1,5 +1,4 @@
 #pragma once
-#include <QHash>
 #include <optional>
 #include <string>
 
@@ -12,6 +11,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace kaltor {
+
+class FormBuilder;
 
 // "Projected Long Service Leave Liability": the leave an employer owes an employee at a
 // date, pro rata to service, as a sentence; the Reports menu gives report mode 3.
@@ -28,13 +29,12 @@ public:
 private:
     void BuildControls();
     void Load();
-    void Typed(const std::string& key, const QString& text);
     // The dates as the calculation rewrote them.
     void ShowDates();
 
     const LslProjectionCalculator& rules_ = LslProjectionRules();
     LslProjection& lsl_;
-    QHash<QString, QLineEdit*> boxes_;
+    FormBuilder* form_ = nullptr;
 
     QLineEdit* txtpr = nullptr;
     QLineEdit* txtcas = nullptr;
@@ -47,7 +47,6 @@ private:
     QPushButton* cmdcalc = nullptr;
     QPushButton* cmdcancel = nullptr;
     ReportButtons* reportButtons_ = nullptr;
-    bool loading_ = false;
 };
 
 }  // namespace kaltor

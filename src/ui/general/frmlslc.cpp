@@ -9,10 +9,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/formbuilder.h"
 #include "calc/calcform.h"
 #include "general/lslexample.h"
 #include "generalform.h"
@@ -28,6 +28,7 @@ frmlslc::frmlslc(AppContext& context, QWidget* parent)
 }
 
 void frmlslc::BuildControls() {
+    form_ = MakeForm(this, rules_, lsl_);
     QVBoxLayout* root = CentredFormLayout(this);
     const ReportsMenu menu = AddReportsMenu(layout(), this);
     mnuExample = menu.bar->addAction(QStringLiteral("&Example"));
@@ -39,12 +40,11 @@ void frmlslc::BuildControls() {
 
     auto* inputs = new QGridLayout;
     root->addLayout(inputs);
-    txtpr = AddNamedFieldBox(inputs, 0, this, "txtpr", "lblpr", QStringLiteral("&Person Retiring -"),
-                             rules_.FieldOf("name"));
+    txtpr = form_->AddBox(inputs, 0, "txtpr", "lblpr", QStringLiteral("&Person Retiring -"), "name");
     // "Calcu&late" keeps its L: the tick box takes the I of Invalidity instead.
     c3dinvalid = new QCheckBox(QStringLiteral("Leave Due to &Invalidity"), this);
     c3dinvalid->setObjectName(QStringLiteral("c3dinvalid"));
-    BindField(c3dinvalid, rules_.FieldOf("invalidity"));
+    form_->Bind(c3dinvalid, "invalidity");
     inputs->addWidget(c3dinvalid, 1, 1);
     struct Input {
         QLineEdit*& box;
@@ -63,24 +63,13 @@ void frmlslc::BuildControls() {
     };
     int row = 2;
     for (const Input& input : rows) {
-        input.box = AddNamedFieldBox(inputs, row++, this, input.name, input.labelName,
-                                     QString::fromLatin1(input.caption), rules_.FieldOf(input.key));
+        input.box = form_->AddBox(inputs, row++, input.name, input.labelName, QString::fromLatin1(input.caption),
+                                  input.key);
         const int characters = std::max(input.box->maxLength(), 10) + 3;
         input.box->setMaximumWidth(input.box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters);
     }
     inputs->setColumnStretch(2, 1);
     SetMinimumCharacters(txtpr, 32);
-    const std::pair<QLineEdit*, const char*> typed[] = {
-        {txtpr, "name"},           {txtspsd, "startDate"},     {txtrd, "retirementDate"},
-        {txtlsa, "lumpSum"},       {txtunused, "unusedDays"},  {txtprior93, "usedBefore93"},
-        {txtpost93, "usedAfter93"},
-    };
-    for (const auto& [box, key] : typed) {
-        boxes_.insert(QString::fromLatin1(key), box);
-        connect(box, &QLineEdit::textChanged, this, [this, key = key](const QString& text) { Typed(key, text); });
-    }
-    connect(c3dinvalid, &QCheckBox::toggled, this,
-            [this](bool on) { Typed("invalidity", on ? QStringLiteral("Y") : QStringLiteral("N")); });
 
     auto* results = new QGroupBox(this);
     results->setObjectName(QStringLiteral("Frame3D2"));
@@ -93,37 +82,23 @@ void frmlslc::BuildControls() {
     lbllslmr->setObjectName(QStringLiteral("lbllslmr"));
     root->addWidget(results);
 
-    auto* buttons = new QHBoxLayout;
-    cmdcalc = MakeButton(this, "cmdcalc", QStringLiteral("Calcu&late"));
-    cmdcancel = MakeButton(this, "cmdcancel", QStringLiteral("&Cancel"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmdcalc);
-    buttons->addWidget(cmdcancel);
-    root->addLayout(buttons);
-    AddPrinterRow(root, this);
+    const CalculateButtonRow buttons = form_->AddCalculateRow(root, QStringLiteral("Calcu&late"),
+                                                              [this] { Calculate(); });
+    cmdcalc = buttons.calculate;
+    cmdcancel = buttons.cancel;
+    form_->AddPrinterRow(root);
 
-    connect(cmdcalc, &QPushButton::clicked, this, &frmlslc::Calculate);
-    connect(cmdcancel, &QPushButton::clicked, this, &frmlslc::reject);
     connect(mnuExample, &QAction::triggered, this, &frmlslc::OpenExample);
     reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) { return PrepareReport(); });
     reportButtons_->AttachActions(menu.display, menu.print, menu.textFile, menu.mode);
 
-    SetEnterChain({txtpr, txtspsd, txtrd, txtlsa, txtunused, txtprior93, txtpost93, cmdcalc});
+    form_->EnterChain({txtpr, txtspsd, txtrd, txtlsa, txtunused, txtprior93, txtpost93, cmdcalc});
 }
 
 void frmlslc::Load() {
-    loading_ = true;
     lsl_ = rules_.NewCase(Session());
-    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
-        it.value()->setText(ToQt(rules_.FieldOf(FromQt(it.key())).get(lsl_)));
-    c3dinvalid->setChecked(lsl_.invalidity);
-    loading_ = false;
+    form_->ShowRecord();
     RefreshPrinterLabel();
-}
-
-void frmlslc::Typed(const std::string& key, const QString& text) {
-    if (loading_) return;
-    rules_.Type(lsl_, key, FromQt(text), Session());
 }
 
 bool frmlslc::Calculate() {
@@ -145,15 +120,7 @@ std::optional<PreparedReport> frmlslc::PrepareReport() {
 
 void frmlslc::OpenExample() { frmlslex(Context(), this).exec(); }
 
-void frmlslc::ShowDates() {
-    for (const char* key : {"startDate", "retirementDate"}) {
-        QLineEdit* box = boxes_.value(QString::fromLatin1(key));
-        const QString text = ToQt(rules_.FieldOf(key).get(lsl_));
-        if (box->text() == text) continue;
-        const QSignalBlocker quiet(box);
-        box->setText(text);
-    }
-}
+void frmlslc::ShowDates() { form_->ShowFields({"startDate", "retirementDate"}); }
 
 frmlslex::frmlslex(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
     setObjectName(QStringLiteral("frmlslex"));

@@ -1,5 +1,4 @@
 #pragma once
-#include <QHash>
 #include <optional>
 #include <string>
 
@@ -14,6 +13,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace kaltor {
+
+class FormBuilder;
 
 // "Long Service Leave Calculation": a lump sum paid on retirement for unused leave, split
 // into the part taxed at 30 % plus Medicare and the part taxed at marginal rates. The
@@ -32,13 +33,12 @@ public:
 private:
     void BuildControls();
     void Load();
-    void Typed(const std::string& key, const QString& text);
     // The dates as the calculation rewrote them.
     void ShowDates();
 
     const LslCalculationCalculator& rules_ = LslCalculationRules();
     LslCalculation& lsl_;
-    QHash<QString, QLineEdit*> boxes_;
+    FormBuilder* form_ = nullptr;
 
     QLineEdit* txtpr = nullptr;
     QCheckBox* c3dinvalid = nullptr;
@@ -54,7 +54,6 @@ private:
     QPushButton* cmdcancel = nullptr;
     QAction* mnuExample = nullptr;
     ReportButtons* reportButtons_ = nullptr;
-    bool loading_ = false;
 };
 
 // "Unused Long Service Leave Example": the worked example of the calculation, with the

@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/formbuilder.h"
 #include "base/plainbutton.h"
 #include "shell/numbers.h"
 
@@ -107,8 +107,12 @@ void frmvarrepay::BuildControls() {
     }
     connect(cmdapp, &QPushButton::clicked, this, &frmvarrepay::Apportion);
     connect(cmdCancel, &QPushButton::clicked, this, &frmvarrepay::reject);
-    txtint->installEventFilter(this);
     cmdapp->installEventFilter(this);
+    // A rate out of range takes the focus back, untold; Exit closes the window whatever it holds.
+    auto* form = new FormBuilder(this, FormBuilder::Rules{});
+    form->CheckOnLeave(txtint, [this] { return LeaveRepaymentRate(repayment_); });
+    form->TellLeaveWith([](const Problem&) {});
+    form->LeaveUnchecked(cmdCancel);
     SetEnterChain({txtdate, txtamt, txtint, cmdapp});
 }
 
@@ -145,11 +149,6 @@ bool frmvarrepay::eventFilter(QObject* watched, QEvent* event) {
             Apportion();
             return true;
         }
-    }
-    if (watched == txtint && event->type() == QEvent::FocusOut && isVisible() && LeaveRepaymentRate(repayment_)) {
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible()) txtint->setFocus(Qt::OtherFocusReason);
-        });
     }
     return KaltorDialog::eventFilter(watched, event);
 }

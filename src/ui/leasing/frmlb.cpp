@@ -1,8 +1,6 @@
 #include "frmlb.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,12 +9,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "calc/calcform.h"
 #include "framerows.h"
-#include "shell/messages.h"
 
 namespace kaltor {
 
@@ -77,6 +73,7 @@ QListWidget* frmlb::ChoiceList(QWidget* parent, const char* name, const char* ke
 }
 
 void frmlb::BuildControls() {
+    form_ = MakeForm(this, rules_, case_);
     auto* root = new QVBoxLayout(this);
     BuildInputs(root);
     BuildResults(root);
@@ -100,9 +97,10 @@ void frmlb::BuildControls() {
                                    std::pair{txttr, "taxRate"}, std::pair{txtcdr, "cashDepRate"},
                                    std::pair{txthdr, "hpDepRate"}, std::pair{txtpvr, "pvRate"},
                                    std::pair{txtoc, "opportunityCost"}}) {
-        leaveChecks_.insert(box, QString::fromLatin1(key));
-        box->installEventFilter(this);
+        form_->CheckOnLeave(box, [this, key = key] { return rules_.Leave(case_, key, Session()); });
     }
+    // Display, Print and File calculate and say what stops them themselves.
+    for (QPushButton* button : {cmdcancel, cmddisplay, cmdprint, cmdtext}) form_->LeaveUnchecked(button);
 }
 
 void frmlb::BuildInputs(QVBoxLayout* root) {
@@ -292,24 +290,6 @@ void frmlb::ShowResults() {
     show(cash_, &LeaseBuyResult::cash, LeaseBuyOption::Cash);
     show(lease_, &LeaseBuyResult::lease, LeaseBuyOption::Lease);
     show(hirePurchase_, &LeaseBuyResult::hirePurchase, LeaseBuyOption::HirePurchase);
-}
-
-bool frmlb::eventFilter(QObject* watched, QEvent* event) {
-    const bool handled = KaltorDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusOut && isVisible() && leaveChecks_.contains(watched)) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Not while the window loses the focus to another, nor on the way to Exit.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            QApplication::focusWidget() != cmdcancel) {
-            if (const Outcome left = rules_.Leave(case_, FromQt(leaveChecks_.value(watched)), Session())) {
-                ValidationWarning(GetPlatform(), Session(), left->message);
-                QTimer::singleShot(0, this, [this, key = left->field] {
-                    if (QWidget* box = FieldBox(key)) box->setFocus(Qt::OtherFocusReason);
-                });
-            }
-        }
-    }
-    return handled;
 }
 
 std::optional<PreparedReport> frmlb::PrepareReport() {

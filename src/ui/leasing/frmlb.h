@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace kaltor {
 
+class FormBuilder;
 class FrameRows;
 
 // "Lease/Buy Comparison": cash, lease and hire purchase compared after tax, recalculated
@@ -29,9 +30,6 @@ public:
 
     // What Display, Print and File do before their window opens.
     std::optional<PreparedReport> PrepareReport();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -87,8 +85,7 @@ private:
     QPushButton* cmdtext = nullptr;
     QPushButton* cmdcancel = nullptr;
     ReportButtons* reportButtons_ = nullptr;
-    // The boxes checked as they are left, by the field they hold.
-    QHash<QObject*, QString> leaveChecks_;
+    FormBuilder* form_ = nullptr;
     QHash<QString, QLineEdit*> boxes_;
     bool loading_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/formbuilder.h"
 #include "leasing/carlimittable.h"
 #include "shell/numbers.h"
 
@@ -157,6 +157,12 @@ void frmKllint::BuildLeaseControls() {
             [this](bool on) { Typed("motorVehicle", on ? QStringLiteral("Y") : QStringLiteral("N")); });
     txtballoon->installEventFilter(this);
     txtgst->installEventFilter(this);
+    auto* form = MakeForm(this, rules_, loan_);
+    form->CheckOnLeave(txtgst, [this] { return rules_.Leave(loan_, "gstFreeAmount", Session()); });
+    // Told under the product's name, without a beep, and the amount is kept.
+    form->TellLeaveWith([this](const Problem& warning) {
+        GetPlatform().ShowMessage(MessageKind::Warning, MessageButtons::Ok, Session().productName, warning.message);
+    });
 
     SetEnterChain({txtPayment, txtResidual, cmdCalc});
     SetEnterChain({txtdep, txtpu, txtPrincipal});
@@ -214,18 +220,7 @@ bool frmKllint::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == txtgst && event->type() == QEvent::FocusOut && isVisible()) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) GstFreeAmountLeft();
-    }
     return LoanWindow::eventFilter(watched, event);
-}
-
-void frmKllint::GstFreeAmountLeft() {
-    // Told under the product's name, without a beep, and the amount is kept.
-    if (const Outcome warning = rules_.Leave(loan_, "gstFreeAmount", Session())) {
-        GetPlatform().ShowMessage(MessageKind::Warning, MessageButtons::Ok, Session().productName, warning->message);
-    }
 }
 
 }  // namespace kaltor

@@ -22,7 +22,6 @@ protected:
 private:
     void BuildLeaseControls();
     void LoadLease();
-    void GstFreeAmountLeft();
 
     QGroupBox* frmtype = nullptr;
     QRadioButton* optlease = nullptr;

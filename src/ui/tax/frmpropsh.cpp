@@ -1,7 +1,5 @@
 #include "frmpropsh.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -174,8 +172,23 @@ void frmpropsh::BuildControls() {
         connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
             rules_.Type(shares_, FromQt(edit->property(kFieldKey).toString()), FromQt(text), Session());
         });
-        edit->installEventFilter(this);
     }
+    // Each box left is checked, then calculated; a percentage out of range is told as an
+    // error under the product's name and kept.
+    FormBuilder* form = MakeForm(this, rules_, shares_);
+    for (QLineEdit* edit : boxes_) {
+        form->CheckOnLeave(edit, [this, edit]() -> Outcome {
+            // Not while the window fills its boxes, nor while a calculation tells what stops it.
+            if (loading_ || telling_) return std::nullopt;
+            const Outcome told = rules_.Leave(shares_, FromQt(edit->property(kFieldKey).toString()), Session());
+            if (!told) Calculate();
+            return told;
+        });
+    }
+    form->TellLeaveWith([this](const Problem& told) {
+        GetPlatform().ShowMessage(MessageKind::Error, MessageButtons::Ok, Session().productName, told.message);
+        Calculate();
+    });
     connect(lsttaxy, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || loading_) return;
         rules_.Type(shares_, "taxYear", FromQt(lsttaxy->item(row)->text()), Session());
@@ -183,6 +196,7 @@ void frmpropsh::BuildControls() {
     });
     connect(cmdcalc, &QPushButton::clicked, this, &frmpropsh::Calculate);
     connect(cmdcancel, &QPushButton::clicked, this, &frmpropsh::reject);
+    form->LeaveUnchecked(cmdcancel);
     SetEnterChain({txtnti, txtborrow, txtrate, txtincome, txtexp, txtdep, txtyield, txtpctf, txtpf, txtdivinc, cmdcalc});
 }
 
@@ -259,25 +273,6 @@ void frmpropsh::ShowResults() {
         const QSignalBlocker quiet(txtdivinc);
         txtdivinc->setText(ToQt(rules_.FieldOf("dividendIncome").get(shares_)));
     }
-}
-
-void frmpropsh::Left(QLineEdit* box) {
-    const Outcome told = rules_.Leave(shares_, FromQt(box->property(kFieldKey).toString()), Session());
-    if (told) GetPlatform().ShowMessage(MessageKind::Error, MessageButtons::Ok, Session().productName, told->message);
-    Calculate();
-}
-
-bool frmpropsh::eventFilter(QObject* watched, QEvent* event) {
-    const bool handled = KaltorDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusOut && isVisible() && !loading_ && !telling_) {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Not when a message box or a popup takes the focus for a moment, nor on the way to Exit.
-        if (box && boxes_.contains(box) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            QApplication::focusWidget() != cmdcancel)
-            Left(box);
-    }
-    return handled;
 }
 
 }  // namespace kaltor

@@ -21,15 +21,10 @@ public:
 
     void Calculate();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void BuildControls();
     void Load();
     void ShowResults();
-    // A box was left: its range check, then the calculation.
-    void Left(QLineEdit* box);
 
     const PropertySharesCalculator& rules_ = PropertySharesRules();
     PropertySharesCase& shares_;
