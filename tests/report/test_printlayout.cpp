@@ -8,6 +8,7 @@
 #include "recordingplatform.h"
 #include "report/printlayout.h"
 #include "report/reportengine.h"
+#include "report/reportmodes.h"
 
 namespace kaltor {
 namespace {
@@ -397,7 +398,7 @@ TEST_F(PrintRunTest, LayoutFailures) {
          LayoutOutcome::Failed, "KALTOR Message", printerError},
         {"device query fails", [](PrintRunTest& t) { t.device.failGeometry = true; }, LayoutOutcome::Failed,
          "Print Form_Load Error", "print form load startup\ndevice query failed"},
-        {"mode outside the table", [](PrintRunTest& t) { t.report.mode = 16; },
+        {"mode outside the table", [](PrintRunTest& t) { t.report.mode = kLastReportMode + 1; },
          LayoutOutcome::NoReport, "KALTOR Message", "Report not available"},
         {"mode without a report", [](PrintRunTest& t) { t.report.make = nullptr; },
          LayoutOutcome::NoReport, "KALTOR Message", "Report not available"},

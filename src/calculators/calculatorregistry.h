@@ -1,0 +1,30 @@
+#pragma once
+// The calculators of the program, one registration each: every list of calculators
+// (the case kinds of kaltor-cli, the report modes, the windows' tables in src/ui/app
+// and the tests that go over every calculator) is built from this one.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculators/casefile.h"
+
+namespace kaltor {
+
+struct CalculatorRegistration {
+    // The case kind; its section ("SinkingFund") is the calculator's name everywhere
+    // else, the windows' table in src/ui/app included.
+    CaseKind kind;
+    // The ReportMode of each report the calculator prepares.
+    std::vector<int> reportModes;
+    // The test, under tests/, that proves its windows answer and report as kaltor-cli does.
+    std::string parityTest;
+
+    const std::string& Id() const { return kind.section; }
+};
+
+// In the order kaltor-cli lists the case kinds.
+const std::vector<CalculatorRegistration>& Calculators();
+// Null when no calculator has that name (case is ignored, as in a case file).
+const CalculatorRegistration* FindCalculator(std::string_view id);
+
+}  // namespace kaltor
