@@ -13,8 +13,8 @@
 #include "app/calculatorwindows.h"
 #include "app/installwindows.h"
 #include "base/windowcatalog.h"
-#include "uitestkit.h"
 #include "testmain.h"
+#include "uitestkit.h"
 
 using namespace kaltor;
 

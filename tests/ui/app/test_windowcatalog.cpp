@@ -9,8 +9,8 @@
 #include "app/installwindows.h"
 #include "base/windowcatalog.h"
 #include "report/reportengine.h"
-#include "uitestkit.h"
 #include "testmain.h"
+#include "uitestkit.h"
 
 using namespace kaltor;
 
@@ -22,8 +22,8 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("window");
         for (const CalculatorWindow& calculator : CalculatorWindows())
-            QTest::newRow(calculator.menuEntry) << QString::fromLatin1(calculator.menuEntry)
-                                                << QString::fromLatin1(calculator.window);
+            QTest::newRow(calculator.menuEntry)
+                << QString::fromLatin1(calculator.menuEntry) << QString::fromLatin1(calculator.window);
         const std::pair<const char*, const char*> rows[] = {
             {"mnuer", "sugemail"},         {"mnupselect", "frmrbpmode"}, {"mnupageset", "frmPageSetup"},
             {"mnusetdate", "frmsettoday"}, {"mnusysut", "frmUsrOpt"},    {"mnudispm", "frmDisplay"},
