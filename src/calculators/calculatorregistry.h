@@ -1,7 +1,7 @@
 #pragma once
-// The calculators of the program, one registration each: every list of calculators
-// (the case kinds of kaltor-cli, the report modes, the windows' tables in src/ui/app
-// and the tests that go over every calculator) is built from this one.
+// The calculators of the program as kaltor-cli and the report engine see them: one
+// registration for each line of calculatorlist.h, with its case kind and report modes
+// from the calculator's own file in src/calculators/kinds.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +18,8 @@ struct CalculatorRegistration {
     std::vector<int> reportModes;
     // The test, under tests/, that proves its windows answer and report as kaltor-cli does.
     std::string parityTest;
+    // The name the calculator's line in calculatorlist.h gives it; equal to the section.
+    std::string listedName;
 
     const std::string& Id() const { return kind.section; }
 };

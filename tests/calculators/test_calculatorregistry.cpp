@@ -32,6 +32,12 @@ TEST(CalculatorRegistryTest, CaseKindsAreTheRegisteredCalculatorsInOrder) {
     EXPECT_EQ(FindCalculator("NoSuchCalculator"), nullptr);
 }
 
+// The list's name of a calculator is the section of the kind its own file defines: a
+// KindOf_ that hands over another calculator's rules is caught here.
+TEST(CalculatorRegistryTest, EveryListedNameIsTheSectionOfItsKind) {
+    for (const CalculatorRegistration& calculator : Calculators()) EXPECT_EQ(calculator.listedName, calculator.Id());
+}
+
 TEST(CalculatorRegistryTest, EveryReportHasANumberOfItsOwn) {
     std::map<int, std::string> owner = {{kManualReportMode, "the manual"}};
     for (const CalculatorRegistration& calculator : Calculators()) {

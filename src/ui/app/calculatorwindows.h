@@ -5,9 +5,8 @@
 
 namespace kaltor {
 
-// The window of a registered calculator (calculators/calculatorregistry.h): one line
-// each in CalculatorWindows(). The window catalogue, and the tests that go over every
-// calculator window, are built from this table.
+// The window of a calculator of calculators/calculatorlist.h. The window catalogue, and
+// the tests that go over every calculator window, are built from this table.
 struct CalculatorWindow {
     const char* calculator;  // the registered calculator's name, its case section
     const char* menuEntry;   // object name of the main menu's entry that opens it

@@ -505,3 +505,5 @@ void frmdiv7::done(int result) {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmdiv7)

@@ -124,3 +124,5 @@ void frmkllsll::ShowDates() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmkllsll)

@@ -321,3 +321,5 @@ std::optional<PreparedReport> frmlb::PrepareReport() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmlb)

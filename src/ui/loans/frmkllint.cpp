@@ -229,3 +229,5 @@ void frmKllint::GstFreeAmountLeft() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmKllint)

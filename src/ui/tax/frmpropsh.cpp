@@ -281,3 +281,5 @@ bool frmpropsh::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmpropsh)

@@ -1,6 +1,6 @@
 // Every registered calculator has all it needs: a window, that window's entry in the
-// main menu, its help page, and its stop on the tour. The junk-typing and catalogue
-// tests go over the same table, so a calculator added there is covered by them too.
+// main menu, its help page and its parity test. The junk-typing and catalogue tests and
+// the tour go over the same table, so a calculator added to the list is covered by them.
 #include <QtTest>
 
 #include <QAction>
@@ -72,12 +72,10 @@ private slots:
         QVERIFY2(QFile::exists(QStringLiteral(KALTOR_SOURCE_DIR "/data/help/") + QString::fromLatin1(topic->page)),
                  topic->page);
 
-        // The tour opens it from the main menu.
-        const QString tour = SourceFile("tests/tour/test_tour.cpp");
-        QVERIFY(!tour.isEmpty());
-        const QString stop =
-            QStringLiteral("Open(main, \"%1\", \"%2\"").arg(QString::fromLatin1(window.menuEntry), window.window);
-        QVERIFY2(tour.contains(stop), qPrintable("the tour has no " + stop));
+        // The parity test its calculator names is there.
+        const CalculatorRegistration* calculator = FindCalculator(window.calculator);
+        QVERIFY(calculator);
+        QVERIFY2(!SourceFile(("tests/" + calculator->parityTest).c_str()).isEmpty(), calculator->parityTest.c_str());
     }
 };
 

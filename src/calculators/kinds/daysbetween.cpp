@@ -1,0 +1,4 @@
+#include "general/daysbetweencalculator.h"
+#include "calculators/calculatorkind.h"
+
+KALTOR_CASE_KIND(DaysBetween, DaysBetweenRules())

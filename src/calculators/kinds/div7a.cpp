@@ -1,0 +1,5 @@
+#include "div7a/div7acalculator.h"
+#include "div7a/div7areport.h"
+#include "calculators/calculatorkind.h"
+
+KALTOR_CASE_KIND(Div7aCase, Div7aRules(), kDiv7aReportMode)
