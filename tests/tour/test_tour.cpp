@@ -437,8 +437,10 @@ private:
 // window not listed here need only have one), how it closes, and the steps taken inside
 // it (Closing::StaysOpen) before it is closed.
 struct CalculatorStop {
-    const char* caption = "";
-    Closing closing = Closing::Escape;
+    CalculatorStop(const char* caption_ = "", Closing closing_ = Closing::Escape, QVector<Step> inside_ = {})
+        : caption(caption_), closing(closing_), inside(std::move(inside_)) {}
+    const char* caption;
+    Closing closing;
     QVector<Step> inside;
 };
 
