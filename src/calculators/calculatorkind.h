@@ -18,8 +18,8 @@ struct CalculatorKind {
 
 // KALTOR_CASE_KIND(SinkingFund, SinkingFundRules(), kSinkingFundReportMode) defines
 // KindOf_SinkingFund(), which the line of SinkingFund in calculatorlist.h names.
-#define KALTOR_CASE_KIND(Name, rules, ...)                                                   \
-    namespace kaltor {                                                                      \
-    CalculatorKind KindOf_##Name();                                                         \
+#define KALTOR_CASE_KIND(Name, rules, ...)                                                          \
+    namespace kaltor {                                                                              \
+    CalculatorKind KindOf_##Name();                                                                 \
     CalculatorKind KindOf_##Name() { return {MakeCaseKind(rules), std::vector<int>{__VA_ARGS__}}; } \
     }

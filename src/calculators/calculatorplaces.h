@@ -14,11 +14,11 @@ struct CalculatorPlace {
     const char* calculator;  // the registered calculator's name, its case section
     const char* window;      // object name of its window
     CalculatorMenu menu;
-    int order;                // its place in the menu, smallest first
-    const char* menuEntry;   // object name of the menu entry that opens it
-    const char* caption;     // the entry's text, with its access key
-    const char* helpPage;    // file name in the help folder
-    const char* helpTitle;   // its line in the help contents
+    int order;              // its place in the menu, smallest first
+    const char* menuEntry;  // object name of the menu entry that opens it
+    const char* caption;    // the entry's text, with its access key
+    const char* helpPage;   // file name in the help folder
+    const char* helpTitle;  // its line in the help contents
 };
 
 // Every calculator window, in the order of the main menu.

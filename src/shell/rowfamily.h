@@ -38,8 +38,8 @@ template <class Row>
 RowPart<Row> DayPart(std::string name, std::optional<long> Row::*member) {
     RowPart<Row> part;
     part.name = name;
-    part.read = [name, member](Row& row, const std::string& text, const DateSettings& dates)
-        -> std::optional<std::string> {
+    part.read = [name, member](Row& row, const std::string& text,
+                               const DateSettings& dates) -> std::optional<std::string> {
         if (!IsValidDate(text, dates)) return name + " \"" + text + "\" is not a date (dd/mm/yyyy)";
         row.*member = DayNumber(NormaliseDate(text, dates), dates);
         return std::nullopt;
@@ -90,8 +90,8 @@ Field<Case> RowFamilyField(FieldSpec description, std::vector<Row> Owner::*rows,
         const Row& row = table[static_cast<std::size_t>(number)];
         std::vector<std::string> texts;
         for (const RowPart<Row>& part : parts) texts.push_back(part.print(row, dates));
-        const bool restEmpty =
-            std::all_of(texts.begin() + 1, texts.end(), [](const std::string& t) { return t.empty(); });
+        const bool restEmpty = std::all_of(texts.begin() + 1, texts.end(),
+                                           [](const std::string& t) { return t.empty(); });
         if (restEmpty) return texts.front();
         std::string text = texts.front();
         for (std::size_t i = 1; i < texts.size(); ++i) text += texts[i].empty() ? "," : ", " + texts[i];
@@ -108,7 +108,8 @@ Field<Case> RowFamilyField(FieldSpec description, std::vector<Row> Owner::*rows,
             std::vector<std::string> texts;
             for (std::size_t start = 0;;) {
                 const std::size_t comma = text.find(',', start);
-                texts.push_back(Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+                texts.push_back(
+                    Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
@@ -130,11 +131,11 @@ Field<Case> RowFamilyField(FieldSpec description, std::vector<Row> Owner::*rows,
 // A numbered family of results the calculation writes into the rows: member N prints
 // print(rows[N]), nothing when that is empty. Never read from a case file.
 template <class Case, class Owner, class Row>
-Field<Case> ResultFamilyField(std::string key, std::string meaning, FieldNumbers numbers,
-                              std::vector<Row> Owner::*rows,
+Field<Case> ResultFamilyField(std::string key, std::string meaning, FieldNumbers numbers, std::vector<Row> Owner::*rows,
                               std::type_identity_t<std::function<std::string(const Row&)>> print) {
     static_assert(std::is_base_of_v<Owner, Case>, "the rows are a member of the record");
-    Field<Case> field = ResultField<Case>(std::move(key), std::move(meaning), [](const Case&) { return std::string(); });
+    Field<Case> field = ResultField<Case>(std::move(key), std::move(meaning),
+                                          [](const Case&) { return std::string(); });
     field.numbers = numbers;
     field.getAt = [rows, print](const Case& record, int number, const DateSettings&) {
         const std::vector<Row>& table = record.*rows;

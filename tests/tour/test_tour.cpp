@@ -497,30 +497,32 @@ QVector<Step> CalculatorSteps(const char* main) {
 QVector<Step> TourSteps() {
     const char* main = "frmKlmain";
     return QVector<Step>{
-        Shoot("frmKlstart", "KALTOR Version 16.00"),
-        Open("frmKlstart", "mnuabout", "frmabout", "About KALTOR", Closing::StaysOpen),
-        Open("frmabout", "cmdother", "frmother", "Other Products Available from Quorel"),
-        Close("frmabout"),
-        Open("frmKlstart", "mncv", "frmcheckv", "Version Checker", Closing::AnswerQuestion),
-        Open("frmKlstart", "mnuer", "sugemail", "Send an Email to Supplier", Closing::StaysOpen,
-             "The option you have selected will send an Email to"),
-        Open("sugemail", "cmdemailsetup", "SetupForm", "Set Up Email Address Parameters"),
-        Close("sugemail"),
-        Open("frmKlstart", "mnuenter", main, "KALTOR", Closing::StaysOpen),
-    } + CalculatorSteps(main) + QVector<Step>{
-        // Utilities
-        Open(main, "mnusysut", "frmUsrOpt", "User Options"),
-        Open(main, "mnupselect", "frmrbpmode", "Printer Mode Report Settings"),
-        Open(main, "mnupageset", "frmPageSetup", "Page Setup"),
-        Open(main, "mnusetdate", "frmsettoday", "Set Today's Date"),
-        Open(main, "mnurl", "frmrelocate", "Relocate Entities"),
-        Open(main, "mnudispm", "frmDisplay", "DISPLAY REPORT"),
-        Open(main, "mnuprtm", "frmPrint", "PRINT REPORT", Closing::ByItself),
-        Open(main, "mnutxt", "frmToFileSel", "Select ASCII (Text) Output File"),
-        Open(main, "txtmode", "frmrbpmode", "Printer Mode Report Settings"),
-        Close(main),
-        Close("frmKlstart"),
-    };
+               Shoot("frmKlstart", "KALTOR Version 16.00"),
+               Open("frmKlstart", "mnuabout", "frmabout", "About KALTOR", Closing::StaysOpen),
+               Open("frmabout", "cmdother", "frmother", "Other Products Available from Quorel"),
+               Close("frmabout"),
+               Open("frmKlstart", "mncv", "frmcheckv", "Version Checker", Closing::AnswerQuestion),
+               Open("frmKlstart", "mnuer", "sugemail", "Send an Email to Supplier", Closing::StaysOpen,
+                    "The option you have selected will send an Email to"),
+               Open("sugemail", "cmdemailsetup", "SetupForm", "Set Up Email Address Parameters"),
+               Close("sugemail"),
+               Open("frmKlstart", "mnuenter", main, "KALTOR", Closing::StaysOpen),
+           } +
+           CalculatorSteps(main) +
+           QVector<Step>{
+               // Utilities
+               Open(main, "mnusysut", "frmUsrOpt", "User Options"),
+               Open(main, "mnupselect", "frmrbpmode", "Printer Mode Report Settings"),
+               Open(main, "mnupageset", "frmPageSetup", "Page Setup"),
+               Open(main, "mnusetdate", "frmsettoday", "Set Today's Date"),
+               Open(main, "mnurl", "frmrelocate", "Relocate Entities"),
+               Open(main, "mnudispm", "frmDisplay", "DISPLAY REPORT"),
+               Open(main, "mnuprtm", "frmPrint", "PRINT REPORT", Closing::ByItself),
+               Open(main, "mnutxt", "frmToFileSel", "Select ASCII (Text) Output File"),
+               Open(main, "txtmode", "frmrbpmode", "Printer Mode Report Settings"),
+               Close(main),
+               Close("frmKlstart"),
+           };
 }
 
 }  // namespace

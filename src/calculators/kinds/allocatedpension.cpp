@@ -1,5 +1,5 @@
-#include "general/allocatedpensioncalculator.h"
 #include "general/allocatedpension.h"
 #include "calculators/calculatorkind.h"
+#include "general/allocatedpensioncalculator.h"
 
 KALTOR_CASE_KIND(AllocatedPension, AllocatedPensionRules(), kAllocatedPensionReportMode)

@@ -1,5 +1,5 @@
-#include "cgt/cgtregistercalculator.h"
-#include "cgt/capitalprofitsschedule.h"
 #include "calculators/calculatorkind.h"
+#include "cgt/capitalprofitsschedule.h"
+#include "cgt/cgtregistercalculator.h"
 
 KALTOR_CASE_KIND(CgtRegister, CgtRegisterRules(), kCgtReportMode)

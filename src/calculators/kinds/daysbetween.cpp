@@ -1,4 +1,4 @@
-#include "general/daysbetweencalculator.h"
 #include "calculators/calculatorkind.h"
+#include "general/daysbetweencalculator.h"
 
 KALTOR_CASE_KIND(DaysBetween, DaysBetweenRules())

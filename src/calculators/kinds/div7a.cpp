@@ -1,5 +1,5 @@
+#include "calculators/calculatorkind.h"
 #include "div7a/div7acalculator.h"
 #include "div7a/div7areport.h"
-#include "calculators/calculatorkind.h"
 
 KALTOR_CASE_KIND(Div7aCase, Div7aRules(), kDiv7aReportMode)

@@ -1,5 +1,5 @@
+#include "calculators/calculatorkind.h"
 #include "loans/loancalculator.h"
 #include "loans/loanreport.h"
-#include "calculators/calculatorkind.h"
 
 KALTOR_CASE_KIND(LoanCase, LoanRules(), kLoanReportMode)

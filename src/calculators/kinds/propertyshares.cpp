@@ -1,4 +1,4 @@
-#include "tax/propertysharescalculator.h"
 #include "calculators/calculatorkind.h"
+#include "tax/propertysharescalculator.h"
 
 KALTOR_CASE_KIND(PropertyShares, PropertySharesRules())

@@ -1,4 +1,4 @@
-#include "tax/quicktaxcalculator.h"
 #include "calculators/calculatorkind.h"
+#include "tax/quicktaxcalculator.h"
 
 KALTOR_CASE_KIND(TaxCase, QuickTaxRules())

@@ -20,8 +20,7 @@ const std::vector<CalculatorWindow>& CalculatorWindows() {
         const std::map<std::string, WindowOpener> openers = {
 #define KALTOR_CALCULATOR(Name, window, menu, order, entry, caption, page, title, parity) \
     {#window, OpenWindow_##window},
-#define KALTOR_CALCULATOR_WINDOW(Name, window, menu, order, entry, caption, page, title) \
-    {#window, OpenWindow_##window},
+#define KALTOR_CALCULATOR_WINDOW(Name, window, menu, order, entry, caption, page, title) {#window, OpenWindow_##window},
 #define KALTOR_CALCULATOR_NO_WINDOW(Name, parity)
 #include "calculators/calculatorlist.h"
         };

@@ -51,8 +51,9 @@ void AddCalculatorPages(std::vector<HelpTopic>& topics) {
     }
     // A group whose window is no longer listed still has its pages.
     for (const PagesAfter& after : CalculatorSubpages()) {
-        const bool listed = std::any_of(CalculatorPlaces().begin(), CalculatorPlaces().end(),
-                                        [&](const CalculatorPlace& place) { return after.window == std::string_view(place.window); });
+        const bool listed = std::any_of(
+            CalculatorPlaces().begin(), CalculatorPlaces().end(),
+            [&](const CalculatorPlace& place) { return after.window == std::string_view(place.window); });
         if (!listed) topics.insert(topics.end(), after.pages.begin(), after.pages.end());
     }
 }
