@@ -7,31 +7,13 @@
 #include <sstream>
 
 #include "calculators/calculatorcase.h"
-#include "cgt/cgtregistercalculator.h"
-#include "div7a/div7acalculator.h"
-#include "general/allocatedpensioncalculator.h"
-#include "general/columnaddercalculator.h"
-#include "general/daysbetweencalculator.h"
-#include "general/lslcalculationcalculator.h"
-#include "general/lslprojectioncalculator.h"
-#include "leasing/leasebuycalculator.h"
-#include "leasing/leasedcarsalecalculator.h"
-#include "loans/compoundaccrual.h"
-#include "loans/cumulativeinvestment.h"
-#include "loans/effectiverate.h"
-#include "loans/loancalculator.h"
-#include "loans/ruleof78.h"
-#include "loans/sinkingfund.h"
-#include "loans/splitloan.h"
-#include "loans/variableloan.h"
+#include "calculators/calculatorregistry.h"
 #include "report/reportengine.h"
 #include "report/textreport.h"
 #include "shell/codepage.h"
 #include "shell/dates.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
-#include "tax/propertysharescalculator.h"
-#include "tax/quicktaxcalculator.h"
 
 namespace kaltor {
 
@@ -245,22 +227,11 @@ CaseKeyMatch CaseKind::FindKey(const std::string& name) const {
 }
 
 const std::vector<CaseKind>& CaseKinds() {
-    static const std::vector<CaseKind> kinds = {
-        MakeCaseKind(LoanRules()),       MakeCaseKind(VariableLoanRules()),  MakeCaseKind(SplitLoanRules()),
-        MakeCaseKind(RuleOf78Rules()), MakeCaseKind(CompoundAccrualRules()), MakeCaseKind(EffectiveRateRules()),
-        MakeCaseKind(SinkingFundRules()), MakeCaseKind(CumulativeInvestmentRules()),
-        MakeCaseKind(LeaseBuyRules()),
-        MakeCaseKind(LeasedCarSaleRules()),
-        MakeCaseKind(QuickTaxRules()),
-        MakeCaseKind(PropertySharesRules()),
-        MakeCaseKind(LslProjectionRules()),
-        MakeCaseKind(LslCalculationRules()),
-        MakeCaseKind(AllocatedPensionRules()),
-        MakeCaseKind(DaysBetweenRules()),
-        MakeCaseKind(ColumnAdderRules()),
-        MakeCaseKind(Div7aRules()),
-        MakeCaseKind(CgtRegisterRules()),
-    };
+    static const std::vector<CaseKind> kinds = [] {
+        std::vector<CaseKind> all;
+        for (const CalculatorRegistration& calculator : Calculators()) all.push_back(calculator.kind);
+        return all;
+    }();
     return kinds;
 }
 

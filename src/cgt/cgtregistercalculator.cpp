@@ -11,6 +11,7 @@
 #include "cgt/schedulesort.h"
 #include "shell/fieldtable.h"
 #include "shell/numbers.h"
+#include "shell/rowfamily.h"
 
 namespace kaltor {
 

@@ -7,6 +7,7 @@
 
 #include "div7a/div7areport.h"
 #include "shell/numbers.h"
+#include "shell/rowfamily.h"
 #include "shell/session.h"
 
 namespace kaltor {

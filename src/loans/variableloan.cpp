@@ -10,6 +10,7 @@
 #include "shell/dates.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
+#include "shell/rowfamily.h"
 #include "shell/session.h"
 
 namespace kaltor {

@@ -11,6 +11,7 @@
 #include <new>
 #include <system_error>
 
+#include "report/reportmodes.h"
 #include "shell/codepage.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -132,6 +133,10 @@ std::string ScreenHeadingLine(const std::string& line) {
 
 std::string TextHeadingLine(const std::string& line) {
     return BlankPagePlace(line, 3);
+}
+
+bool PreparedReport::Known() const {
+    return mode >= kFirstReportMode && mode <= kLastReportMode && static_cast<bool>(make);
 }
 
 void ReportDimensions(SessionState& session, const PreparedReport& prepared) {

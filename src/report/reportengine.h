@@ -42,9 +42,6 @@ private:
     int number_;
 };
 
-constexpr int kFirstReportMode = 1;
-constexpr int kLastReportMode = 15;
-
 // A report ready for a reader: its mode, its width and how to make its generator,
 // which holds its own copy of the figures it prints. Each reader makes the generator
 // afresh, so a report can be shown, then printed, then filed.
@@ -58,8 +55,9 @@ struct PreparedReport {
     std::function<std::vector<SummaryLine>(int leftColumns)> summary{};
 
     bool IsSummary() const { return static_cast<bool>(summary); }
-    // A mode with a generator; without one, readers say "Report not available".
-    bool Known() const { return mode >= kFirstReportMode && mode <= kLastReportMode && static_cast<bool>(make); }
+    // A mode with a generator; without one, readers say "Report not available". The
+    // modes are in report/reportmodes.h.
+    bool Known() const;
     // Known, and with a width: a report that can be read.
     bool Available() const { return Known() && width > 0; }
 };

@@ -8,6 +8,7 @@
 #include "recordingplatform.h"
 #include "report/printlayout.h"
 #include "report/reportengine.h"
+#include "report/reportmodes.h"
 
 namespace kaltor {
 namespace {
@@ -384,23 +385,22 @@ TEST_F(PrintRunTest, LayoutFailures) {
         std::string title;  // empty: no message
         std::string text;
     } cases[] = {
-        {"no printer", [](PrintRunTest& t) { t.device.geometry.reset(); }, LayoutOutcome::Failed,
-         "KALTOR Message", printerError},
-        {"no fixed-pitch font", [](PrintRunTest& t) { t.device.face.reset(); }, LayoutOutcome::Failed,
-         "KALTOR Message", printerError},
+        {"no printer", [](PrintRunTest& t) { t.device.geometry.reset(); }, LayoutOutcome::Failed, "KALTOR Message",
+         printerError},
+        {"no fixed-pitch font", [](PrintRunTest& t) { t.device.face.reset(); }, LayoutOutcome::Failed, "KALTOR Message",
+         printerError},
         {"font size refused", [](PrintRunTest& t) { t.device.failFont = true; }, LayoutOutcome::Failed,
          "selprtfont error", "Setting Font to Liberation Mono\nfont refused"},
         {"print area refused", [](PrintRunTest& t) { t.device.failArea = true; }, LayoutOutcome::Failed,
          "KALTOR Message", printerError},
-        {"margins leave no room",
-         [](PrintRunTest& t) { t.device.geometry = PageGeometry{11906, 1200, 0, 0, 0, 0}; },
+        {"margins leave no room", [](PrintRunTest& t) { t.device.geometry = PageGeometry{11906, 1200, 0, 0, 0, 0}; },
          LayoutOutcome::Failed, "KALTOR Message", printerError},
         {"device query fails", [](PrintRunTest& t) { t.device.failGeometry = true; }, LayoutOutcome::Failed,
          "Print Form_Load Error", "print form load startup\ndevice query failed"},
-        {"mode outside the table", [](PrintRunTest& t) { t.report.mode = 16; },
+        {"mode outside the table", [](PrintRunTest& t) { t.report.mode = kLastReportMode + 1; },
          LayoutOutcome::NoReport, "KALTOR Message", "Report not available"},
-        {"mode without a report", [](PrintRunTest& t) { t.report.make = nullptr; },
-         LayoutOutcome::NoReport, "KALTOR Message", "Report not available"},
+        {"mode without a report", [](PrintRunTest& t) { t.report.make = nullptr; }, LayoutOutcome::NoReport,
+         "KALTOR Message", "Report not available"},
         {"print setup cancelled",
          [](PrintRunTest& t) {
              t.session.orientationChoice = -1;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "report/reportmodes.h"
 #include "report/textreport.h"
 #include "reporttestsupport.h"
 
@@ -299,7 +300,7 @@ TEST_F(ReportTest, ReportsWithoutAModeGeneratorOrWidthAreNotAvailable) {
     const Case cases[] = {
         {"mode 0", {0, 85, good.make}},
         {"mode -1", {-1, 85, good.make}},
-        {"mode 16", {16, 85, good.make}},
+        {"mode past the last", {kLastReportMode + 1, 85, good.make}},
         {"no generator", {7, 85, {}}},
         {"no width", {1, -1, good.make}},
     };

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "report/reportmodes.h"
 #include "report/textreport.h"
 #include "reporttestsupport.h"
 #include "shell/safeoutput.h"
@@ -125,7 +126,7 @@ TEST_F(TextReportTest, FileIsWrittenWholeOrNotAtAll) {
               1);  // no temporary file left behind
 
     // No report for the mode: the earlier file stays as it was.
-    ReportEngine none(session, platform, PreparedReport{16, 85, report.make});
+    ReportEngine none(session, platform, PreparedReport{kLastReportMode + 1, 85, report.make});
     EXPECT_FALSE(WriteReportTextFile(none, path, &error));
     EXPECT_EQ(error, "Report not available");
     EXPECT_EQ(FileBytes(path), "H\r\none\r\ntwo\r\n");

@@ -8,6 +8,7 @@
 
 #include "shell/dates.h"
 #include "shell/fieldtable.h"
+#include "shell/rowfamily.h"
 
 namespace kaltor {
 namespace {

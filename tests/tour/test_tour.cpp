@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/calculatorwindows.h"
 #include "app/installwindows.h"
 #include "base/appcontext.h"
 #include "base/qtplatform.h"
@@ -119,6 +121,8 @@ public:
     const QStringList& Failures() const { return failures_; }
     const QStringList& Shots() const { return shots_; }
     int StepsDone() const { return index_; }
+    // The windows whose screenshot was taken.
+    const QSet<QString>& Visited() const { return visited_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -334,7 +338,8 @@ private:
         if ((!exposed || clock_.elapsed() - phaseStarted_ < settle) && !Late()) return;
         if (!exposed) Fail(QStringLiteral("never exposed on the screen"));
 
-        if (window_->windowTitle() != step.caption) {
+        if (step.caption.isEmpty() && window_->windowTitle().isEmpty()) Fail(QStringLiteral("no caption"));
+        if (!step.caption.isEmpty() && window_->windowTitle() != step.caption) {
             Fail(QStringLiteral("caption \"") + window_->windowTitle() + QStringLiteral("\", expected \"") +
                  step.caption + QLatin1Char('"'));
         }
@@ -344,6 +349,7 @@ private:
         QImage image;
         if (!covered && handle) image = handle->screen()->grabWindow(window_->winId()).toImage();
         if (image.isNull()) image = window_->grab().toImage();
+        visited_.insert(step.window);
         QString name = step.window;
         if (shotNames_.contains(name)) name += QLatin1Char('-') + step.entry;
         shotNames_.insert(name);
@@ -422,69 +428,101 @@ private:
     bool asked_ = false;
     QSet<QString> shown_;
     QSet<QString> shotNames_;
+    QSet<QString> visited_;
     QStringList failures_;
     QStringList shots_;
 };
 
+// What the tour knows of a calculator window beyond its registration: its caption (a
+// window not listed here need only have one), how it closes, and the steps taken inside
+// it (Closing::StaysOpen) before it is closed.
+struct CalculatorStop {
+    CalculatorStop(const char* caption_ = "", Closing closing_ = Closing::Escape, QVector<Step> inside_ = {})
+        : caption(caption_), closing(closing_), inside(std::move(inside_)) {}
+    const char* caption;
+    Closing closing;
+    QVector<Step> inside;
+};
+
+const QHash<QString, CalculatorStop>& CalculatorStops() {
+    static const QHash<QString, CalculatorStop> stops = {
+        {"frmKllint", {"KALTOR (Lease/HP Calculator)"}},
+        {"frmKlcint", {"KALTOR (Compound Interest)"}},
+        {"frmKlsint", {"KALTOR (Simple Interest)"}},
+        {"frmvarloan", {"Variable Repayment Loan"}},
+        {"frmvarloan1", {"Variable Repayment Loan (Split Balance)"}},
+        {"frmr78", {"Rule of 78 Interest Apportionment"}},
+        {"frmlb", {"Lease/Buy Comparison"}},
+        {"frmsink", {"Sinking Fund + Present Value"}},
+        {"frmcumi", {"Cumulative Investment"}},
+        {"frmpropsh", {"Compare Property to Share Retuns"}},
+        {"frmklca", {"Compound Accrual of Loan"}},
+        {"frmdiv7",
+         {"Division 7A Loan Calculation",
+          Closing::StaysOpen,
+          {Open("frmdiv7", "mnuopen", "frm7datacc", "Retrieve Data File"),
+           Open("frmdiv7", "mnusaveas", "frm7datsav", "Store Data File"),
+           Open("frmdiv7", "mnudelete", "frm7datacc", "Delete Data File"), Close("frmdiv7")}}},
+        {"frmrateoninv", {"Effective Annual Interest Rate"}},
+        {"frmdydte", {"Calculate Days Between any two Dates"}},
+        {"frmsllmv", {"Sale of Leased Motor Vehicle"}},
+        {"frmkllsll", {"Projected Long Service Leave Liability"}},
+        {"frmlslc", {"Long Service Leave Calculation"}},
+        {"frmcgtmain",
+         {"Capital Gains Module",
+          Closing::StaysOpen,
+          {Open("frmcgtmain", "mnuDataInput", "frmCGTadd", "CGT Data Entry"),
+           Open("frmcgtmain", "mnuUpdateCpi", "frmcpi", "Capital Gains System"),
+           Open("frmcgtmain", "mnuOpen", "frmdatacc", "Select Data File to Process"),
+           Open("frmcgtmain", "mnuSaveAs", "frmdatsav", "Store Data File"),
+           // The data entry left one empty row: leaving asks whether to save it.
+           Close("frmcgtmain", Closing::EscapeAndNo)}}},
+        {"frmqtc", {"Quick Tax Calculator"}},
+        {"frmcadd", {"Column Adder", Closing::EscapeAndYes}},
+        {"frmap", {"Allocated Pension"}},
+    };
+    return stops;
+}
+
+// Every registered calculator window, opened from the main menu in the menu's order.
+QVector<Step> CalculatorSteps(const char* main) {
+    QVector<Step> steps;
+    for (const CalculatorWindow& window : CalculatorWindows()) {
+        const CalculatorStop stop = CalculatorStops().value(QString::fromLatin1(window.window));
+        steps << Open(main, window.menuEntry, window.window, stop.caption, stop.closing) << stop.inside;
+    }
+    return steps;
+}
+
 QVector<Step> TourSteps() {
     const char* main = "frmKlmain";
-    return {
-        Shoot("frmKlstart", "KALTOR Version 16.00"),
-        Open("frmKlstart", "mnuabout", "frmabout", "About KALTOR", Closing::StaysOpen),
-        Open("frmabout", "cmdother", "frmother", "Other Products Available from Quorel"),
-        Close("frmabout"),
-        Open("frmKlstart", "mncv", "frmcheckv", "Version Checker", Closing::AnswerQuestion),
-        Open("frmKlstart", "mnuer", "sugemail", "Send an Email to Supplier", Closing::StaysOpen,
-             "The option you have selected will send an Email to"),
-        Open("sugemail", "cmdemailsetup", "SetupForm", "Set Up Email Address Parameters"),
-        Close("sugemail"),
-        Open("frmKlstart", "mnuenter", main, "KALTOR", Closing::StaysOpen),
-        // Loan Calculations
-        Open(main, "mnulease", "frmKllint", "KALTOR (Lease/HP Calculator)"),
-        Open(main, "mnucint", "frmKlcint", "KALTOR (Compound Interest)"),
-        Open(main, "mnusint", "frmKlsint", "KALTOR (Simple Interest)"),
-        Open(main, "menuvarp", "frmvarloan", "Variable Repayment Loan"),
-        Open(main, "mnvps", "frmvarloan1", "Variable Repayment Loan (Split Balance)"),
-        Open(main, "mnur78", "frmr78", "Rule of 78 Interest Apportionment"),
-        Open(main, "mnlb", "frmlb", "Lease/Buy Comparison"),
-        Open(main, "mnusink", "frmsink", "Sinking Fund + Present Value"),
-        Open(main, "mnucum", "frmcumi", "Cumulative Investment"),
-        Open(main, "mnupropsh", "frmpropsh", "Compare Property to Share Retuns"),
-        Open(main, "mnuca", "frmklca", "Compound Accrual of Loan"),
-        Open(main, "mnudiv7", "frmdiv7", "Division 7A Loan Calculation", Closing::StaysOpen),
-        Open("frmdiv7", "mnuopen", "frm7datacc", "Retrieve Data File"),
-        Open("frmdiv7", "mnusaveas", "frm7datsav", "Store Data File"),
-        Open("frmdiv7", "mnudelete", "frm7datacc", "Delete Data File"),
-        Close("frmdiv7"),
-        Open(main, "mnueffi", "frmrateoninv", "Effective Annual Interest Rate"),
-        // Other Functions
-        Open(main, "mnudbd", "frmdydte", "Calculate Days Between any two Dates"),
-        Open(main, "mnulmv", "frmsllmv", "Sale of Leased Motor Vehicle"),
-        Open(main, "mnulsl", "frmkllsll", "Projected Long Service Leave Liability"),
-        Open(main, "mnulslcalc", "frmlslc", "Long Service Leave Calculation"),
-        Open(main, "mnucgt", "frmcgtmain", "Capital Gains Module", Closing::StaysOpen),
-        Open("frmcgtmain", "mnuDataInput", "frmCGTadd", "CGT Data Entry"),
-        Open("frmcgtmain", "mnuUpdateCpi", "frmcpi", "Capital Gains System"),
-        Open("frmcgtmain", "mnuOpen", "frmdatacc", "Select Data File to Process"),
-        Open("frmcgtmain", "mnuSaveAs", "frmdatsav", "Store Data File"),
-        // The data entry left one empty row: leaving asks whether to save it.
-        Close("frmcgtmain", Closing::EscapeAndNo),
-        Open(main, "mnuqtax", "frmqtc", "Quick Tax Calculator"),
-        Open(main, "mnucadd", "frmcadd", "Column Adder", Closing::EscapeAndYes),
-        Open(main, "mnuap", "frmap", "Allocated Pension"),
-        // Utilities
-        Open(main, "mnusysut", "frmUsrOpt", "User Options"),
-        Open(main, "mnupselect", "frmrbpmode", "Printer Mode Report Settings"),
-        Open(main, "mnupageset", "frmPageSetup", "Page Setup"),
-        Open(main, "mnusetdate", "frmsettoday", "Set Today's Date"),
-        Open(main, "mnurl", "frmrelocate", "Relocate Entities"),
-        Open(main, "mnudispm", "frmDisplay", "DISPLAY REPORT"),
-        Open(main, "mnuprtm", "frmPrint", "PRINT REPORT", Closing::ByItself),
-        Open(main, "mnutxt", "frmToFileSel", "Select ASCII (Text) Output File"),
-        Open(main, "txtmode", "frmrbpmode", "Printer Mode Report Settings"),
-        Close(main),
-        Close("frmKlstart"),
-    };
+    return QVector<Step>{
+               Shoot("frmKlstart", "KALTOR Version 16.00"),
+               Open("frmKlstart", "mnuabout", "frmabout", "About KALTOR", Closing::StaysOpen),
+               Open("frmabout", "cmdother", "frmother", "Other Products Available from Quorel"),
+               Close("frmabout"),
+               Open("frmKlstart", "mncv", "frmcheckv", "Version Checker", Closing::AnswerQuestion),
+               Open("frmKlstart", "mnuer", "sugemail", "Send an Email to Supplier", Closing::StaysOpen,
+                    "The option you have selected will send an Email to"),
+               Open("sugemail", "cmdemailsetup", "SetupForm", "Set Up Email Address Parameters"),
+               Close("sugemail"),
+               Open("frmKlstart", "mnuenter", main, "KALTOR", Closing::StaysOpen),
+           } +
+           CalculatorSteps(main) +
+           QVector<Step>{
+               // Utilities
+               Open(main, "mnusysut", "frmUsrOpt", "User Options"),
+               Open(main, "mnupselect", "frmrbpmode", "Printer Mode Report Settings"),
+               Open(main, "mnupageset", "frmPageSetup", "Page Setup"),
+               Open(main, "mnusetdate", "frmsettoday", "Set Today's Date"),
+               Open(main, "mnurl", "frmrelocate", "Relocate Entities"),
+               Open(main, "mnudispm", "frmDisplay", "DISPLAY REPORT"),
+               Open(main, "mnuprtm", "frmPrint", "PRINT REPORT", Closing::ByItself),
+               Open(main, "mnutxt", "frmToFileSel", "Select ASCII (Text) Output File"),
+               Open(main, "txtmode", "frmrbpmode", "Printer Mode Report Settings"),
+               Close(main),
+               Close("frmKlstart"),
+           };
 }
 
 }  // namespace
@@ -493,6 +531,14 @@ class TestTour : public QObject {
     Q_OBJECT
 
 private slots:
+    // An answer kept for a window that is no longer registered is a mistake in the table.
+    void everyCalculatorStopIsARegisteredWindow() {
+        QSet<QString> registered;
+        for (const CalculatorWindow& window : CalculatorWindows()) registered << QString::fromLatin1(window.window);
+        for (auto it = CalculatorStops().begin(); it != CalculatorStops().end(); ++it)
+            QVERIFY2(registered.contains(it.key()), qPrintable(it.key()));
+    }
+
     void everyWindowOpensShowsAndClosesWithEsc() {
         QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"),
                  "the tour runs on an X server: start it through tools/test-tour.sh");
@@ -534,6 +580,9 @@ private slots:
         // The start window is gone before the tick that sees it closed.
         QTRY_COMPARE_WITH_TIMEOUT(tourist.StepsDone(), static_cast<int>(TourSteps().size()), 5000);
         QVERIFY(QFile::exists(out.filePath(QStringLiteral("manual.pdf"))));
+        for (const CalculatorWindow& window : CalculatorWindows())
+            QVERIFY2(tourist.Visited().contains(QString::fromLatin1(window.window)),
+                     qPrintable(QStringLiteral("the tour never saw ") + QString::fromLatin1(window.window)));
         qInfo("%d screenshots in %s", static_cast<int>(tourist.Shots().size()), qPrintable(outPath));
     }
 };

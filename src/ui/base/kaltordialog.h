@@ -84,3 +84,12 @@ private:
 void CentreWindow(QWidget* window);
 
 }  // namespace kaltor
+
+// Ends the .cpp of a calculator's window, outside its namespace: KALTOR_WINDOW_OPENER(frmsink)
+// defines OpenWindow_frmsink(), which opens the window modally. The window's line in
+// calculators/calculatorlist.h names it, so the windows' table needs no header of the window.
+#define KALTOR_WINDOW_OPENER(Window)                                                                   \
+    namespace kaltor {                                                                                 \
+    void OpenWindow_##Window(AppContext& context, QWidget* parent);                                    \
+    void OpenWindow_##Window(AppContext& context, QWidget* parent) { Window(context, parent).exec(); } \
+    }

@@ -160,3 +160,5 @@ std::optional<PreparedReport> frmcumi::PrepareReport() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmcumi)

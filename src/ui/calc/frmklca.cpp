@@ -114,3 +114,5 @@ void frmklca::PrintSummary() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmklca)

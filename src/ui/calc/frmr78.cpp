@@ -76,3 +76,5 @@ std::optional<PreparedReport> frmr78::PrepareReport() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmr78)

@@ -79,3 +79,5 @@ void frmrateoninv::Calculate() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmrateoninv)

@@ -142,3 +142,5 @@ std::optional<PreparedReport> frmsink::PrepareReport() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmsink)

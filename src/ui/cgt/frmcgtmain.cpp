@@ -281,3 +281,5 @@ void frmcgtmain::Delete() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmcgtmain)

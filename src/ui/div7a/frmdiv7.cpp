@@ -498,3 +498,5 @@ void frmdiv7::done(int result) {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmdiv7)

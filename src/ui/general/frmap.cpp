@@ -152,3 +152,5 @@ void frmap::ShowResults(bool shown) {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmap)

@@ -245,3 +245,5 @@ void frmcadd::Import() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmcadd)

@@ -107,3 +107,5 @@ bool frmdydte::Calculate() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmdydte)

@@ -101,3 +101,5 @@ std::optional<PreparedReport> frmkllsll::PrepareReport() {
 void frmkllsll::ShowDates() { form_->ShowFields({"startDate", "asAtDate"}); }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmkllsll)

@@ -145,3 +145,5 @@ frmlslex::frmlslex(AppContext& context, QWidget* parent) : KaltorDialog(context,
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmlslc)

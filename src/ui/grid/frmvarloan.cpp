@@ -8,3 +8,5 @@ frmvarloan::frmvarloan(AppContext& context, QWidget* parent) : VariableLoanWindo
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmvarloan)

@@ -8,3 +8,5 @@ frmvarloan1::frmvarloan1(AppContext& context, QWidget* parent) : VariableLoanWin
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmvarloan1)

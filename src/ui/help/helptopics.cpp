@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "calculators/calculatorplaces.h"
+
 namespace kaltor {
 
 namespace {
@@ -15,10 +17,49 @@ constexpr const char* kReports = "Reports and printing";
 constexpr const char* kSupplier = "Your supplier";
 constexpr const char* kHelp = "About this help";
 
-}  // namespace
+// The pages of a calculator's other windows, each group listed right after the page of
+// the calculator window named first.
+struct PagesAfter {
+    const char* window;
+    std::vector<HelpTopic> pages;
+};
 
-const std::vector<HelpTopic>& HelpTopics() {
-    static const std::vector<HelpTopic> topics = {
+const std::vector<PagesAfter>& CalculatorSubpages() {
+    static const std::vector<PagesAfter> pages = {
+        {"frmKlsint",
+         {{"frmodet", 0, "otherloandetails.html", "Other loan details", kLoans},
+          {"frmklrptsel1", 0, "reportselection.html", "Loan report selection", kLoans}}},
+        {"frmvarloan1", {{"frmvarrepay", 0, "apportion.html", "Apportioning a repayment", kLoans}}},
+        {"frmlslc", {{"frmlslex", 0, "lslexample.html", "Long service leave example", kOther}}},
+        {"frmcgtmain",
+         {{"frmCGTadd", 0, "cgtentry.html", "Capital gains data entry", kOther},
+          {"frmcpi", 0, "cpitable.html", "CPI table", kOther}}},
+    };
+    return pages;
+}
+
+// The calculators' pages (calculators/calculatorlist.h), by menu and in its order, each
+// followed by the pages of its other windows.
+void AddCalculatorPages(std::vector<HelpTopic>& topics) {
+    for (const CalculatorPlace& place : CalculatorPlaces()) {
+        const char* section = place.menu == CalculatorMenu::Loans ? kLoans : kOther;
+        topics.push_back({place.window, 0, place.helpPage, place.helpTitle, section});
+        for (const PagesAfter& after : CalculatorSubpages()) {
+            if (std::string_view(after.window) == place.window)
+                topics.insert(topics.end(), after.pages.begin(), after.pages.end());
+        }
+    }
+    // A group whose window is no longer listed still has its pages.
+    for (const PagesAfter& after : CalculatorSubpages()) {
+        const bool listed = std::any_of(
+            CalculatorPlaces().begin(), CalculatorPlaces().end(),
+            [&](const CalculatorPlace& place) { return after.window == std::string_view(place.window); });
+        if (!listed) topics.insert(topics.end(), after.pages.begin(), after.pages.end());
+    }
+}
+
+std::vector<HelpTopic> ListTopics() {
+    std::vector<HelpTopic> topics = {
         {"", kHelpContentsContext, "index.html", "Contents", kHelp},
         {"", 0, "windows.html", "Windows of KALTOR", kHelp},
         {"", 0, "sources.html", "Where the reference figures come from", kHelp},
@@ -28,36 +69,9 @@ const std::vector<HelpTopic>& HelpTopics() {
         {"frmKlmain", 0, "mainmenu.html", "Main menu", kStart},
         {"frmabout", 0, "about.html", "About KALTOR", kStart},
         {"frmother", 0, "otherproducts.html", "Other products", kStart},
-
-        {"frmKllint", 0, "leasehp.html", "Lease/HP calculations", kLoans},
-        {"frmKlcint", 0, "compoundinterest.html", "Compound interest", kLoans},
-        {"frmKlsint", 0, "simpleinterest.html", "Simple interest", kLoans},
-        {"frmodet", 0, "otherloandetails.html", "Other loan details", kLoans},
-        {"frmklrptsel1", 0, "reportselection.html", "Loan report selection", kLoans},
-        {"frmvarloan", 0, "variableloan.html", "Variable payments (simple)", kLoans},
-        {"frmvarloan1", 0, "splitloan.html", "Variable payments (split)", kLoans},
-        {"frmvarrepay", 0, "apportion.html", "Apportioning a repayment", kLoans},
-        {"frmr78", 0, "ruleof78.html", "Rule 78 apportionment", kLoans},
-        {"frmlb", 0, "leasebuy.html", "Lease/buy comparison", kLoans},
-        {"frmsink", 0, "sinkingfund.html", "Sinking fund and present value", kLoans},
-        {"frmcumi", 0, "cumulative.html", "Cumulative investment", kLoans},
-        {"frmpropsh", 0, "propertyshares.html", "Property compared with shares", kLoans},
-        {"frmklca", 0, "compoundaccrual.html", "Compound accrual", kLoans},
-        {"frmdiv7", 0, "division7a.html", "Division 7A loan calculation", kLoans},
-        {"frmrateoninv", 0, "effectiverate.html", "Effective interest rate", kLoans},
-
-        {"frmdydte", 0, "daysbetween.html", "Days between dates", kOther},
-        {"frmsllmv", 0, "leasedcar.html", "Sale of a leased motor vehicle", kOther},
-        {"frmkllsll", 0, "lslprojection.html", "Projected long service leave liability", kOther},
-        {"frmlslc", 0, "lslcalculation.html", "Long service leave calculation", kOther},
-        {"frmlslex", 0, "lslexample.html", "Long service leave example", kOther},
-        {"frmcgtmain", 0, "capitalgains.html", "Capital gains module", kOther},
-        {"frmCGTadd", 0, "cgtentry.html", "Capital gains data entry", kOther},
-        {"frmcpi", 0, "cpitable.html", "CPI table", kOther},
-        {"frmqtc", 0, "quicktax.html", "Quick personal tax calculator", kOther},
-        {"frmcadd", 0, "columnadder.html", "Column adder", kOther},
-        {"frmap", 0, "allocatedpension.html", "Allocated pension limits", kOther},
-
+    };
+    AddCalculatorPages(topics);
+    const std::vector<HelpTopic> rest = {
         {"frm7datsav", 0, "div7astore.html", "Storing a Division 7A file", kFiles},
         {"frm7datacc", 0, "div7aretrieve.html", "Retrieving or deleting a Division 7A file", kFiles},
         {"frmdatsav", 0, "cgtstore.html", "Storing a capital gains file", kFiles},
@@ -79,6 +93,14 @@ const std::vector<HelpTopic>& HelpTopics() {
         {"SetupForm", 0, "emailsetup.html", "E-mail set-up", kSupplier},
         {"frmcheckv", 0, "versioncheck.html", "Version check", kSupplier},
     };
+    topics.insert(topics.end(), rest.begin(), rest.end());
+    return topics;
+}
+
+}  // namespace
+
+const std::vector<HelpTopic>& HelpTopics() {
+    static const std::vector<HelpTopic> topics = ListTopics();
     return topics;
 }
 

@@ -301,3 +301,5 @@ std::optional<PreparedReport> frmlb::PrepareReport() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmlb)

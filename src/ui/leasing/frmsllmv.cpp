@@ -220,3 +220,5 @@ void frmsllmv::ShowCase() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmsllmv)

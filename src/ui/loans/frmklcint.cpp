@@ -8,3 +8,5 @@ frmKlcint::frmKlcint(AppContext& context, QWidget* parent)
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmKlcint)

@@ -224,3 +224,5 @@ bool frmKllint::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmKllint)

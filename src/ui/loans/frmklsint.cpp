@@ -8,3 +8,5 @@ frmKlsint::frmKlsint(AppContext& context, QWidget* parent)
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmKlsint)

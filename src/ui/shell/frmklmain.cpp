@@ -30,30 +30,11 @@ frmKlmain::frmKlmain(AppContext& context, const WindowCatalog& catalog, QWidget*
     auto* bar = new QMenuBar(this);
     QMenu* loans = bar->addMenu(QStringLiteral("&Loan Calculations"));
     loans->setObjectName(QStringLiteral("mnuloans"));
-    AddEntry(loans, "mnulease", QStringLiteral("&Lease/HP Calculations"));
-    AddEntry(loans, "mnucint", QStringLiteral("&Compound Interest"));
-    AddEntry(loans, "mnusint", QStringLiteral("&Simple Interest"));
-    AddEntry(loans, "menuvarp", QStringLiteral("&Variable Payments (Simple)"));
-    AddEntry(loans, "mnvps", QStringLiteral("Variable Payments (Split)"));
-    AddEntry(loans, "mnur78", QStringLiteral("&Rule 78 Apportionment"));
-    AddEntry(loans, "mnlb", QStringLiteral("Lease/&Buy Comparison"));
-    AddEntry(loans, "mnusink", QStringLiteral("Sinking &Fund + Present Value"));
-    AddEntry(loans, "mnucum", QStringLiteral("Cumulative &Investment"));
-    AddEntry(loans, "mnupropsh", QStringLiteral("Compare &Property to Shares"));
-    AddEntry(loans, "mnuca", QStringLiteral("Compound &Accrual"));
-    AddEntry(loans, "mnudiv7", QStringLiteral("&Division 7A Loan Calculation"));
-    AddEntry(loans, "mnueffi", QStringLiteral("&Effective Interest Rate"));
+    AddCalculatorEntries(loans, CalculatorMenu::Loans);
 
     QMenu* other = bar->addMenu(QStringLiteral("&Other Functions"));
     other->setObjectName(QStringLiteral("mnuother"));
-    AddEntry(other, "mnudbd", QStringLiteral("&Calculate Days Between Dates"));
-    AddEntry(other, "mnulmv", QStringLiteral("&Sale of Leased Motor Vehicle"));
-    AddEntry(other, "mnulsl", QStringLiteral("&Projected Long Service Leave Liability"));
-    AddEntry(other, "mnulslcalc", QStringLiteral("&Long Service Leave Calculation"));
-    AddEntry(other, "mnucgt", QStringLiteral("Capital &Gains Module"));
-    AddEntry(other, "mnuqtax", QStringLiteral("&Quick Personal Tax Calculator"));
-    AddEntry(other, "mnucadd", QStringLiteral("Column &Adder"));
-    AddEntry(other, "mnuap", QStringLiteral("A&llocated Pension  Limits"));
+    AddCalculatorEntries(other, CalculatorMenu::Other);
 
     QMenu* utilities = bar->addMenu(QStringLiteral("&Utilities"));
     utilities->setObjectName(QStringLiteral("mnuutil"));
@@ -114,6 +95,12 @@ QAction* frmKlmain::AddEntry(QMenu* menu, const char* name, const QString& capti
     menu->addAction(action);
     connect(action, &QAction::triggered, this, [this, entry] { OpenEntry(entry); });
     return action;
+}
+
+// The calculators' entries of the menu, from their lines in calculators/calculatorlist.h.
+void frmKlmain::AddCalculatorEntries(QMenu* menu, CalculatorMenu which) {
+    for (const CalculatorPlace& place : CalculatorPlacesIn(which))
+        AddEntry(menu, place.menuEntry, QString::fromUtf8(place.caption));
 }
 
 void frmKlmain::OpenEntry(const QString& name) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/kaltordialog.h"
 #include "base/windowcatalog.h"
+#include "calculators/calculatorplaces.h"
 
 class QAction;
 class QMenu;
@@ -16,6 +17,7 @@ public:
 
 private:
     QAction* AddEntry(QMenu* menu, const char* name, const QString& caption);
+    void AddCalculatorEntries(QMenu* menu, CalculatorMenu which);
     void OpenEntry(const QString& name);
 
     const WindowCatalog& catalog_;

@@ -276,3 +276,5 @@ void frmpropsh::ShowResults() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmpropsh)

@@ -416,3 +416,5 @@ void frmqtc::PrintDetails() {
 }
 
 }  // namespace kaltor
+
+KALTOR_WINDOW_OPENER(frmqtc)

@@ -10,10 +10,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "app/calculatorwindows.h"
 #include "app/installwindows.h"
 #include "base/windowcatalog.h"
-#include "uitestkit.h"
 #include "testmain.h"
+#include "uitestkit.h"
 
 using namespace kaltor;
 
@@ -32,8 +33,9 @@ bool IsCalculateButton(const QAbstractButton* button) {
     return name == QLatin1String("cmdcalc") || name == QLatin1String("cmdapp");
 }
 
-// Types into every box of the window and presses Calculate, several rounds.
-void Torment(QDialog* window, QRandomGenerator& random) {
+// Types into every box of the window and presses Calculate, several rounds. True when
+// the junk reached a box: a key was refused (a beep) or a box holds what was typed.
+bool Torment(QDialog* window, QRandomGenerator& random, const int& beeps) {
     for (int round = 0; round < 6; ++round) {
         for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
             if (!box->isVisible() || !box->isEnabled() || !window->isVisible()) continue;
@@ -55,6 +57,10 @@ void Torment(QDialog* window, QRandomGenerator& random) {
                 button->click();
         }
     }
+    if (beeps > 0) return true;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+        if (!box->text().isEmpty()) return true;
+    return false;
 }
 
 }  // namespace
@@ -65,9 +71,10 @@ class TestCalculatorJunk : public QObject {
 private slots:
     void randomTypingNeverBreaksACalculator_data() {
         QTest::addColumn<QString>("entry");
-        for (const char* entry : {"mnulease", "mnucint", "mnusint", "menuvarp", "mnvps", "mnur78", "mnusink",
-                                  "mnucum", "mnuca", "mnueffi", "mnlb", "mnulmv", "mnusetdate", "mnusysut",
-                                  "mnupageset"})
+        // Every registered calculator window, and the utility windows with boxes.
+        for (const CalculatorWindow& window : CalculatorWindows())
+            QTest::newRow(window.menuEntry) << QString::fromLatin1(window.menuEntry);
+        for (const char* entry : {"mnusetdate", "mnusysut", "mnupageset"})
             QTest::newRow(entry) << QString::fromLatin1(entry);
     }
 
@@ -86,13 +93,14 @@ private slots:
         QRandomGenerator random(static_cast<quint32>(qHash(entry)));
         QPointer<QDialog> calculator;
         bool tormented = false;
+        bool reached = false;
         ModalPoll poll(nullptr, 20, [&](QWidget* modal) {
             auto* dialog = qobject_cast<QDialog*>(modal);
             if (!dialog) return;
             if (!calculator) calculator = dialog;
             if (dialog == calculator && !tormented) {
                 tormented = true;
-                Torment(dialog, random);
+                reached = Torment(dialog, random, ui.platform.beeps);
             }
             // The calculator itself and anything its keys opened are closed again.
             if (dialog->isVisible()) dialog->reject();
@@ -100,7 +108,7 @@ private slots:
         (*open)(ui.context, nullptr);
         QVERIFY(tormented);
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY2(ui.platform.beeps > 0, "the junk reached no box (letters in a number box beep)");
+        QVERIFY2(reached, "the junk reached no box (letters in a number box beep)");
     }
 };
 

@@ -5,11 +5,12 @@
 #include <QDialog>
 #include <QTemporaryDir>
 
+#include "app/calculatorwindows.h"
 #include "app/installwindows.h"
 #include "base/windowcatalog.h"
 #include "report/reportengine.h"
-#include "uitestkit.h"
 #include "testmain.h"
+#include "uitestkit.h"
 
 using namespace kaltor;
 
@@ -20,16 +21,13 @@ private slots:
     void everyEntryOpensItsWindowAndClosesAgain_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("window");
+        for (const CalculatorWindow& calculator : CalculatorWindows())
+            QTest::newRow(calculator.menuEntry)
+                << QString::fromLatin1(calculator.menuEntry) << QString::fromLatin1(calculator.window);
         const std::pair<const char*, const char*> rows[] = {
-            {"mnuer", "sugemail"},
-            {"mnulease", "frmKllint"},    {"mnucint", "frmKlcint"},   {"mnusint", "frmKlsint"},
-            {"menuvarp", "frmvarloan"},   {"mnvps", "frmvarloan1"},   {"mnur78", "frmr78"},
-            {"mnusink", "frmsink"},       {"mnucum", "frmcumi"},      {"mnuca", "frmklca"},
-            {"mnueffi", "frmrateoninv"},  {"mnupselect", "frmrbpmode"}, {"mnupageset", "frmPageSetup"},
-            {"mnusetdate", "frmsettoday"}, {"mnusysut", "frmUsrOpt"}, {"mnudispm", "frmDisplay"},
-            {"mnutxt", "frmToFileSel"},   {"mnlb", "frmlb"},          {"mnulmv", "frmsllmv"},
-            {"mnulsl", "frmkllsll"},      {"mnulslcalc", "frmlslc"},  {"mnuap", "frmap"},
-            {"mnudbd", "frmdydte"},       {"mnucadd", "frmcadd"},
+            {"mnuer", "sugemail"},         {"mnupselect", "frmrbpmode"}, {"mnupageset", "frmPageSetup"},
+            {"mnusetdate", "frmsettoday"}, {"mnusysut", "frmUsrOpt"},    {"mnudispm", "frmDisplay"},
+            {"mnutxt", "frmToFileSel"},
         };
         for (const auto& [entry, window] : rows)
             QTest::newRow(entry) << QString::fromLatin1(entry) << QString::fromLatin1(window);

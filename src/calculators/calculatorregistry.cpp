@@ -1,0 +1,42 @@
+#include "calculators/calculatorregistry.h"
+
+#include "calculators/calculatorkind.h"
+#include "shell/numbers.h"
+
+namespace kaltor {
+
+// Each calculator's own file defines its KindOf_<Name>() (KALTOR_CASE_KIND).
+#define KALTOR_CALCULATOR(Name, window, menu, order, entry, caption, page, title, parity) \
+    CalculatorKind KindOf_##Name();
+#define KALTOR_CALCULATOR_WINDOW(Name, window, menu, order, entry, caption, page, title)
+#define KALTOR_CALCULATOR_NO_WINDOW(Name, parity) CalculatorKind KindOf_##Name();
+#include "calculators/calculatorlist.h"
+
+namespace {
+
+CalculatorRegistration Register(CalculatorKind kind, const char* parityTest, const char* name) {
+    return {std::move(kind.kind), std::move(kind.reportModes), parityTest, name};
+}
+
+}  // namespace
+
+const std::vector<CalculatorRegistration>& Calculators() {
+    static const std::vector<CalculatorRegistration> calculators = {
+#define KALTOR_CALCULATOR(Name, window, menu, order, entry, caption, page, title, parity) \
+    Register(KindOf_##Name(), parity, #Name),
+#define KALTOR_CALCULATOR_WINDOW(Name, window, menu, order, entry, caption, page, title)
+#define KALTOR_CALCULATOR_NO_WINDOW(Name, parity) Register(KindOf_##Name(), parity, #Name),
+#include "calculators/calculatorlist.h"
+    };
+    return calculators;
+}
+
+const CalculatorRegistration* FindCalculator(std::string_view id) {
+    const std::string wanted = ToLower(std::string(id));
+    for (const CalculatorRegistration& calculator : Calculators()) {
+        if (ToLower(calculator.Id()) == wanted) return &calculator;
+    }
+    return nullptr;
+}
+
+}  // namespace kaltor

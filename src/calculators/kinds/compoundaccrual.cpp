@@ -1,0 +1,4 @@
+#include "loans/compoundaccrual.h"
+#include "calculators/calculatorkind.h"
+
+KALTOR_CASE_KIND(CompoundAccrual, CompoundAccrualRules())

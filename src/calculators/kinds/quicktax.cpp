@@ -1,0 +1,4 @@
+#include "calculators/calculatorkind.h"
+#include "tax/quicktaxcalculator.h"
+
+KALTOR_CASE_KIND(TaxCase, QuickTaxRules())

@@ -1,0 +1,4 @@
+#include "loans/variableloan.h"
+#include "calculators/calculatorkind.h"
+
+KALTOR_CASE_KIND(VariableLoan, VariableLoanRules(), kVariableLoanReportMode)

@@ -1,0 +1,64 @@
+// The registration of the calculators: every list built from it stays consistent, and
+// every calculator names a parity test that really covers it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "calculators/calculatorregistry.h"
+#include "report/manualreport.h"
+#include "report/reportmodes.h"
+#include "shell/numbers.h"
+
+namespace kaltor {
+namespace {
+
+std::string SourceText(const std::string& relative) {
+    std::ifstream in(std::string(KALTOR_SOURCE_DIR) + "/tests/" + relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(CalculatorRegistryTest, CaseKindsAreTheRegisteredCalculatorsInOrder) {
+    const auto& calculators = Calculators();
+    const auto& kinds = CaseKinds();
+    ASSERT_EQ(kinds.size(), calculators.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(kinds[i].section, calculators[i].Id());
+        EXPECT_EQ(FindCalculator(ToLower(calculators[i].Id())), &calculators[i]);
+    }
+    EXPECT_EQ(FindCalculator("NoSuchCalculator"), nullptr);
+}
+
+// The list's name of a calculator is the section of the kind its own file defines: a
+// KindOf_ that hands over another calculator's rules is caught here.
+TEST(CalculatorRegistryTest, EveryListedNameIsTheSectionOfItsKind) {
+    for (const CalculatorRegistration& calculator : Calculators()) EXPECT_EQ(calculator.listedName, calculator.Id());
+}
+
+TEST(CalculatorRegistryTest, EveryReportHasANumberOfItsOwn) {
+    std::map<int, std::string> owner = {{kManualReportMode, "the manual"}};
+    for (const CalculatorRegistration& calculator : Calculators()) {
+        for (int mode : calculator.reportModes) {
+            SCOPED_TRACE(calculator.Id() + " mode " + std::to_string(mode));
+            EXPECT_GE(mode, kFirstReportMode);
+            EXPECT_LE(mode, kLastReportMode);
+            const auto [at, added] = owner.emplace(mode, calculator.Id());
+            EXPECT_TRUE(added) << "already the mode of " << at->second;
+        }
+    }
+}
+
+TEST(CalculatorRegistryTest, EveryCalculatorHasAParityTestThatNamesIt) {
+    for (const CalculatorRegistration& calculator : Calculators()) {
+        SCOPED_TRACE(calculator.Id() + ": " + calculator.parityTest);
+        const std::string text = SourceText(calculator.parityTest);
+        ASSERT_FALSE(text.empty()) << "no such test file";
+        EXPECT_NE(text.find(calculator.Id()), std::string::npos) << "the parity test never names the calculator";
+    }
+}
+
+}  // namespace
+}  // namespace kaltor
