@@ -15,8 +15,8 @@ int RegisterTestClass(const char* sourceFile, TestClassFactory make);
 
 }  // namespace kaltor
 
-#define KALTOR_TEST_MAIN(TestClass)                                                                                  \
-    namespace {                                                                                                      \
-    [[maybe_unused]] const int kaltorTestClassRegistered =                                                           \
-        ::kaltor::RegisterTestClass(__FILE__, [] { return std::unique_ptr<QObject>(std::make_unique<TestClass>()); }); \
+#define KALTOR_TEST_MAIN(TestClass)                                                        \
+    namespace {                                                                            \
+    [[maybe_unused]] const int kaltorTestClassRegistered = ::kaltor::RegisterTestClass(    \
+        __FILE__, [] { return std::unique_ptr<QObject>(std::make_unique<TestClass>()); }); \
     }

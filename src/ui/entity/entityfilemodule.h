@@ -49,7 +49,7 @@ struct EntityFileModule {
     QString listFrame;
     QString directoryFrame;
     QString driveFrame;
-    QString listHeading;  // over the list, in the list's font
+    QString listHeading;    // over the list, in the list's font
     int listPointSize = 0;  // 0: the font's own size
     bool boldList = false;
     bool passwordBox = false;  // txtpword: six characters, shown as "#", never used

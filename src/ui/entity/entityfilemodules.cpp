@@ -39,7 +39,8 @@ EntityFileModule Div7aFileModule(AppContext& context) {
     module.list = [](const std::filesystem::path& folder) {
         const D7mEntityList entities = ListD7mEntities(folder);
         EntityListing listing;
-        for (const D7mEntity& entity : entities.entities) listing.lines.push_back({entity.code, D7mEntityListLine(entity)});
+        for (const D7mEntity& entity : entities.entities)
+            listing.lines.push_back({entity.code, D7mEntityListLine(entity)});
         listing.problem = entities.problem;
         return listing;
     };

@@ -32,7 +32,8 @@ EntityStoreWindow::EntityStoreWindow(AppContext& context, EntityFileModule modul
     folders_ = new FolderLists(Drive1, Dir1, GetPlatform(), Session(), FileErrorForm::Long, this);
     connect(folders_, &FolderLists::DirectoryChosen, this, [this] { Session().workDirectory = folders_->Directory(); });
     ShowWorkDirectory(*folders_, Session(), GetPlatform(), FileErrorForm::Long);
-    txtsave->setText(QFile::decodeName(QByteArray::fromStdString(EntityCodeOf(Cases().Get<CurrentEntityFile>().fileName))));
+    txtsave->setText(
+        QFile::decodeName(QByteArray::fromStdString(EntityCodeOf(Cases().Get<CurrentEntityFile>().fileName))));
     CodeChanged();
 }
 

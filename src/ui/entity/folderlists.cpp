@@ -1,5 +1,7 @@
 #include "folderlists.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -8,8 +10,6 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <cerrno>
-#include <dirent.h>
-#include <sys/stat.h>
 
 #include "base/mountedfilesystems.h"
 #include "shell/session.h"
@@ -42,8 +42,8 @@ std::string Joined(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-FolderLists::FolderLists(QComboBox* drives, QListWidget* directories, Platform& platform,
-                         const SessionState& session, FileErrorForm driveErrorForm, QObject* parent)
+FolderLists::FolderLists(QComboBox* drives, QListWidget* directories, Platform& platform, const SessionState& session,
+                         FileErrorForm driveErrorForm, QObject* parent)
     : QObject(parent),
       drives_(drives),
       directories_(directories),

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "calc/frmcumi.h"
-#include "calculators/casefile.h"
 #include "calctestkit.h"
+#include "calculators/casefile.h"
 #include "loans/cumulativeinvestment.h"
 #include "testmain.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "calc/frmsink.h"
-#include "calculators/casefile.h"
 #include "calctestkit.h"
+#include "calculators/casefile.h"
 #include "loans/sinkingfund.h"
 #include "testmain.h"
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <sstream>
 
+#include "../div7a/div7atestkit.h"
 #include "calculators/casefile.h"
 #include "calculators/registerfilereport.h"
 #include "cgt/frmcgtmain.h"
 #include "cgt/registerfile.h"
 #include "shell/entityfiles.h"
-#include "../div7a/div7atestkit.h"
 #include "testmain.h"
 
 using namespace kaltor;

@@ -6,15 +6,15 @@
 #include <QtTest>
 #include <memory>
 
+#include "../div7a/div7atestkit.h"
 #include "cgt/registerfile.h"
 #include "div7a/d7mfile.h"
+#include "div7a/frmdiv7.h"
 #include "entity/entityaccesswindow.h"
 #include "entity/entityfilewindows.h"
 #include "entity/entitystorewindow.h"
 #include "entity/folderlists.h"
 #include "entity/frm7datsav.h"
-#include "div7a/frmdiv7.h"
-#include "../div7a/div7atestkit.h"
 #include "testmain.h"
 
 using namespace kaltor;
@@ -187,7 +187,8 @@ private slots:
     void theEntityListRetrievesAndDeletes() {
         Window t;
         // A file written by the original rules: quoted fields, CRLF, a Windows-1252 name.
-        QByteArray zoe = "\"Other\",\"Zo\xEB Pty Ltd\",16,19,7,10000,1\r\n\"01/07/2014\",0,10000,10000,\"10,000.00\"\r\n";
+        QByteArray zoe =
+            "\"Other\",\"Zo\xEB Pty Ltd\",16,19,7,10000,1\r\n\"01/07/2014\",0,10000,10000,\"10,000.00\"\r\n";
         for (int row = 1; row <= 500; ++row) zoe += "\"\",\"\",\"\",\"\",\"\"\r\n";
         WriteBytes(t.s.WorkFile("ZOE.D7M"), zoe);
         // A file of 202 lines (rows 0 to 200).
@@ -335,7 +336,6 @@ private slots:
         frm7datsav div7a(s.context);
         QCOMPARE(Control<QLineEdit>(&div7a, "txtsave")->text(), QStringLiteral("ABC"));
     }
-
 };
 
 KALTOR_TEST_MAIN(EntityFileWindowsTest)

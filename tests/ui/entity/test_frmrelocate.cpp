@@ -7,9 +7,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "../div7a/div7atestkit.h"
 #include "entity/folderlists.h"
 #include "entity/frmrelocate.h"
-#include "../div7a/div7atestkit.h"
 #include "testmain.h"
 
 using namespace kaltor;
@@ -129,7 +129,8 @@ private slots:
         Control<QCheckBox>(t.w.get(), "c3derase")->setChecked(true);
         t.Mark(1);
         Click(t.w.get(), "cmdok");
-        QVERIFY(t.Message().contains(QStringLiteral("and the Nominated Entities will be erased from the Current Location")));
+        QVERIFY(t.Message().contains(
+            QStringLiteral("and the Nominated Entities will be erased from the Current Location")));
         QVERIFY(t.In(t.target, "jones.d7m"));
         QVERIFY(!t.In(t.s.session.workDirectory, "jones.d7m"));
         QCOMPARE(Items(t.List()).size(), 2);
@@ -170,7 +171,8 @@ private slots:
         }
         QCOMPARE(t.s.platform.messages.size(), std::size_t(2));
         QVERIFY(t.s.platform.messages[1].kind == MessageKind::Error);
-        QVERIFY(t.Message().startsWith(QStringLiteral("Not every Nominated Entity was relocated:\nBIG.D7M was not relocated")));
+        QVERIFY(t.Message().startsWith(
+            QStringLiteral("Not every Nominated Entity was relocated:\nBIG.D7M was not relocated")));
         QCOMPARE(ReadBytes(t.s.WorkFile("BIG.D7M")), QByteArray(4000, 'x'));
         QCOMPARE(QDir(QString::fromStdString(t.target)).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(!Control<QLabel>(t.w.get(), "p3dfin")->isVisible());

@@ -6,8 +6,8 @@
 #include <QPrinterInfo>
 #include <QtTest>
 
-#include "print/frmprint.h"
 #include "pdf/pdfreport.h"
+#include "print/frmprint.h"
 #include "printtestreport.h"
 #include "recordingplatform.h"
 #include "testmain.h"

@@ -10,8 +10,8 @@
 #include <QtTest>
 #include <stdexcept>
 
-#include "print/frmprint.h"
 #include "pdf/pdfreport.h"
+#include "print/frmprint.h"
 #include "print/qtprintdevice.h"
 #include "printtestreport.h"
 #include "recordingplatform.h"

@@ -9,8 +9,8 @@
 
 #include "base/windowcatalog.h"
 #include "shell/frmklmain.h"
-#include "shell/shellwindows.h"
 #include "shell/numbers.h"
+#include "shell/shellwindows.h"
 #include "shell/startup.h"
 #include "shelltestsupport.h"
 #include "testmain.h"

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/windowcatalog.h"
+#include "shell/dates.h"
 #include "shell/frmabout.h"
 #include "shell/frmdefwrk.h"
 #include "shell/frmklmain.h"
@@ -17,7 +18,6 @@
 #include "shell/frmother.h"
 #include "shell/frmsettoday.h"
 #include "shell/frmusropt.h"
-#include "shell/dates.h"
 #include "shelltestsupport.h"
 #include "testmain.h"
 

@@ -14,8 +14,8 @@
 #include "net/curltransport.h"
 #include "supplier/sugemail.h"
 #include "suppliertestkit.h"
-#include "uitestkit.h"
 #include "testmain.h"
+#include "uitestkit.h"
 
 using namespace kaltor;
 using kaltor::testing::LetWindowStart;

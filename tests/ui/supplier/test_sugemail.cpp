@@ -9,8 +9,8 @@
 #include "supplier/setupform.h"
 #include "supplier/sugemail.h"
 #include "suppliertestkit.h"
-#include "uitestkit.h"
 #include "testmain.h"
+#include "uitestkit.h"
 
 using namespace kaltor;
 using kaltor::testing::FakeMailTransport;

@@ -10,8 +10,8 @@
 #include "net/curltransport.h"
 #include "supplier/frmcheckv.h"
 #include "suppliertestkit.h"
-#include "uitestkit.h"
 #include "testmain.h"
+#include "uitestkit.h"
 
 using namespace kaltor;
 using kaltor::testing::SupplierFixture;
