@@ -54,10 +54,12 @@ else
 fi
 
 # A packager's Release build of the core (-O3) compiles cleanly too: GCC warns there
-# (-Wrestrict) where the other build types do not.
+# (-Wrestrict) where the other build types do not. It and the sanitizer build compile the
+# core in batches of files (KALTOR_UNITY); the main build above keeps one object a file, so
+# a missing include is still found.
 release_core() {
   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALTOR_CORE_ONLY=ON -DKALTOR_BENCH=OFF \
-    -DKALTOR_WERROR=ON >/dev/null
+    -DKALTOR_WERROR=ON -DKALTOR_UNITY=ON >/dev/null
   cmake --build build-release --target kaltor_calculators
 }
 stage "Release build of the core" release_core
@@ -66,7 +68,7 @@ stage "Release build of the core" release_core
 # sanitizers advise: the password hashing tests take minutes unoptimised.
 sanitized_core() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKALTOR_CORE_ONLY=ON \
-    -DKALTOR_SANITIZE=ON -DKALTOR_BENCH=OFF -DKALTOR_WERROR=ON >/dev/null
+    -DKALTOR_SANITIZE=ON -DKALTOR_BENCH=OFF -DKALTOR_WERROR=ON -DKALTOR_UNITY=ON >/dev/null
   cmake --build build-asan
   ctest --test-dir build-asan --output-on-failure -j2
 }
