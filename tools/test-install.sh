@@ -127,6 +127,11 @@ desktop=$root/usr/share/applications/kaltor.desktop
 if command -v desktop-file-validate >/dev/null; then
   check "the .desktop entry is valid" desktop-file-validate "$desktop"
 fi
+# The help contents and list of windows are shipped as the build writes them, lists filled in.
+check "the shipped help lists are filled in" \
+  bash -c "! grep -q '<!-- help ' '$root/usr/share/kaltor/help/index.html' '$root/usr/share/kaltor/help/windows.html' &&
+           grep -q 'href=\"division7a.html\"' '$root/usr/share/kaltor/help/index.html' &&
+           grep -q '<code>frmdiv7</code>' '$root/usr/share/kaltor/help/windows.html'"
 check "the .desktop entry names the icon" grep -qx 'Icon=kaltor' "$desktop"
 check "the PNG icon is a 48x48 image" bash -c "file '$root/usr/share/icons/hicolor/48x48/apps/kaltor.png' | grep -q '48 x 48'"
 

@@ -17,6 +17,7 @@ struct CalculatorPlace {
     int order;              // its place in the menu, smallest first
     const char* menuEntry;  // object name of the menu entry that opens it
     const char* caption;    // the entry's text, with its access key
+    const char* windowCaption;  // the title of its window
     const char* helpPage;   // file name in the help folder
     const char* helpTitle;  // its line in the help contents
 };
@@ -25,10 +26,10 @@ struct CalculatorPlace {
 inline const std::vector<CalculatorPlace>& CalculatorPlaces() {
     static const std::vector<CalculatorPlace> places = [] {
         std::vector<CalculatorPlace> list = {
-#define KALTOR_CALCULATOR(Name, window, Menu, order, entry, caption, page, title, parity) \
-    {#Name, #window, CalculatorMenu::Menu, order, entry, caption, page, title},
-#define KALTOR_CALCULATOR_WINDOW(Name, window, Menu, order, entry, caption, page, title) \
-    {#Name, #window, CalculatorMenu::Menu, order, entry, caption, page, title},
+#define KALTOR_CALCULATOR(Name, window, Menu, order, entry, caption, windowCaption, page, title, parity) \
+    {#Name, #window, CalculatorMenu::Menu, order, entry, caption, windowCaption, page, title},
+#define KALTOR_CALCULATOR_WINDOW(Name, window, Menu, order, entry, caption, windowCaption, page, title) \
+    {#Name, #window, CalculatorMenu::Menu, order, entry, caption, windowCaption, page, title},
 #define KALTOR_CALCULATOR_NO_WINDOW(Name, parity)
 #include "calculators/calculatorlist.h"
         };

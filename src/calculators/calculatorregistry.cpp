@@ -6,9 +6,9 @@
 namespace kaltor {
 
 // Each calculator's own file defines its KindOf_<Name>() (KALTOR_CASE_KIND).
-#define KALTOR_CALCULATOR(Name, window, menu, order, entry, caption, page, title, parity) \
+#define KALTOR_CALCULATOR(Name, window, menu, order, entry, caption, windowCaption, page, title, parity) \
     CalculatorKind KindOf_##Name();
-#define KALTOR_CALCULATOR_WINDOW(Name, window, menu, order, entry, caption, page, title)
+#define KALTOR_CALCULATOR_WINDOW(Name, window, menu, order, entry, caption, windowCaption, page, title)
 #define KALTOR_CALCULATOR_NO_WINDOW(Name, parity) CalculatorKind KindOf_##Name();
 #include "calculators/calculatorlist.h"
 
@@ -22,9 +22,9 @@ CalculatorRegistration Register(CalculatorKind kind, const char* parityTest, con
 
 const std::vector<CalculatorRegistration>& Calculators() {
     static const std::vector<CalculatorRegistration> calculators = {
-#define KALTOR_CALCULATOR(Name, window, menu, order, entry, caption, page, title, parity) \
+#define KALTOR_CALCULATOR(Name, window, menu, order, entry, caption, windowCaption, page, title, parity) \
     Register(KindOf_##Name(), parity, #Name),
-#define KALTOR_CALCULATOR_WINDOW(Name, window, menu, order, entry, caption, page, title)
+#define KALTOR_CALCULATOR_WINDOW(Name, window, menu, order, entry, caption, windowCaption, page, title)
 #define KALTOR_CALCULATOR_NO_WINDOW(Name, parity) Register(KindOf_##Name(), parity, #Name),
 #include "calculators/calculatorlist.h"
     };

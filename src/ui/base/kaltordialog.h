@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <memory>
 #include <string>
 
 #include "appcontext.h"
@@ -86,10 +87,13 @@ void CentreWindow(QWidget* window);
 }  // namespace kaltor
 
 // Ends the .cpp of a calculator's window, outside its namespace: KALTOR_WINDOW_OPENER(frmsink)
-// defines OpenWindow_frmsink(), which opens the window modally. The window's line in
-// calculators/calculatorlist.h names it, so the windows' table needs no header of the window.
-#define KALTOR_WINDOW_OPENER(Window)                                                                   \
-    namespace kaltor {                                                                                 \
-    void OpenWindow_##Window(AppContext& context, QWidget* parent);                                    \
-    void OpenWindow_##Window(AppContext& context, QWidget* parent) { Window(context, parent).exec(); } \
+// defines MakeWindow_frmsink(), which makes the window (the windows' table opens it
+// modally). The window's line in calculators/calculatorlist.h names it, so the windows'
+// table needs no header of the window.
+#define KALTOR_WINDOW_OPENER(Window)                                                     \
+    namespace kaltor {                                                                   \
+    std::unique_ptr<QDialog> MakeWindow_##Window(AppContext& context, QWidget* parent);  \
+    std::unique_ptr<QDialog> MakeWindow_##Window(AppContext& context, QWidget* parent) { \
+        return std::make_unique<Window>(context, parent);                                \
+    }                                                                                    \
     }

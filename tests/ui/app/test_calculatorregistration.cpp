@@ -72,6 +72,13 @@ private slots:
         QVERIFY2(QFile::exists(QStringLiteral(KALTOR_SOURCE_DIR "/data/help/") + QString::fromLatin1(topic->page)),
                  topic->page);
 
+        // Its window is the registered one, titled as registered (the help's list of
+        // windows gives that title).
+        std::unique_ptr<QDialog> made = window.make(ui.context, nullptr);
+        QVERIFY(made);
+        QCOMPARE(made->objectName(), QString::fromLatin1(window.window));
+        QCOMPARE(made->windowTitle(), QString::fromLatin1(window.caption));
+
         // The parity test its calculator names is there.
         const CalculatorRegistration* calculator = FindCalculator(window.calculator);
         QVERIFY(calculator);

@@ -17,37 +17,23 @@
 #include <string>
 #include <vector>
 
+#include "app/calculatorwindows.h"
 #include "app/installwindows.h"
 #include "base/windowcatalog.h"
-#include "calc/frmcumi.h"
-#include "calc/frmklca.h"
-#include "calc/frmr78.h"
-#include "calc/frmrateoninv.h"
-#include "calc/frmsink.h"
 #include "cgt/cgtregister.h"
 #include "cgt/frmcgtadd.h"
-#include "cgt/frmcgtmain.h"
 #include "cgt/frmcpi.h"
-#include "div7a/frmdiv7.h"
 #include "entity/entityfilemodule.h"
 #include "entity/frm7datacc.h"
 #include "entity/frm7datsav.h"
 #include "entity/frmdatacc.h"
 #include "entity/frmdatsav.h"
 #include "entity/frmrelocate.h"
-#include "general/frmap.h"
-#include "general/frmcadd.h"
-#include "general/frmdydte.h"
-#include "general/frmkllsll.h"
 #include "general/frmlslc.h"
-#include "grid/frmvarloan.h"
 #include "grid/frmvarloan1.h"
 #include "grid/frmvarrepay.h"
 #include "help/helptopics.h"
-#include "leasing/frmlb.h"
-#include "leasing/frmsllmv.h"
 #include "loans/frmklcint.h"
-#include "loans/frmkllint.h"
 #include "loans/frmklrptsel1.h"
 #include "loans/frmklsint.h"
 #include "loans/frmodet.h"
@@ -71,8 +57,6 @@
 #include "supplier/setupform.h"
 #include "supplier/sugemail.h"
 #include "supplier/transport.h"
-#include "tax/frmpropsh.h"
-#include "tax/frmqtc.h"
 #include "uitestkit.h"
 
 namespace kaltor::helptest {
@@ -132,100 +116,97 @@ WindowFactory Plain() {
     return [](HelpSession& s) -> std::unique_ptr<QDialog> { return std::make_unique<W>(s.Context()); };
 }
 
+// Every window: the calculator windows of the registration, then the others.
 inline const std::vector<WindowCase>& AllWindows() {
-    static const std::vector<WindowCase> windows = {
-        {"frmKlstart",
-         [](HelpSession& s) -> std::unique_ptr<QDialog> {
-             return std::make_unique<frmKlstart>(s.Context(), s.catalog);
-         },
-         "mnuhlpcon", "index.html"},
-        {"frmKlmain",
-         [](HelpSession& s) -> std::unique_ptr<QDialog> { return std::make_unique<frmKlmain>(s.Context(), s.catalog); },
-         "cmdhelp", "index.html"},
-        {"frmabout", Plain<frmabout>()},
-        {"frmother", Plain<frmother>()},
-        {"frmsettoday", Plain<frmsettoday>()},
-        {"frmUsrOpt", Plain<frmUsrOpt>()},
-        {"frmDefWrk", Plain<frmDefWrk>()},
+    static const std::vector<WindowCase> windows = [] {
+        std::vector<WindowCase> list;
+        for (const CalculatorWindow& calculator : CalculatorWindows()) {
+            const WindowMaker make = calculator.make;
+            list.push_back({calculator.window, [make](HelpSession& s) { return make(s.Context(), nullptr); }});
+        }
+        const std::vector<WindowCase> others = {
+            {"frmKlstart",
+             [](HelpSession& s) -> std::unique_ptr<QDialog> {
+                 return std::make_unique<frmKlstart>(s.Context(), s.catalog);
+             },
+             "mnuhlpcon", "index.html"},
+            {"frmKlmain",
+             [](HelpSession& s) -> std::unique_ptr<QDialog> {
+                 return std::make_unique<frmKlmain>(s.Context(), s.catalog);
+             },
+             "cmdhelp", "index.html"},
+            {"frmabout", Plain<frmabout>()},
+            {"frmother", Plain<frmother>()},
+            {"frmsettoday", Plain<frmsettoday>()},
+            {"frmUsrOpt", Plain<frmUsrOpt>()},
+            {"frmDefWrk", Plain<frmDefWrk>()},
 
-        {"frmKllint", Plain<frmKllint>()},
-        {"frmKlcint", Plain<frmKlcint>()},
-        {"frmKlsint", Plain<frmKlsint>()},
-        {"frmodet", Plain<frmodet>()},
-        {"frmklrptsel1", Plain<frmklrptsel1>()},
-        {"frmvarloan", Plain<frmvarloan>()},
-        {"frmvarloan1", Plain<frmvarloan1>()},
-        {"frmvarrepay",
-         [](HelpSession& s) -> std::unique_ptr<QDialog> {
-             return std::make_unique<frmvarrepay>(s.Context(), s.split, 1);
-         }},
-        {"frmr78", Plain<frmr78>()},
-        {"frmlb", Plain<frmlb>()},
-        {"frmsink", Plain<frmsink>()},
-        {"frmcumi", Plain<frmcumi>()},
-        {"frmpropsh", Plain<frmpropsh>()},
-        {"frmklca", Plain<frmklca>()},
-        {"frmdiv7", Plain<frmdiv7>()},
-        {"frmrateoninv", Plain<frmrateoninv>()},
+            {"frmodet", Plain<frmodet>()},
+            {"frmklrptsel1", Plain<frmklrptsel1>()},
+            {"frmvarrepay",
+             [](HelpSession& s) -> std::unique_ptr<QDialog> {
+                 return std::make_unique<frmvarrepay>(s.Context(), s.split, 1);
+             }},
 
-        {"frmdydte", Plain<frmdydte>()},
-        {"frmsllmv", Plain<frmsllmv>()},
-        {"frmkllsll", Plain<frmkllsll>()},
-        {"frmlslc", Plain<frmlslc>()},
-        {"frmlslex", Plain<frmlslex>()},
-        {"frmcgtmain", Plain<frmcgtmain>()},
-        {"frmCGTadd", Plain<frmCGTadd>()},
-        {"frmcpi", Plain<frmcpi>()},
-        {"frmqtc", Plain<frmqtc>()},
-        {"frmcadd", Plain<frmcadd>()},
-        {"frmap", Plain<frmap>()},
+            {"frmlslex", Plain<frmlslex>()},
+            {"frmCGTadd", Plain<frmCGTadd>()},
+            {"frmcpi", Plain<frmcpi>()},
 
-        {"frm7datsav", Plain<frm7datsav>()},
-        {"frm7datacc",
-         [](HelpSession& s) -> std::unique_ptr<QDialog> {
-             return std::make_unique<frm7datacc>(s.Context(), EntityFileMode::Retrieve);
-         }},
-        {"frm7datacc (delete)",
-         [](HelpSession& s) -> std::unique_ptr<QDialog> {
-             return std::make_unique<frm7datacc>(s.Context(), EntityFileMode::Delete);
-         }},
-        {"frmdatsav",
-         [](HelpSession& s) -> std::unique_ptr<QDialog> { return std::make_unique<frmdatsav>(s.Context(), s.cgt); }},
-        {"frmdatacc",
-         [](HelpSession& s) -> std::unique_ptr<QDialog> {
-             return std::make_unique<frmdatacc>(s.Context(), s.cgt, EntityFileMode::Retrieve);
-         }},
-        {"frmdatacc (delete)",
-         [](HelpSession& s) -> std::unique_ptr<QDialog> {
-             return std::make_unique<frmdatacc>(s.Context(), s.cgt, EntityFileMode::Delete);
-         }},
-        {"frmrelocate", Plain<frmrelocate>(), "cmdhelp", "relocate.html"},
+            {"frm7datsav", Plain<frm7datsav>()},
+            {"frm7datacc",
+             [](HelpSession& s) -> std::unique_ptr<QDialog> {
+                 return std::make_unique<frm7datacc>(s.Context(), EntityFileMode::Retrieve);
+             }},
+            {"frm7datacc (delete)",
+             [](HelpSession& s) -> std::unique_ptr<QDialog> {
+                 return std::make_unique<frm7datacc>(s.Context(), EntityFileMode::Delete);
+             }},
+            {"frmdatsav",
+             [](HelpSession& s) -> std::unique_ptr<QDialog> {
+                 return std::make_unique<frmdatsav>(s.Context(), s.cgt);
+             }},
+            {"frmdatacc",
+             [](HelpSession& s) -> std::unique_ptr<QDialog> {
+                 return std::make_unique<frmdatacc>(s.Context(), s.cgt, EntityFileMode::Retrieve);
+             }},
+            {"frmdatacc (delete)",
+             [](HelpSession& s) -> std::unique_ptr<QDialog> {
+                 return std::make_unique<frmdatacc>(s.Context(), s.cgt, EntityFileMode::Delete);
+             }},
+            {"frmrelocate", Plain<frmrelocate>(), "cmdhelp", "relocate.html"},
 
-        {"frmDisplay",
-         [](HelpSession& s) -> std::unique_ptr<QDialog> {
-             auto viewer = std::make_unique<frmDisplay>(s.Context(), nullptr, PrepareManualReport());
-             if (!viewer->Load()) return nullptr;
-             return viewer;
-         }},
-        // Shown as its opener shows it before printing starts.
-        {"frmPrint",
-         [](HelpSession& s) -> std::unique_ptr<QDialog> {
-             return std::make_unique<frmPrint>(s.Context(), nullptr, nullptr, PrepareManualReport());
-         }},
-        {"frmToFileSel", Plain<frmToFileSel>()},
-        {"frmToFile",
-         [](HelpSession& s) -> std::unique_ptr<QDialog> {
-             return std::make_unique<frmToFile>(s.Context(), nullptr, PrepareManualReport());
-         }},
-        {"frmrbpmode", Plain<frmrbpmode>(), "cmdhelp", "printermode.html"},
-        {"frmPageSetup", Plain<frmPageSetup>()},
+            {"frmDisplay",
+             [](HelpSession& s) -> std::unique_ptr<QDialog> {
+                 auto viewer = std::make_unique<frmDisplay>(s.Context(), nullptr, PrepareManualReport());
+                 if (!viewer->Load()) return nullptr;
+                 return viewer;
+             }},
+            // Shown as its opener shows it before printing starts.
+            {"frmPrint",
+             [](HelpSession& s) -> std::unique_ptr<QDialog> {
+                 return std::make_unique<frmPrint>(s.Context(), nullptr, nullptr, PrepareManualReport());
+             }},
+            {"frmToFileSel", Plain<frmToFileSel>()},
+            {"frmToFile",
+             [](HelpSession& s) -> std::unique_ptr<QDialog> {
+                 return std::make_unique<frmToFile>(s.Context(), nullptr, PrepareManualReport());
+             }},
+            {"frmrbpmode", Plain<frmrbpmode>(), "cmdhelp", "printermode.html"},
+            {"frmPageSetup", Plain<frmPageSetup>()},
 
-        {"sugemail",
-         [](HelpSession& s) -> std::unique_ptr<QDialog> { return std::make_unique<sugemail>(s.Context(), s.mail); }},
-        {"SetupForm", Plain<SetupForm>()},
-        {"frmcheckv",
-         [](HelpSession& s) -> std::unique_ptr<QDialog> { return std::make_unique<frmcheckv>(s.Context(), s.fetch); }},
-    };
+            {"sugemail",
+             [](HelpSession& s) -> std::unique_ptr<QDialog> {
+                 return std::make_unique<sugemail>(s.Context(), s.mail);
+             }},
+            {"SetupForm", Plain<SetupForm>()},
+            {"frmcheckv",
+             [](HelpSession& s) -> std::unique_ptr<QDialog> {
+                 return std::make_unique<frmcheckv>(s.Context(), s.fetch);
+             }},
+        };
+        list.insert(list.end(), others.begin(), others.end());
+        return list;
+    }();
     return windows;
 }
 

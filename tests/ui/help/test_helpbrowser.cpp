@@ -132,7 +132,14 @@ private slots:
         QFETCH(QString, page);
         const QString shipped = Read(SourceHelpFolder() + page);
         QVERIFY2(!shipped.isEmpty(), "missing from data/help");
-        QCOMPARE(Read(BuildHelpFolder() + page), shipped);
+        const QString built = Read(BuildHelpFolder() + page);
+        // The contents and the list of windows get their lists filled in on the way.
+        if (shipped.contains(QStringLiteral("<!-- help "))) {
+            QVERIFY2(!built.contains(QStringLiteral("<!-- help ")), "a list was not filled in");
+            QVERIFY(built.size() > shipped.size());
+        } else {
+            QCOMPARE(built, shipped);
+        }
     }
 
     // A page is a page: its window's sections, a worked example, the sources of its
@@ -146,8 +153,8 @@ private slots:
     void noPageIsAStub() {
         QFETCH(QString, page);
         QFETCH(bool, window);
-        const QString html = Read(SourceHelpFolder() + page);
-        const QString text = PlainTextOfPage(SourceHelpFolder() + page);
+        const QString html = Read(BuildHelpFolder() + page);
+        const QString text = PlainTextOfPage(BuildHelpFolder() + page);
         QVERIFY2(html.contains(QStringLiteral("<link rel=\"stylesheet\" href=\"kaltor.css\"")), "no shared style");
         QVERIFY2(html.contains(QStringLiteral("<title>")), "no title");
         QVERIFY2(html.count(QStringLiteral("<p>")) + html.count(QStringLiteral("<p ")) >= 5,
@@ -161,17 +168,18 @@ private slots:
         static const QRegularExpression link(QStringLiteral("href=\"([^\"#:]+)(#[^\"]*)?\""));
         for (auto it = link.globalMatch(html); it.hasNext();) {
             const QString target = it.next().captured(1);
-            QVERIFY2(QFileInfo::exists(SourceHelpFolder() + target), qPrintable(page + " links to " + target));
+            QVERIFY2(QFileInfo::exists(BuildHelpFolder() + target), qPrintable(page + " links to " + target));
         }
         static const QRegularExpression placeholder(QStringLiteral("TODO|TBD|lorem|to be written"),
                                                     QRegularExpression::CaseInsensitiveOption);
         QVERIFY2(!placeholder.match(text).hasMatch(), qPrintable(placeholder.match(text).captured()));
     }
 
-    // The contents lead to every page, and the page of windows names every window.
+    // The contents lead to every page, and the page of windows names every window, the
+    // calculator windows with their titles.
     void theContentsAndTheWindowListReachEveryPage() {
-        const QString contents = Read(SourceHelpFolder() + QString::fromLatin1(HelpContents().page));
-        const QString windows = Read(SourceHelpFolder() + "windows.html");
+        const QString contents = Read(BuildHelpFolder() + QString::fromLatin1(HelpContents().page));
+        const QString windows = Read(BuildHelpFolder() + "windows.html");
         for (const HelpTopic& topic : HelpTopics()) {
             const QString href = QStringLiteral("href=\"%1\"").arg(QLatin1String(topic.page));
             if (&topic != &HelpContents()) QVERIFY2(contents.contains(href), topic.page);
@@ -181,6 +189,11 @@ private slots:
                          topic.window);
             }
         }
+        for (const CalculatorWindow& calculator : CalculatorWindows())
+            QVERIFY2(windows.contains(QStringLiteral("<td>%1</td><td><code>%2</code></td>")
+                                          .arg(QString::fromLatin1(calculator.caption).toHtmlEscaped(),
+                                               QLatin1String(calculator.window))),
+                     calculator.window);
         // Nothing in the folder that the contents do not know.
         QDirIterator files(SourceHelpFolder(), {QStringLiteral("*.html")}, QDir::Files);
         while (files.hasNext()) {
