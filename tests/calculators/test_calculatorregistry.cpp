@@ -2,8 +2,10 @@
 // every calculator names a parity test that really covers it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "calculators/calculatorregistry.h"
@@ -57,6 +59,41 @@ TEST(CalculatorRegistryTest, EveryCalculatorHasAParityTestThatNamesIt) {
         const std::string text = SourceText(calculator.parityTest);
         ASSERT_FALSE(text.empty()) << "no such test file";
         EXPECT_NE(text.find(calculator.Id()), std::string::npos) << "the parity test never names the calculator";
+    }
+}
+
+// The case section of a golden report's case (as tests/cli/run-cli-tests.sh finds the
+// case: cases/NAME.ini, else golden/NAME.ini, else golden/NAME.DCM, a stored register).
+std::string GoldenSection(const std::string& name) {
+    for (const std::string& file : {"cli/cases/" + name + ".ini", "cli/golden/" + name + ".ini"}) {
+        std::istringstream text(SourceText(file));
+        std::string line;
+        while (std::getline(text, line)) {
+            if (line.size() > 2 && line.front() == '[') return line.substr(1, line.find(']') - 1);
+        }
+    }
+    return std::filesystem::exists(std::string(KALTOR_SOURCE_DIR) + "/tests/cli/golden/" + name + ".DCM")
+               ? "CgtRegister"
+               : "";
+}
+
+// kaltor-cli's end-to-end test compares every golden report byte for byte; a calculator
+// that prints a report has at least one of them.
+TEST(CalculatorRegistryTest, EveryCalculatorWithAReportHasAGoldenReport) {
+    std::set<std::string> covered;
+    const std::filesystem::path golden = std::string(KALTOR_SOURCE_DIR) + "/tests/cli/golden";
+    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
+        const std::string file = entry.path().filename().string();
+        const std::string suffix = ".report.txt";
+        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        covered.insert(GoldenSection(file.substr(0, file.size() - suffix.size())));
+    }
+    ASSERT_GT(covered.size(), 10u);
+    for (const CalculatorRegistration& calculator : Calculators()) {
+        if (calculator.reportModes.empty()) continue;
+        EXPECT_TRUE(covered.count(calculator.Id()))
+            << calculator.Id() << " has no golden report in tests/cli/golden (a case and NAME.report.txt)";
     }
 }
 
