@@ -150,6 +150,8 @@ void ClearSchedule(Div7aCase& entity) {
 
 std::string BenchmarkRateText(float rate) { return FormatPicture(static_cast<double>(rate), "#0.00") + "%"; }
 
+std::string Div7aMoneyText(double amount) { return FormatPicture(amount, "###,###,##0.00"); }
+
 std::string OpeningBalanceCaption(const Div7aCase& entity, const DateSettings& dates) {
     return "Balance of Loan as at " + Div7aDateText(Div7aDayNumber({entity.CurrentYear() - 2, 7, 1}), dates);
 }

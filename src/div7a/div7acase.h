@@ -132,6 +132,8 @@ void ClearSchedule(Div7aCase& entity);
 // Texts the window shows.
 // "5.45%": the current rate in "#0.00" and a percent sign.
 std::string BenchmarkRateText(float rate);
+// "157,323.70": a result in dollars and cents, grouped as the grid's balance column is.
+std::string Div7aMoneyText(double amount);
 // "Balance of Loan as at 01/07/2014".
 std::string OpeningBalanceCaption(const Div7aCase& entity, const DateSettings& dates);
 // "Loan Movement Schedule 2014/2015  (BMI 5.95%)".

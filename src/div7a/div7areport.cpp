@@ -31,10 +31,10 @@ std::string F(double value) {
     return FormatFixed(value, 10, 0.01);
 }
 
-// "for 2014/15" when the current year ends in 2016.
-std::string Period(int currentYear) {
-    const int last = ((currentYear - 1) % 100 + 100) % 100;
-    return "for " + std::to_string(currentYear - 2) + "/" + (last < 10 ? "0" : "") + std::to_string(last);
+// "for 2014/15": the income year that ends on 30 June of `yearEnd` (2015).
+std::string IncomeYear(int yearEnd) {
+    const int last = (yearEnd % 100 + 100) % 100;
+    return "for " + std::to_string(yearEnd - 1) + "/" + (last < 10 ? "0" : "") + std::to_string(last);
 }
 
 void Put(std::string& line, std::size_t column, const std::string& text) {
@@ -138,11 +138,12 @@ void AppendAuditTrail(std::vector<std::string>& lines, const Div7aCase& c) {
 }  // namespace
 
 std::vector<std::string> Div7aReportHeading(const Div7aCase& entity, const std::string& sessionDate, int width) {
+    // The repayment is due in the current income year: "for 2015/2016" when it ends in 2016.
     const int year = entity.CurrentYear();
     return {
-        CentredLine("Division 7A - MINIMUM YEARLY PAYMENT CALCULATION for " + Pic(year - 2, "####") + "/" +
-                        Pic(year - 1, "####"),
-                    width),
+        CentredLine(
+            "Division 7A - MINIMUM YEARLY PAYMENT CALCULATION for " + Pic(year - 1, "####") + "/" + Pic(year, "####"),
+            width),
         CentredLine("Printed on - " + sessionDate, width),
         CentredLine("", width),
     };
@@ -150,7 +151,9 @@ std::vector<std::string> Div7aReportHeading(const Div7aCase& entity, const std::
 
 std::vector<std::string> Div7aReportBody(const Div7aCase& c, bool currentRateEstimated, const DateSettings& dates) {
     const int cy = c.CurrentYear();
-    const std::string period = Period(cy);
+    // The schedule and its interest belong to the previous income year, the repayment is
+    // due in the current one.
+    const std::string period = IncomeYear(cy - 1);
     std::vector<std::string> lines = {
         "Client Name    : " + c.clientName,
         "Other Details  : " + c.otherDetails,
@@ -173,7 +176,7 @@ std::vector<std::string> Div7aReportBody(const Div7aCase& c, bool currentRateEst
     if (c.remainingTerm == 0) {
         for (std::string& line : Wrapped(RemainingTermZeroText(c))) lines.push_back(std::move(line));
     } else {
-        lines.push_back("MINIMUM DIV7A RE-PAYMENT " + period + "  $" + F(c.minimumRepayment));
+        lines.push_back("MINIMUM DIV7A RE-PAYMENT " + IncomeYear(cy) + "  $" + F(c.minimumRepayment));
     }
     lines.push_back(" ");
     lines.push_back("LOAN MOVEMENT SCHEDULE for Previous Income Year " + period + "(Benchmark Interest Rate " +

@@ -204,8 +204,8 @@ TEST(Div7aCaseFile, ReportsModeFourteenWithTheTrailOnRequest) {
     const std::string text = "clientName=Smith Pty Ltd\nstartYear=2013\ncurrentYear=2016\nopeningBalance=10000\n";
     Bench plain;
     const std::string report = ReportText(plain, text);
-    EXPECT_NE(report.find("Division 7A - MINIMUM YEARLY PAYMENT CALCULATION for 2014/2015"), std::string::npos);
-    EXPECT_NE(report.find("MINIMUM DIV7A RE-PAYMENT for 2014/15  $   2477.70\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Division 7A - MINIMUM YEARLY PAYMENT CALCULATION for 2015/2016"), std::string::npos);
+    EXPECT_NE(report.find("MINIMUM DIV7A RE-PAYMENT for 2015/16  $   2477.70\r\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("CALCULATION AUDIT TRAIL"), std::string::npos);
     Bench withTrail;
     const std::string trail = ReportText(withTrail, text + "auditTrail=Y\n");

@@ -45,7 +45,8 @@ TEST(Div7aReport, PrintsTheCaseTheScheduleAndTheAuditTrailLineByLine) {
 
     EXPECT_EQ(run.width, 95);
     ASSERT_EQ(run.heading.size(), 3u);
-    EXPECT_EQ(Trim(run.heading[0]), "Division 7A - MINIMUM YEARLY PAYMENT CALCULATION for 2014/2015");
+    // The repayment is due in 2015-16, the year that ends on the current year end.
+    EXPECT_EQ(Trim(run.heading[0]), "Division 7A - MINIMUM YEARLY PAYMENT CALCULATION for 2015/2016");
     EXPECT_EQ(Trim(run.heading[1]), "Printed on - 13/12/2026");
     EXPECT_EQ(run.heading[0].size(), 95u);
     EXPECT_EQ(run.heading[2], Blanks(95));
@@ -69,7 +70,7 @@ TEST(Div7aReport, PrintsTheCaseTheScheduleAndTheAuditTrailLineByLine) {
         "Balance of Loan as at 30th June 2015  $  10595.00",
         "Total Interest for 2014/15            $    595.00",
         " ",
-        "MINIMUM DIV7A RE-PAYMENT for 2014/15  $   2477.70",
+        "MINIMUM DIV7A RE-PAYMENT for 2015/16  $   2477.70",
         " ",
         "LOAN MOVEMENT SCHEDULE for Previous Income Year for 2014/15(Benchmark Interest Rate 5.95%)",
         std::string(90, '='),
@@ -134,7 +135,7 @@ TEST(Div7aReport, MovementLinesPaymentsRepaymentsAndTheFirstYearNote) {
     };
     EXPECT_EQ(rest, expected);
     // 5,500 x 0.0545 / (1 - 1.0545^-7) = 966.07
-    EXPECT_NE(std::find(body.begin(), body.end(), "MINIMUM DIV7A RE-PAYMENT for 2014/15  $    966.07"), body.end());
+    EXPECT_NE(std::find(body.begin(), body.end(), "MINIMUM DIV7A RE-PAYMENT for 2015/16  $    966.07"), body.end());
 }
 
 TEST(Div7aReport, ARateMarkedAsAnEstimateIsPrintedAsEstimated) {
@@ -154,6 +155,39 @@ TEST(Div7aReport, ARateMarkedAsAnEstimateIsPrintedAsEstimated) {
         if (year == 2028) {
             EXPECT_NEAR(calculated.minimumRepayment, 395.76, 1e-9);
         }
+    }
+}
+
+TEST(Div7aReport, NamesTheIncomeYearOfTheRepaymentAndOfTheSchedule) {
+    // The current year end CY closes the income year in which the repayment falls due; the
+    // schedule and its interest are those of the year before, which ended on 30 June CY-1.
+    struct YearCase {
+        int currentYear;
+        const char* heading;
+        const char* repayment;
+        const char* schedule;
+    };
+    const YearCase cases[] = {
+        // The design's case: interest of 1/7/2014 to 30/6/2015, repayment due in 2015-16.
+        {2016, "for 2015/2016", "MINIMUM DIV7A RE-PAYMENT for 2015/16  $", "for 2014/15"},
+        // A repayment of 2026-27 worked out from the movements of 2025-26.
+        {2027, "for 2026/2027", "MINIMUM DIV7A RE-PAYMENT for 2026/27  $", "for 2025/26"},
+        // The short year after the century and the one after a decade keep their zero.
+        {2000, "for 1999/2000", "MINIMUM DIV7A RE-PAYMENT for 1999/00  $", "for 1998/99"},
+        {2010, "for 2009/2010", "MINIMUM DIV7A RE-PAYMENT for 2009/10  $", "for 2008/09"},
+    };
+    for (const YearCase& c : cases) {
+        SCOPED_TRACE(c.currentYear);
+        SessionState session = Session();
+        RecordingPlatform platform;
+        const auto run = RunDiv7aReport(session, platform,
+                                        Calculated(TypedCase(c.currentYear - 3, c.currentYear, 7, 1000)));
+        EXPECT_EQ(Trim(run.heading[0]), std::string("Division 7A - MINIMUM YEARLY PAYMENT CALCULATION ") + c.heading);
+        ASSERT_GT(run.body.size(), 18u);
+        EXPECT_EQ(run.body[14].substr(0, 26), std::string("Total Interest ") + c.schedule);
+        EXPECT_EQ(run.body[16].substr(0, 39), c.repayment);
+        EXPECT_EQ(run.body[18].substr(0, 59),
+                  std::string("LOAN MOVEMENT SCHEDULE for Previous Income Year ") + c.schedule);
     }
 }
 

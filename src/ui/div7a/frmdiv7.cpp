@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTime>
 #include <QVBoxLayout>
 
 #include "base/formbuilder.h"
@@ -242,6 +244,8 @@ void frmdiv7::BuildControls() {
     root->addWidget(lblnointerest);
 
     auto* bottom = new QGridLayout;
+    lblstatus = MakeLabel(this, "lblstatus");
+    lblstatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbldata = MakeLabel(this, "lbldata", ToQt(kSaveNote));
     lbldata->setWordWrap(true);
     lblfile = MakeLabel(this, "lblfile");
@@ -252,6 +256,7 @@ void frmdiv7::BuildControls() {
     bottom->addWidget(lblfile, 0, 2, Qt::AlignRight);
     bottom->addWidget(lblselprt, 1, 0);
     bottom->addWidget(lblprtname, 1, 1);
+    bottom->addWidget(lblstatus, 2, 0, 1, 3);
     bottom->setColumnStretch(1, 1);
     root->addLayout(bottom);
 
@@ -266,6 +271,15 @@ void frmdiv7::BuildControls() {
         if (key == "originalTerm") ShowRemainingTerm();
     });
     form_->EnterChain({txtdescr, txtextra, txtterm, txtobal, ssdg1});
+    // Tab goes as the window reads: the boxes, the year lists, the grid (which Tab leaves
+    // again), the buttons beside it and Exit last.
+    QWidget* previous = txtdescr;
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{txtextra, txtterm, txtobal, lstys, lstcy, ssdg1, cmdcalc, cmdinsrow, cmddelRow,
+                                         cmdClear, cmdexample, c3dbasic, cmdCancel}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     txtobal->installEventFilter(this);
 
     connect(lstys, &QListWidget::currentRowChanged, this, &frmdiv7::StartYearChosen);
@@ -355,9 +369,9 @@ void frmdiv7::ShowRemainingTerm() {
 }
 
 void frmdiv7::ShowResults() {
-    lbltotalint->setText(ToQt(PlainNumber(case_->totalInterest)));
-    lbllnr->setText(ToQt(PlainNumber(case_->closingBalance)));
-    lblmyp->setText(ToQt(PlainNumber(case_->minimumRepayment)));
+    lbltotalint->setText(ToQt(Div7aMoneyText(case_->totalInterest)));
+    lbllnr->setText(ToQt(Div7aMoneyText(case_->closingBalance)));
+    lblmyp->setText(ToQt(Div7aMoneyText(case_->minimumRepayment)));
 }
 
 void frmdiv7::StartYearChosen(int row) {
@@ -467,14 +481,22 @@ void frmdiv7::ShowExample() {
 }
 
 void frmdiv7::OpenFile() {
+    // A file is read over the defaults; Cancel gives back the case as it was, a cell being
+    // typed in included.
+    ssdg1->CommitEdit();
+    const Div7aCase typed = *case_;
+    const QString remainingTerm = lblrtermv->text();
     ApplyDefaults();
-    const bool retrieved = OpenDiv7aFileWindow(Context(), this, EntityFileMode::Retrieve);
-    const std::string& code = Cases().Get<CurrentEntityFile>().entityCode;
-    if (!code.empty()) lblfile->setText(QStringLiteral("File Loaded: ") + QFile::decodeName(QByteArray::fromStdString(code)));
-    if (!retrieved) {
+    if (!OpenDiv7aFileWindow(Context(), this, EntityFileMode::Retrieve)) {
+        *case_ = typed;
         ShowCase();
+        ShowResults();
+        lblrtermv->setText(remainingTerm);
         return;
     }
+    const std::string& code = Cases().Get<CurrentEntityFile>().entityCode;
+    lblfile->setText(QStringLiteral("File Loaded: ") + QFile::decodeName(QByteArray::fromStdString(code)));
+    lblstatus->clear();
     // The stored years choose their rates; the stored schedule keeps its own opening date.
     ApplyYearRates(*case_, rates_);
     ShowCase();
@@ -482,13 +504,30 @@ void frmdiv7::OpenFile() {
 }
 
 void frmdiv7::SaveFile(bool withoutAsking) {
-    OpenDiv7aStoreWindow(Context(), this, withoutAsking && !Cases().Get<CurrentEntityFile>().fileName.empty());
+    // What is on the screen is what is saved: a cell being typed in too.
+    ssdg1->CommitEdit();
+    const EntityStoreOutcome outcome = OpenDiv7aStoreWindow(
+        Context(), this, withoutAsking && !Cases().Get<CurrentEntityFile>().fileName.empty());
+    // A cancelled store wrote nothing and says nothing.
+    if (!outcome.stored && !outcome.failed) return;
+    const QString path =
+        outcome.path.empty()
+            ? QStringLiteral("the file")
+            : QFileInfo(QFile::decodeName(QByteArray::fromStdString(outcome.path.string()))).absoluteFilePath();
+    // The time tells one save from the next of the same file.
+    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    if (outcome.stored) {
+        lblstatus->setStyleSheet(QString());
+        lblstatus->setText(QStringLiteral("Division 7A case saved to %1 at %2").arg(path, time));
+    } else {
+        lblstatus->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+        lblstatus->setText(QStringLiteral("NOT saved: %1 could not be written at %2").arg(path, time));
+    }
 }
 
 void frmdiv7::DeleteFile() {
-    ApplyDefaults();
+    // Deleting a stored file leaves the case on the screen as it is.
     OpenDiv7aFileWindow(Context(), this, EntityFileMode::Delete);
-    ShowCase();
 }
 
 void frmdiv7::done(int result) {

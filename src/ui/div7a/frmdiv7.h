@@ -130,6 +130,7 @@ private:
     QLabel* lblmyp = nullptr;
     QLabel* lblnointerest = nullptr;
     QLabel* lblfile = nullptr;
+    QLabel* lblstatus = nullptr;  // what the last save wrote, and where
     QLabel* lbldata = nullptr;
     QLabel* lblselprt = nullptr;
     QLabel* lblprtname = nullptr;

@@ -9,11 +9,10 @@
 
 namespace kaltor {
 
-bool OpenDiv7aStoreWindow(AppContext& context, QWidget* parent, bool withoutAsking) {
+EntityStoreOutcome OpenDiv7aStoreWindow(AppContext& context, QWidget* parent, bool withoutAsking) {
     frm7datsav window(context, parent);
-    if (withoutAsking && window.StoreWithoutAsking()) return window.Stored();
-    window.exec();
-    return window.Stored();
+    if (!withoutAsking || !window.StoreWithoutAsking()) window.exec();
+    return {window.Stored(), window.Failed(), window.FilePath()};
 }
 
 bool OpenDiv7aFileWindow(AppContext& context, QWidget* parent, EntityFileMode mode) {

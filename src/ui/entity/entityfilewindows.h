@@ -12,9 +12,16 @@ namespace kaltor {
 struct AppContext;
 struct CgtRegister;
 
+// What a store did: written to `path`, or failed (the window told why), or neither (cancelled).
+struct EntityStoreOutcome {
+    bool stored = false;
+    bool failed = false;
+    std::filesystem::path path;
+};
+
 // frm7datsav: "&Save File" (withoutAsking: stored at once under the current file's code,
-// the window shown only when there is none) and "Sa&ve As". True when the case was stored.
-bool OpenDiv7aStoreWindow(AppContext& context, QWidget* parent, bool withoutAsking);
+// the window shown only when there is none) and "Sa&ve As".
+EntityStoreOutcome OpenDiv7aStoreWindow(AppContext& context, QWidget* parent, bool withoutAsking);
 // frm7datacc, "Retrieve Data File" or "Delete Data File". Retrieve reads into the run's
 // Div7aCase as it stands (apply the defaults first); true when a case was retrieved.
 bool OpenDiv7aFileWindow(AppContext& context, QWidget* parent, EntityFileMode mode);

@@ -106,6 +106,8 @@ bool EntityStoreWindow::Store(const std::string& code) {
         txtsave->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    // The file a store of this code writes: the code's existing file, else a new one.
+    filePath_ = ResolveEntityFile(folders_->Directory(), code, module_.extension).path;
     EntityFileResult result;
     {
         BusyPointer busy(GetPlatform());
@@ -117,6 +119,7 @@ bool EntityStoreWindow::Store(const std::string& code) {
         current.entityCode = code;
         stored_ = true;
     } else {
+        failed_ = true;
         TellFileProblem(GetPlatform(), Session(), result.problem);
     }
     // The window closes after a failed write too; the earlier file is still there.

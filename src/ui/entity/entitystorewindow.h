@@ -25,8 +25,11 @@ public:
     // window. False when there is no current file: the window is then to be shown.
     bool StoreWithoutAsking();
     void Ok();
-    // Whether the case was written.
+    // Whether the case was written; Failed() when a write was tried and failed (the window
+    // has told why). FilePath() is the file written, or the one the failed write was for.
     bool Stored() const { return stored_; }
+    bool Failed() const { return failed_; }
+    const std::filesystem::path& FilePath() const { return filePath_; }
     FolderLists& Folders() { return *folders_; }
 
 private:
@@ -38,6 +41,8 @@ private:
     EntityFileModule module_;
     FolderLists* folders_ = nullptr;
     bool stored_ = false;
+    bool failed_ = false;
+    std::filesystem::path filePath_;
 
     QGroupBox* f3dselect = nullptr;
     QLabel* lblsave = nullptr;

@@ -40,7 +40,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(t
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
                     QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed);
-    setTabKeyNavigation(true);
+    // Tab belongs to the window: it leaves the grid (TabPressed).
+    setTabKeyNavigation(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     model_->SetCommit([this](int row, int column, const QString& text) {
         return commitHandler_ ? commitHandler_(row, column, text, CommitReason::Leave) : false;
@@ -160,6 +161,38 @@ void DataGrid::FocusCell() {
     }
 }
 
+void DataGrid::CommitEdit() {
+    QWidget* editor = editor_.data();
+    if (!editor) return;
+    auto* box = qobject_cast<QLineEdit*>(editor);
+    const bool typed = box && box->isModified();
+    const QString text = box ? box->text() : QString();
+    const QModelIndex index = editorIndex_;
+    // Closed first, so that a message the window shows cannot make the editor commit again.
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (typed && index.isValid()) model_->setData(index, text, Qt::EditRole);
+}
+
+bool DataGrid::TabPressed(const QKeyEvent* key) {
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+    if (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return false;
+    const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    const bool withinGrid = key->modifiers() & Qt::ControlModifier;
+    // The typed text is taken as leaving the cell by any other way takes it.
+    const bool hadFocus = hasFocus() || (editor_ && editor_->hasFocus());
+    CommitEdit();
+    if (withinGrid) {
+        const QModelIndex next = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (next.isValid()) SetCurrentCell(next.row(), next.column());
+        if (hasFocus() && editor_.isNull()) StartEditing();
+        return true;
+    }
+    // From the grid itself, so that the window's focus chain goes on from the grid.
+    if (hadFocus && !hasFocus()) setFocus(Qt::OtherFocusReason);
+    focusNextPrevChild(forward);
+    return true;
+}
+
 bool DataGrid::OfferKey(QKeyEvent* key) {
     if (forwarding_ || !keyHandler_) return false;
     return keyHandler_(key, CurrentColumn());
@@ -181,6 +214,7 @@ void DataGrid::EnterPressed() {
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event) {
+    if (TabPressed(event)) return;
     if (OfferKey(event)) return;
     if (IsEnter(event)) {
         EnterPressed();

@@ -20,6 +20,8 @@ class Platform;
 //
 // Editing starts when a cell becomes current or when a key is typed on it, with the
 // cell's whole text selected, so that a table can be filled from the keyboard alone.
+// Tab and Shift+Tab leave the grid for the window's next or previous control; Ctrl+Tab
+// and Ctrl+Shift+Tab move to the next or previous cell, as in Qt's item views.
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -75,6 +77,8 @@ public:
     bool IsEditing() const { return !editor_.isNull(); }
     // Gives the grid the focus and starts editing the current cell, its text selected.
     void FocusCell();
+    // Takes what is typed in the open cell, as leaving the cell would, and closes its editor.
+    void CommitEdit();
 
 signals:
     void CurrentRowChanged(int row);
@@ -91,8 +95,13 @@ private:
     friend class GridDelegate;
     // The window's look at a key; true when it swallowed it.
     bool OfferKey(QKeyEvent* key);
+    // Tab, Shift+Tab and their Ctrl forms, from the grid or its cell editor; true when handled.
+    bool TabPressed(const QKeyEvent* key);
     void EnterPressed();
-    void EditorOpened(QWidget* editor) { editor_ = editor; }
+    void EditorOpened(QWidget* editor, const QModelIndex& index) {
+        editor_ = editor;
+        editorIndex_ = index;
+    }
     void StartEditing();
     void FitColumns();
 
@@ -101,6 +110,7 @@ private:
     CommitHandler commitHandler_;
     EnterHandler enterHandler_;
     QPointer<QWidget> editor_;
+    QPersistentModelIndex editorIndex_;
     QList<int> widths_;
     bool forwarding_ = false;   // a key on its way from the view into a new editor
     bool inEnter_ = false;

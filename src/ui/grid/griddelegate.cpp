@@ -15,7 +15,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     editor->setMaxLength(grid_->ColumnCharacters(index.column()));
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
     if (alignment.isValid()) editor->setAlignment(alignment.value<Qt::Alignment>());
-    grid_->EditorOpened(editor);
+    grid_->EditorOpened(editor, index);
     return editor;
 }
 
@@ -37,6 +37,8 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 bool GridDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Before Qt's own Tab handling, which would walk the cells.
+        if (grid_->TabPressed(key)) return true;
         if (grid_->OfferKey(key)) return true;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             grid_->EnterPressed();

@@ -5,6 +5,7 @@
 // equals the window's Text File after "&Open/Restore File".
 #include <QAction>
 #include <QCheckBox>
+#include <QLocale>
 #include <QMap>
 #include <QPushButton>
 #include <QtTest>
@@ -75,6 +76,13 @@ const std::vector<ParityCase>& Cases() {
 
 // A grid figure ("10,595.00") as a number.
 double Figure(const QString& shown) { return QString(shown).remove(QLatin1Char(',')).toDouble(); }
+
+// A plain number printed by kaltor-cli ("10595") as the window shows money ("10,595.00").
+QString Money(const QString& printed) {
+    bool number = false;
+    const double value = printed.toDouble(&number);
+    return number ? QLocale(QLocale::English, QLocale::Australia).toString(value, 'f', 2) : printed;
+}
 
 void Type(QWidget* window, const char* box, const char* text) {
     auto* edit = Control<QLineEdit>(window, box);
@@ -168,9 +176,10 @@ void Div7aParityTest::windowEqualsKaltorCli() {
                 QVERIFY2(test.platform.messages.empty(), qPrintable(QString::fromStdString(test.platform.LastText())));
             }
             const QMap<QString, QString> keys = PrintedKeys(solved.out);
-            QCOMPARE(keys.value(QStringLiteral("totalInterest")), LabelText(window.get(), "lbltotalint"));
-            QCOMPARE(keys.value(QStringLiteral("closingBalance")), LabelText(window.get(), "lbllnr"));
-            QCOMPARE(keys.value(QStringLiteral("minimumRepayment")), LabelText(window.get(), "lblmyp"));
+            // The window shows money as money; kaltor-cli prints plain numbers.
+            QCOMPARE(Money(keys.value(QStringLiteral("totalInterest"))), LabelText(window.get(), "lbltotalint"));
+            QCOMPARE(Money(keys.value(QStringLiteral("closingBalance"))), LabelText(window.get(), "lbllnr"));
+            QCOMPARE(Money(keys.value(QStringLiteral("minimumRepayment"))), LabelText(window.get(), "lblmyp"));
             QCOMPARE(keys.value(QStringLiteral("remainingTerm")), LabelText(window.get(), "lblrtermv"));
             // Each row's interest and balance, as the grid shows them.
             const int closing = static_cast<int>(c.rows.size()) + 1;

@@ -3,6 +3,7 @@
 // messages, the row buttons and "&Example".
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
@@ -65,6 +66,39 @@ QByteArray RatesWithNewestEstimated() {
     return shipped;
 }
 
+// Everything the window shows of a case, a line per control ("txtdescr=Smith Pty Ltd"):
+// the boxes, the year lists, the labels, the audit box and the first rows of the grid.
+QStringList Screen(Window& t) {
+    QStringList shown;
+    for (const char* box : {"txtdescr", "txtextra", "txtterm", "txtobal"})
+        shown << QStringLiteral("%1=%2").arg(box, Control<QLineEdit>(t.w.get(), box)->text());
+    for (const char* list : {"lstys", "lstcy"}) {
+        const QListWidgetItem* item = Control<QListWidget>(t.w.get(), list)->currentItem();
+        shown << QStringLiteral("%1=%2").arg(list, item ? item->text() : QString());
+    }
+    for (const char* label : {"lblbmiv", "lblestimated", "lblobal", "lblgrid", "lblrtermv", "lbltotalint", "lbllnr",
+                              "lblmyp", "lblnointerest", "lblfile"}) {
+        auto* shownLabel = Control<QLabel>(t.w.get(), label);
+        shown << QStringLiteral("%1=%2%3").arg(label, shownLabel->text(),
+                                               shownLabel->isVisible() ? QString() : QStringLiteral(" (hidden)"));
+    }
+    shown << QStringLiteral("c3dbasic=%1").arg(Control<QCheckBox>(t.w.get(), "c3dbasic")->isChecked());
+    for (int row = 0; row <= 6; ++row)
+        for (int column = 0; column < 5; ++column)
+            shown << QStringLiteral("r%1c%2=%3").arg(row).arg(column).arg(t.Shown(row, column));
+    return shown;
+}
+
+// Presses Escape in a modal window, where its focus is.
+void EscapeIn(QWidget* modal) { QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape); }
+
+// The focus as a name: the grid for its cell editor too.
+QString FocusName(DataGrid* grid) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return QStringLiteral("(none)");
+    return focus == grid || grid->isAncestorOf(focus) ? grid->objectName() : focus->objectName();
+}
+
 std::string ReportOf(Window& t) {
     const std::optional<PreparedReport> report = t.w->PrepareReport(ReportTarget::File);
     if (!report) return {};
@@ -104,7 +138,8 @@ private slots:
         QCOMPARE(Control<QLineEdit>(t.w.get(), "txtobal")->text(), QStringLiteral("0"));
         QVERIFY(!Control<QCheckBox>(t.w.get(), "c3dbasic")->isChecked());
         QVERIFY(!Control<QLabel>(t.w.get(), "lblnointerest")->isVisible());
-        for (const char* result : {"lbltotalint", "lbllnr", "lblmyp"}) QCOMPARE(t.Label(result), QStringLiteral("0"));
+        for (const char* result : {"lbltotalint", "lbllnr", "lblmyp"})
+            QCOMPARE(t.Label(result), QStringLiteral("0.00"));
         QCOMPARE(t.Label("lblprtname"), QStringLiteral("Office Laser"));
         QCOMPARE(t.Label("lblnote"), QStringLiteral("You must press ENTER at each field to accept"));
         QVERIFY(t.Label("lbldata").startsWith(QStringLiteral("Calculation Data can be SAVED and then RE-USED")));
@@ -283,10 +318,11 @@ private slots:
         Enter();
         Click(t.w.get(), "cmdcalc");
         QVERIFY2(t.s.platform.messages.empty(), qPrintable(t.Message()));
-        // The design's case: 595.00 over 365 days, 10,595.00, 5 years, 2,477.70.
-        QCOMPARE(t.Label("lbltotalint"), QStringLiteral("595"));
-        QCOMPARE(t.Label("lbllnr"), QStringLiteral("10595"));
-        QCOMPARE(t.Label("lblmyp"), QStringLiteral("2477.7"));
+        // The design's case: 595.00 over 365 days, 10,595.00, 5 years, 2,477.70; the results
+        // read as money, as the grid's balance beside them does.
+        QCOMPARE(t.Label("lbltotalint"), QStringLiteral("595.00"));
+        QCOMPARE(t.Label("lbllnr"), QStringLiteral("10,595.00"));
+        QCOMPARE(t.Label("lblmyp"), QStringLiteral("2,477.70"));
         QCOMPARE(t.Label("lblrtermv"), QStringLiteral("5"));
         QCOMPARE(t.Shown(1, 3), QStringLiteral("595.00"));
         QCOMPARE(t.Shown(1, 4), QStringLiteral("10,595.00"));
@@ -298,7 +334,7 @@ private slots:
         // The first income year after the loan's year: no interest, and the note.
         t.Years(2015, 2016);
         Click(t.w.get(), "cmdcalc");
-        QCOMPARE(t.Label("lbltotalint"), QStringLiteral("0"));
+        QCOMPARE(t.Label("lbltotalint"), QStringLiteral("0.00"));
         auto* note = Control<QLabel>(t.w.get(), "lblnointerest");
         QVERIFY(note->isVisible());
         QCOMPARE(note->text(),
@@ -347,8 +383,8 @@ private slots:
             QVERIFY(t.Message().startsWith(QStringLiteral("The loan's remaining term is 0 years: ")));
             QVERIFY(!t.Message().contains(QStringLiteral("Error Message")));
             QCOMPARE(t.Label("lblrtermv"), QStringLiteral("0"));
-            QCOMPARE(t.Label("lblmyp"), QStringLiteral("0"));
-            QCOMPARE(t.Label("lbltotalint"), QStringLiteral("904"));
+            QCOMPARE(t.Label("lblmyp"), QStringLiteral("0.00"));
+            QCOMPARE(t.Label("lbltotalint"), QStringLiteral("904.00"));
         }
     }
 
@@ -370,10 +406,11 @@ private slots:
         QCOMPARE(t.Shown(2, 0), QStringLiteral("01/09/2025"));
         QCOMPARE(t.Shown(4, 0), QString());
         Click(t.w.get(), "cmdcalc");
-        QVERIFY(t.Label("lblmyp") != QStringLiteral("0"));
+        QVERIFY(t.Label("lblmyp") != QStringLiteral("0.00"));
         Click(t.w.get(), "cmdClear");
         for (int row = 0; row <= 3; ++row) QCOMPARE(t.Shown(row, 0), QString());
-        for (const char* result : {"lbltotalint", "lbllnr", "lblmyp"}) QCOMPARE(t.Label(result), QStringLiteral("0"));
+        for (const char* result : {"lbltotalint", "lbllnr", "lblmyp"})
+            QCOMPARE(t.Label(result), QStringLiteral("0.00"));
         QCOMPARE(t.grid->CurrentRow(), 0);
         QCOMPARE(t.grid->CurrentColumn(), 0);
         // With the opening row cleared too, Calculate has no first line.
@@ -391,6 +428,173 @@ private slots:
         QVERIFY(t.s.platform.messages.empty());
     }
 
+    void aCancelledOpenOrDeleteKeepsTheCase() {
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        // A stored case opened first, so that "File Loaded:" names a file.
+        t.Type("txtdescr", "Stored Pty Ltd");
+        ModalWatcher saveAs(t.w.get(), [](QWidget* modal) {
+            Control<QLineEdit>(modal, "txtsave")->setText(QStringLiteral("STORED"));
+            Click(modal, "cmdok");
+        });
+        Control<QAction>(t.w.get(), "mnusaveas")->trigger();
+        ModalWatcher open(t.w.get(), [](QWidget* modal) { Click(modal, "cmdok"); });
+        Control<QAction>(t.w.get(), "mnuopen")->trigger();
+        QCOMPARE(t.Label("lblfile"), QStringLiteral("File Loaded: STORED"));
+        // The offscreen platform leaves no window active after a modal one closes.
+        QVERIFY(ShowAndActivate(t.w.get()));
+
+        // Then a new case typed and calculated, and not saved.
+        t.Years(2024, 2027);
+        t.Type("txtdescr", "Example Holdings Pty Ltd");
+        t.Type("txtextra", "Unsaved");
+        t.Type("txtterm", "6");
+        t.Type("txtobal", "180000");
+        Enter();
+        t.StartAt(1, 0);
+        for (const char* cell : {"15/08/2025", "12500", "30/11/2025", "-25000"}) Cell(cell);
+        Control<QCheckBox>(t.w.get(), "c3dbasic")->setChecked(true);
+        Click(t.w.get(), "cmdcalc");
+        QVERIFY2(t.s.platform.messages.empty(), qPrintable(t.Message()));
+        // 167,500 owed and 1,857.45 + 4,723.32 + 8,181.39 of interest (213 days to 30 June).
+        QCOMPARE(t.Label("lbllnr"), QStringLiteral("182,262.16"));
+        const QStringList screen = Screen(t);
+        const Div7aCase typed = *t.entity;
+
+        // Escape in the retrieve window, then Cancel: nothing of the case is lost.
+        for (const bool escape : {true, false}) {
+            ModalWatcher cancel(t.w.get(), [escape](QWidget* modal) {
+                if (escape) {
+                    EscapeIn(modal);
+                } else {
+                    Click(modal, "cmdcancel");
+                }
+            });
+            Control<QAction>(t.w.get(), "mnuopen")->trigger();
+            Settle();
+            QCOMPARE(cancel.seen, QStringList{QStringLiteral("frm7datacc")});
+            QCOMPARE(Screen(t), screen);
+            QVERIFY(*t.entity == typed);
+        }
+
+        // A cell typed in and not yet left is part of the case that comes back.
+        QVERIFY(ShowAndActivate(t.w.get()));
+        t.StartAt(3, 0);
+        Keys("31/03/2026");
+        ModalWatcher cancel(t.w.get(), [](QWidget* modal) { EscapeIn(modal); });
+        Control<QAction>(t.w.get(), "mnuopen")->trigger();
+        Settle();
+        QStringList withCell = screen;
+        withCell.replace(withCell.indexOf(QStringLiteral("r3c0=")), QStringLiteral("r3c0=31/03/2026"));
+        QCOMPARE(Screen(t), withCell);
+        QVERIFY(t.entity->rows[3].date == Div7aDayNumber({2026, 3, 31}));
+
+        // Deleting a stored file, or not, leaves the case on the screen alone.
+        ModalWatcher remove(t.w.get(), [](QWidget* modal) { EscapeIn(modal); });
+        Control<QAction>(t.w.get(), "mnudelete")->trigger();
+        Settle();
+        QCOMPARE(remove.seen, QStringList{QStringLiteral("frm7datacc")});
+        QCOMPARE(Screen(t), withCell);
+    }
+
+    void tabLeavesTheGridAndReachesEveryControl() {
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        // Tab from the first box goes round the window as it reads; Shift+Tab goes back.
+        const QStringList order{"txtdescr", "txtextra",   "txtterm",  "txtobal",   "lstys",
+                                "lstcy",    "ssdg1",      "cmdcalc",  "cmdinsrow", "cmddelRow",
+                                "cmdClear", "cmdexample", "c3dbasic", "cmdCancel"};
+        Control<QLineEdit>(t.w.get(), "txtdescr")->setFocus();
+        Settle();
+        QStringList forward{FocusName(t.grid)};
+        for (int i = 1; i < order.size(); ++i) {
+            Key(Qt::Key_Tab);
+            forward << FocusName(t.grid);
+        }
+        QCOMPARE(forward, order);
+        QStringList back{FocusName(t.grid)};
+        for (int i = 1; i < order.size(); ++i) {
+            Key(Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(FocusName(t.grid));
+        }
+        QCOMPARE(back, order);
+
+        // A date typed in a cell and left with Tab is taken, as leaving it by the mouse takes it.
+        t.StartAt(1, 0);
+        Keys("15/08/2025");
+        Key(Qt::Key_Tab);
+        QCOMPARE(FocusName(t.grid), QStringLiteral("cmdcalc"));
+        QVERIFY(t.entity->rows[1].date == Div7aDayNumber({2025, 8, 15}));
+        QCOMPARE(t.Shown(1, 0), QStringLiteral("15/08/2025"));
+        t.StartAt(1, 1);
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(FocusName(t.grid), QStringLiteral("lstcy"));
+
+        // Ctrl+Tab and Ctrl+Shift+Tab walk the cells, from the last column to the next row.
+        t.StartAt(1, 3);
+        Key(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(FocusName(t.grid), QStringLiteral("ssdg1"));
+        QCOMPARE(t.grid->CurrentColumn(), 4);
+        Key(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(t.grid->CurrentRow(), 2);
+        QCOMPARE(t.grid->CurrentColumn(), 0);
+        QVERIFY(CellEditor(t.grid));
+        Key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(t.grid->CurrentRow(), 1);
+        QCOMPARE(t.grid->CurrentColumn(), 4);
+        QCOMPARE(FocusName(t.grid), QStringLiteral("ssdg1"));
+        QVERIFY(t.s.platform.messages.empty());
+    }
+
+    void everySaveSaysWhatItWroteAndWhere() {
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        auto* status = t.w->findChild<QLabel*>(QStringLiteral("lblstatus"));
+        QVERIFY2(status, "the window has no status line");
+        const QString path =
+            QFileInfo(QFile::decodeName(QByteArray::fromStdString(t.s.WorkFile("SMITH.D7M")))).absoluteFilePath();
+        const QString saved = QStringLiteral("Division 7A case saved to ") + path + QStringLiteral(" at ");
+        t.Type("txtdescr", "Smith Pty Ltd");
+
+        // Save As: the store window, then the file and its folder.
+        ModalWatcher saveAs(t.w.get(), [](QWidget* modal) {
+            Control<QLineEdit>(modal, "txtsave")->setText(QStringLiteral("SMITH"));
+            Click(modal, "cmdok");
+        });
+        Control<QAction>(t.w.get(), "mnusaveas")->trigger();
+        Settle();
+        QVERIFY(QFile::exists(path));
+        QVERIFY2(status->text().startsWith(saved), qPrintable(status->text()));
+        QVERIFY(status->isVisible());
+
+        // Save File stores at once, a cell typed and not yet left included, and says so again.
+        QVERIFY(ShowAndActivate(t.w.get()));
+        status->clear();
+        t.StartAt(1, 0);
+        Keys("15/08/2025");
+        ModalWatcher none(t.w.get(), [](QWidget* modal) { QFAIL(qPrintable(modal->objectName())); });
+        Control<QAction>(t.w.get(), "mnusave")->trigger();
+        Settle();
+        QVERIFY2(status->text().startsWith(saved), qPrintable(status->text()));
+        QVERIFY(ReadBytes(t.s.WorkFile("SMITH.D7M")).contains("\"15/08/2025\""));
+        QVERIFY2(t.s.platform.messages.empty(), qPrintable(t.Message()));
+
+        // A failed save says it failed; the file before it is kept.
+        const QByteArray before = ReadBytes(t.s.WorkFile("SMITH.D7M"));
+        t.Type("txtdescr", "Someone Else");
+        {
+            FileSizeLimit limit(1000);
+            Control<QAction>(t.w.get(), "mnusave")->trigger();
+            Settle();
+        }
+        QVERIFY2(
+            status->text().startsWith(QStringLiteral("NOT saved: ") + path + QStringLiteral(" could not be written")),
+            qPrintable(status->text()));
+        QCOMPARE(t.s.platform.messages.size(), std::size_t(1));
+        QVERIFY(t.s.platform.messages[0].kind == MessageKind::Error);
+        QCOMPARE(ReadBytes(t.s.WorkFile("SMITH.D7M")), before);
+    }
+
     void theReportFollowsTheAuditTrailBox() {
         Window t;
         QVERIFY(ShowAndActivate(t.w.get()));
@@ -398,7 +602,7 @@ private slots:
         t.Type("txtobal", "10000");
         Enter();
         std::string report = ReportOf(t);
-        QVERIFY(report.find("MINIMUM DIV7A RE-PAYMENT for 2014/15  $   2477.70\r\n") != std::string::npos);
+        QVERIFY(report.find("MINIMUM DIV7A RE-PAYMENT for 2015/16  $   2477.70\r\n") != std::string::npos);
         QVERIFY(report.find("CALCULATION AUDIT TRAIL") == std::string::npos);
         Control<QCheckBox>(t.w.get(), "c3dbasic")->click();
         QVERIFY(t.entity->auditTrail);

@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(Control<QListWidget>(t.w.get(), "lstys")->currentItem()->text(), QStringLiteral("2013"));
         QCOMPARE(Control<QListWidget>(t.w.get(), "lstcy")->currentItem()->text(), QStringLiteral("2016"));
         QCOMPARE(t.entity.minimumRepayment, repayment);
-        QCOMPARE(LabelText(t.w.get(), "lblmyp"), QString::fromStdString(PlainNumber(repayment)));
+        QCOMPARE(LabelText(t.w.get(), "lblmyp"), QString::fromStdString(Div7aMoneyText(repayment)));
 
         // Save File: stored under the current file's code at once, byte for byte the same.
         ModalWatcher none(t.w.get(), [](QWidget* modal) { QFAIL(qPrintable(modal->objectName())); });

@@ -224,21 +224,28 @@ private slots:
     void leavingATypedCellStoresIt() {
         Window t;
         QVERIFY(ShowAndActivate(t.w.get()));
+        // Ctrl+Tab moves to the next cell.
         t.StartAt(0, 1);
         Keys("750");
-        Key(Qt::Key_Tab);
+        Key(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(t.Balance(0), QStringLiteral("750"));
         QCOMPARE(t.grid->CurrentColumn(), 2);
+        // Tab leaves the grid, and takes the cell too.
+        t.StartAt(1, 1);
+        Keys("800");
+        Key(Qt::Key_Tab);
+        QVERIFY(!CellEditor(t.grid));
+        QCOMPARE(t.Balance(1), QStringLiteral("800"));
         // An invalid date is refused without a message when the cell is left.
         t.StartAt(0, 0);
         Keys("99/99/99");
-        Key(Qt::Key_Tab);
+        Key(Qt::Key_Tab, Qt::ControlModifier);
         QVERIFY(!t.At(0).date);
         QVERIFY(t.s.platform.messages.empty());
         // Walking through cells without typing stores nothing.
         t.StartAt(3, 1);
-        Key(Qt::Key_Tab);
-        Key(Qt::Key_Tab);
+        Key(Qt::Key_Tab, Qt::ControlModifier);
+        Key(Qt::Key_Tab, Qt::ControlModifier);
         QVERIFY(!t.At(3).balance);
         QVERIFY(!t.At(3).rate);
     }
