@@ -481,17 +481,18 @@ void frmdiv7::ShowExample() {
 }
 
 void frmdiv7::OpenFile() {
-    // A file is read over the defaults; Cancel gives back the case as it was, a cell being
+    // A file is read over the defaults. Until one is read the window goes on showing the case
+    // (the grid keeps its picture), and Cancel gives the case back as it was, a cell being
     // typed in included.
     ssdg1->CommitEdit();
     const Div7aCase typed = *case_;
-    const QString remainingTerm = lblrtermv->text();
-    ApplyDefaults();
-    if (!OpenDiv7aFileWindow(Context(), this, EntityFileMode::Retrieve)) {
+    *case_ = rules_.NewCase(Session());
+    ssdg1->setUpdatesEnabled(false);
+    const bool retrieved = OpenDiv7aFileWindow(Context(), this, EntityFileMode::Retrieve);
+    ssdg1->setUpdatesEnabled(true);
+    if (!retrieved) {
         *case_ = typed;
-        ShowCase();
-        ShowResults();
-        lblrtermv->setText(remainingTerm);
+        grid_->Refresh();
         return;
     }
     const std::string& code = Cases().Get<CurrentEntityFile>().entityCode;

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 #include <sstream>
@@ -461,9 +462,13 @@ private slots:
         const QStringList screen = Screen(t);
         const Div7aCase typed = *t.entity;
 
-        // Escape in the retrieve window, then Cancel: nothing of the case is lost.
+        // Escape in the retrieve window, then Cancel: nothing of the case is lost, and while
+        // the window is open the boxes and the results still show the case.
+        const QStringList boxesAndLabels = screen.filter(QRegularExpression(QStringLiteral("^(txt|lst|lbl)")));
         for (const bool escape : {true, false}) {
-            ModalWatcher cancel(t.w.get(), [escape](QWidget* modal) {
+            QStringList whileOpen;
+            ModalWatcher cancel(t.w.get(), [&t, &whileOpen, escape](QWidget* modal) {
+                whileOpen = Screen(t).filter(QRegularExpression(QStringLiteral("^(txt|lst|lbl)")));
                 if (escape) {
                     EscapeIn(modal);
                 } else {
@@ -473,6 +478,7 @@ private slots:
             Control<QAction>(t.w.get(), "mnuopen")->trigger();
             Settle();
             QCOMPARE(cancel.seen, QStringList{QStringLiteral("frm7datacc")});
+            QCOMPARE(whileOpen, boxesAndLabels);
             QCOMPARE(Screen(t), screen);
             QVERIFY(*t.entity == typed);
         }
