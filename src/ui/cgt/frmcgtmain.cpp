@@ -55,6 +55,13 @@ QAction* ToolButton(QToolBar* bar, const char* name, const QString& caption, QSt
     return action;
 }
 
+// The register without the empty rows at its end, which the data entry adds as it opens
+// and as Enter leaves the last row: they hold nothing the user typed.
+CgtRegister WithoutEmptyEnd(CgtRegister reg) {
+    while (!reg.rows.empty() && reg.rows.back() == ParcelRow{}) reg.rows.pop_back();
+    return reg;
+}
+
 }  // namespace
 
 frmcgtmain::frmcgtmain(AppContext& context, QWidget* parent)
@@ -221,10 +228,19 @@ bool frmcgtmain::eventFilter(QObject* watched, QEvent* event) {
 void frmcgtmain::NewRegister() {
     ClearRegister(reg_);
     ShowEntity();
+    // A new register has no file: Save asks for one.
+    ownFile_.reset();
 }
 
-void frmcgtmain::SaveRegisterFile() {
-    SaveCgtRegister(Context(), reg_, this);
+bool frmcgtmain::SaveRegisterFile() {
+    const std::optional<EntityFileRef> stored = SaveCgtRegister(Context(), reg_, this, ownFile_);
+    if (stored) Handled(*stored);
+    return stored.has_value();
+}
+
+void frmcgtmain::Handled(const EntityFileRef& file) {
+    ownFile_ = file;
+    handled_ = reg_;
 }
 
 void frmcgtmain::OpenDataEntry() {
@@ -235,13 +251,24 @@ void frmcgtmain::OpenCpiWindow() {
     frmcpi(Context(), this).exec();
 }
 
+bool frmcgtmain::Unsaved() const {
+    const CgtRegister now = WithoutEmptyEnd(reg_);
+    if (ownFile_) return now != WithoutEmptyEnd(handled_);
+    // Exit keeps the entity details, so a register with no file is offered for its rows.
+    return !now.rows.empty();
+}
+
 void frmcgtmain::Exit() {
     if (exiting_) return;
     exiting_ = true;
-    if (!reg_.rows.empty()) {
+    if (Unsaved()) {
         const MessageAnswer answer = Ask(GetPlatform(), Session(), MessageKind::WarningQuestion, MessageButtons::YesNo,
                                          "Do you want to Save Data File");
-        if (answer == MessageAnswer::Yes) StoreAs();
+        // A save that was cancelled or failed would lose the rows: the window stays.
+        if (answer == MessageAnswer::Yes && !SaveRegisterFile()) {
+            exiting_ = false;
+            return;
+        }
     }
     reg_.rows.clear();
     reject();
@@ -269,15 +296,20 @@ std::optional<PreparedReport> frmcgtmain::PrepareReport(ReportTarget) {
 }
 
 void frmcgtmain::StoreAs() {
-    OpenCgtStoreWindow(Context(), reg_, this);
+    if (const auto stored = OpenCgtStoreWindow(Context(), reg_, this, ownFile_)) Handled(*stored);
 }
 
 void frmcgtmain::Retrieve() {
-    if (OpenCgtFileWindow(Context(), reg_, this, EntityFileMode::Retrieve)) ShowEntity();
+    const std::optional<EntityFileRef> read = OpenCgtFileWindow(Context(), reg_, this, EntityFileMode::Retrieve);
+    if (!read) return;
+    ShowEntity();
+    Handled(*read);
 }
 
 void frmcgtmain::Delete() {
     OpenCgtFileWindow(Context(), reg_, this, EntityFileMode::Delete);
+    // With its own file deleted, Save no longer writes without asking.
+    if (ownFile_ && !FindEntityFile(ownFile_->folder, ownFile_->code, kRegisterFileExtension)) ownFile_.reset();
 }
 
 }  // namespace kaltor

@@ -3,6 +3,7 @@
 
 #include "base/kaltordialog.h"
 #include "cgt/cgtregistercalculator.h"
+#include "entity/entityfilemodule.h"
 #include "report/reportbuttons.h"
 
 class QAction;
@@ -27,13 +28,17 @@ public:
 
     // File / New.
     void NewRegister();
-    // File / Save: the current file's code without asking, else the store window.
-    void SaveRegisterFile();
+    // File / Save: to the file the register was read from or stored to in this window,
+    // without asking; else the store window. True when it was stored.
+    bool SaveRegisterFile();
     void OpenDataEntry();
     void OpenCpiWindow();
-    // Exit (also Esc and closing the window): offers to save a register with rows, then
-    // empties its rows.
+    // Exit (also Esc and closing the window): offers to save a register changed since it
+    // was last saved or retrieved here (one never saved or retrieved, when it has rows),
+    // then empties its rows. A save offered and not done keeps the window open.
     void Exit();
+    // Whether Exit would offer to save.
+    bool Unsaved() const;
     // Display, Print and Text File: the schedule of the register as it stands.
     std::optional<PreparedReport> PrepareReport(ReportTarget target);
 
@@ -51,8 +56,14 @@ private:
     void StoreAs();
     void Retrieve();
     void Delete();
+    // The register is now what `file` holds.
+    void Handled(const EntityFileRef& file);
 
     CgtRegisterCase& reg_;
+    // The file the register was read from or stored to in this window, and the register
+    // as it was then.
+    std::optional<EntityFileRef> ownFile_;
+    CgtRegister handled_;
     bool exiting_ = false;
     ReportButtons* reportButtons_ = nullptr;
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "base/kaltordialog.h"
 #include "entityfilemodule.h"
 
@@ -24,8 +26,9 @@ public:
 
     void Ok();
     void Cancel();
-    // Whether an entity was read into the module's case.
-    bool Retrieved() const { return retrieved_; }
+    // Whether an entity was read into the module's case, and from where.
+    bool Retrieved() const { return retrievedFrom_.has_value(); }
+    const std::optional<EntityFileRef>& RetrievedFrom() const { return retrievedFrom_; }
     EntityFileMode Mode() const { return mode_; }
     FolderLists& Folders() { return *folders_; }
     // The list as shown, one line an entity.
@@ -44,7 +47,7 @@ private:
     EntityFileModule module_;
     EntityFileMode mode_;
     FolderLists* folders_ = nullptr;
-    bool retrieved_ = false;
+    std::optional<EntityFileRef> retrievedFrom_;
 
     QGroupBox* f3dlist = nullptr;
     QLabel* lblcodename = nullptr;

@@ -31,6 +31,15 @@ struct EntityListing {
 struct EntityFileResult {
     EntityFileStatus status = EntityFileStatus::Failed;
     std::optional<FileProblem> problem;  // Failed: the message
+    std::filesystem::path path;          // the file meant; empty when the code was refused
+};
+
+// An entity file: the folder it is in and its code.
+struct EntityFileRef {
+    std::string folder;
+    std::string code;
+
+    friend bool operator==(const EntityFileRef&, const EntityFileRef&) = default;
 };
 
 struct EntityFileModule {
@@ -60,6 +69,14 @@ struct EntityFileModule {
     // Reads the file of a code into the module's case (left as it was unless Done).
     std::function<EntityFileResult(const std::filesystem::path& folder, const std::string& code)> retrieve;
     std::function<EntityFileResult(const std::filesystem::path& folder, const std::string& code)> remove;
+
+    // What a store writes, as the message after it names it ("Capital gains register of
+    // Smith Pty Ltd (3 rows)"), Windows-1252.
+    std::function<std::string()> describe;
+    // The client of the case to be stored, and the client the stored file of a code names
+    // (nothing when it cannot be read): storing over another client's file asks first.
+    std::function<std::string()> caseClient;
+    std::function<std::optional<std::string>(const std::filesystem::path& folder, const std::string& code)> fileClient;
 };
 
 }  // namespace kaltor

@@ -9,16 +9,23 @@ namespace kaltor {
 
 namespace {
 
-EntityFileResult Done() { return {EntityFileStatus::Done, std::nullopt}; }
-EntityFileResult Failed(FileProblem problem) { return {EntityFileStatus::Failed, std::move(problem)}; }
+EntityFileResult Done(std::filesystem::path path) { return {EntityFileStatus::Done, std::nullopt, std::move(path)}; }
+EntityFileResult Failed(FileProblem problem, std::filesystem::path path = {}) {
+    return {EntityFileStatus::Failed, std::move(problem), std::move(path)};
+}
 
-EntityFileResult ResultOf(D7mOutcome outcome, std::optional<FileProblem> problem) {
+EntityFileResult ResultOf(D7mOutcome outcome, std::optional<FileProblem> problem, std::filesystem::path path = {}) {
     switch (outcome) {
-    case D7mOutcome::Done: return Done();
-    case D7mOutcome::NotFound: return {EntityFileStatus::NotFound, std::nullopt};
+    case D7mOutcome::Done: return {EntityFileStatus::Done, std::nullopt, std::move(path)};
+    case D7mOutcome::NotFound: return {EntityFileStatus::NotFound, std::nullopt, std::move(path)};
     case D7mOutcome::Failed: break;
     }
-    return {EntityFileStatus::Failed, std::move(problem)};
+    return {EntityFileStatus::Failed, std::move(problem), std::move(path)};
+}
+
+// "Capital gains register of Smith Pty Ltd" ("of" left out with no client name).
+std::string Described(const std::string& what, const std::string& client) {
+    return client.empty() ? what : what + " of " + client;
 }
 
 }  // namespace
@@ -48,7 +55,7 @@ EntityFileModule Div7aFileModule(AppContext& context) {
         const Div7aCase& entity = context.cases.Get<Div7aCase>();
         const D7mStore store = StoreD7mFile(folder, code, entity, context.session.dates);
         if (store.outcome == D7mOutcome::Done) context.cases.Get<CurrentEntityFile>().clientName = entity.clientName;
-        return ResultOf(store.outcome, store.problem);
+        return ResultOf(store.outcome, store.problem, store.path);
     };
     module.retrieve = [&context](const std::filesystem::path& folder, const std::string& code) {
         Div7aCase& entity = context.cases.Get<Div7aCase>();
@@ -62,6 +69,14 @@ EntityFileModule Div7aFileModule(AppContext& context) {
     module.remove = [](const std::filesystem::path& folder, const std::string& code) {
         const D7mDelete removed = DeleteD7mFile(folder, code);
         return ResultOf(removed.outcome, removed.problem);
+    };
+    module.describe = [&context] { return Described("Division 7A loan", context.cases.Get<Div7aCase>().clientName); };
+    module.caseClient = [&context] { return context.cases.Get<Div7aCase>().clientName; };
+    module.fileClient = [&context](const std::filesystem::path& folder,
+                                   const std::string& code) -> std::optional<std::string> {
+        const D7mRetrieve read = RetrieveD7mFile(folder, code, context.session.dates, Div7aCase{});
+        if (read.outcome != D7mOutcome::Done) return std::nullopt;
+        return read.entity.clientName;
     };
     return module;
 }
@@ -93,21 +108,33 @@ EntityFileModule CgtFileModule(AppContext& context, CgtRegister& reg) {
         const EntityPath path = ResolveEntityFile(folder, code, kRegisterFileExtension);
         if (!path.Ok()) return Failed({0, path.problem});
         const CgtFileStatus status = SaveRegister(reg, path.path, context.session.dates);
-        if (!status.Ok()) return Failed({status.errorNumber, status.message});
+        if (!status.Ok()) return Failed({status.errorNumber, status.message}, path.path);
         context.cases.Get<CurrentEntityFile>().clientName = reg.clientName;
-        return Done();
+        return Done(path.path);
     };
     module.retrieve = [&context, &reg](const std::filesystem::path& folder, const std::string& code) {
         const auto path = FindEntityFile(folder, code, kRegisterFileExtension);
-        if (!path) return EntityFileResult{EntityFileStatus::NotFound, std::nullopt};
+        if (!path) return EntityFileResult{EntityFileStatus::NotFound, std::nullopt, {}};
         const CgtFileStatus status = LoadRegister(*path, context.session.dates, reg);
-        if (!status.Ok()) return Failed({status.errorNumber, status.message});
+        if (!status.Ok()) return Failed({status.errorNumber, status.message}, *path);
         context.cases.Get<CurrentEntityFile>().clientName = reg.clientName;
-        return Done();
+        return Done(*path);
     };
     module.remove = [](const std::filesystem::path& folder, const std::string& code) {
         const EntityFileDelete removed = DeleteEntityFile(folder, code, kRegisterFileExtension);
-        return EntityFileResult{removed.status, removed.problem};
+        return EntityFileResult{removed.status, removed.problem, {}};
+    };
+    module.describe = [&reg] {
+        const std::size_t rows = reg.rows.size();
+        return Described("Capital gains register", reg.clientName) + " (" + std::to_string(rows) +
+               (rows == 1 ? " row)" : " rows)");
+    };
+    module.caseClient = [&reg] { return reg.clientName; };
+    module.fileClient = [](const std::filesystem::path& folder, const std::string& code) -> std::optional<std::string> {
+        const auto path = FindEntityFile(folder, code, kRegisterFileExtension);
+        RegisterHeader header;
+        if (!path || !LoadRegisterHeader(*path, header).Ok()) return std::nullopt;
+        return header.clientName;
     };
     return module;
 }

@@ -22,26 +22,28 @@ bool OpenDiv7aFileWindow(AppContext& context, QWidget* parent, EntityFileMode mo
     return window.Retrieved();
 }
 
-bool OpenCgtStoreWindow(AppContext& context, CgtRegister& reg, QWidget* parent) {
+std::optional<EntityFileRef> OpenCgtStoreWindow(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                                const std::optional<EntityFileRef>& own) {
     frmdatsav window(context, reg, parent);
+    window.SetOwnFile(own);
     window.exec();
-    return window.Stored();
+    return window.StoredAs();
 }
 
-bool SaveCgtRegister(AppContext& context, CgtRegister& reg, QWidget* parent) {
-    // The capital gains module's own "&Save": the same store, pressed at once.
-    EntityFileModule module = CgtFileModule(context, reg);
-    module.storesWithoutAsking = true;
-    EntityStoreWindow window(context, std::move(module), parent);
-    if (window.StoreWithoutAsking()) return window.Stored();
-    window.exec();
-    return window.Stored();
+std::optional<EntityFileRef> SaveCgtRegister(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                             const std::optional<EntityFileRef>& own) {
+    // The current file may be another client's (the last Division 7A file, say): only the
+    // register's own file is written without a word.
+    if (!own) return OpenCgtStoreWindow(context, reg, parent);
+    if (!StoreEntityFile(context, CgtFileModule(context, reg), own->folder, own->code)) return std::nullopt;
+    return own;
 }
 
-bool OpenCgtFileWindow(AppContext& context, CgtRegister& reg, QWidget* parent, EntityFileMode mode) {
+std::optional<EntityFileRef> OpenCgtFileWindow(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                               EntityFileMode mode) {
     frmdatacc window(context, reg, mode, parent);
     window.exec();
-    return window.Retrieved();
+    return window.RetrievedFrom();
 }
 
 }  // namespace kaltor

@@ -3,6 +3,8 @@
 // and the capital gains main window (frmcgtmain). Each window is modal; each sets the
 // busy pointer back itself and tells its own failures. A file stored or retrieved in
 // either module becomes the current file of both (CurrentEntityFile in the run's cases).
+#include <optional>
+
 #include "entityfilemodule.h"
 
 class QWidget;
@@ -19,14 +21,20 @@ bool OpenDiv7aStoreWindow(AppContext& context, QWidget* parent, bool withoutAski
 // Div7aCase as it stands (apply the defaults first); true when a case was retrieved.
 bool OpenDiv7aFileWindow(AppContext& context, QWidget* parent, EntityFileMode mode);
 
-// frmdatsav ("Save As"): `reg` under a typed code. True when it was stored.
-bool OpenCgtStoreWindow(AppContext& context, CgtRegister& reg, QWidget* parent);
-// "&Save": `reg` written under the current file's code without a window; frmdatsav only
-// when there is no current file. True when it was stored.
-bool SaveCgtRegister(AppContext& context, CgtRegister& reg, QWidget* parent);
+// frmdatsav ("Save As"): `reg` under a typed code, the current file's code filled in. `own`
+// is the file the register was read from or stored to, which is replaced without asking;
+// another client's file is replaced only after a question. Where it was stored, if it was.
+std::optional<EntityFileRef> OpenCgtStoreWindow(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                                const std::optional<EntityFileRef>& own = std::nullopt);
+// "&Save": `reg` written to `own` without a window; with no file of its own (never stored
+// or retrieved), frmdatsav as above. Where it was stored, if it was.
+std::optional<EntityFileRef> SaveCgtRegister(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                             const std::optional<EntityFileRef>& own);
 // frmdatacc, "Select Data File to Process" or "Delete Data File". Retrieve replaces `reg`
-// only when a register file was read (true then): refresh the main window's client name,
-// other details, year end and entity type from it. Cancel leaves `reg` as it was.
-bool OpenCgtFileWindow(AppContext& context, CgtRegister& reg, QWidget* parent, EntityFileMode mode);
+// only when a register file was read (where from is returned then): refresh the main
+// window's client name, other details, year end and entity type from it. Cancel leaves
+// `reg` as it was.
+std::optional<EntityFileRef> OpenCgtFileWindow(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                               EntityFileMode mode);
 
 }  // namespace kaltor

@@ -14,7 +14,9 @@
 #include "entityfilecontrols.h"
 #include "folderlists.h"
 #include "shell/busypointer.h"
+#include "shell/codepage.h"
 #include "shell/messages.h"
+#include "shell/numbers.h"
 
 namespace kaltor {
 
@@ -22,7 +24,57 @@ namespace {
 
 constexpr int kCodeLimit = 10;
 
+// Client names as typed: "SMITH PTY LTD " names the same client as "Smith Pty Ltd".
+bool SameClient(const std::string& a, const std::string& b) { return ToUpper(Trim(a)) == ToUpper(Trim(b)); }
+
+std::string Shown(const std::filesystem::path& path) { return PathForMessage(path.string()); }
+
 }  // namespace
+
+bool MayReplaceEntityFile(Platform& platform, const SessionState& session, const EntityFileModule& module,
+                          const std::string& folder, const std::string& code, const std::optional<EntityFileRef>& own) {
+    const auto existing = FindEntityFile(folder, code, module.extension);
+    if (!existing || !module.fileClient || !module.caseClient) return true;
+    if (own && FindEntityFile(own->folder, own->code, module.extension) == existing) return true;
+    const std::optional<std::string> stored = module.fileClient(folder, code);
+    const std::string client = module.caseClient();
+    if (stored && SameClient(*stored, client)) return true;
+    const std::string& sep = session.lineSeparator;
+    const std::string holder = !stored           ? "a client whose name cannot be read"
+                               : stored->empty() ? "a client with no name"
+                                                 : *stored;
+    const std::string question = "The file " + Shown(*existing) + " already holds the data of" + sep + holder + sep +
+                                 sep + (client.empty() ? "Replace it?" : "Replace it with the data of " + client + "?");
+    return Ask(platform, session, MessageKind::WarningQuestion, MessageButtons::YesNo, question, MessageAnswer::No) ==
+           MessageAnswer::Yes;
+}
+
+bool StoreEntityFile(AppContext& context, const EntityFileModule& module, const std::string& folder,
+                     const std::string& code) {
+    const bool existed = FindEntityFile(folder, code, module.extension).has_value();
+    EntityFileResult result;
+    {
+        BusyPointer busy(context.platform);
+        result = module.store(folder, code);
+    }
+    const std::string& sep = context.session.lineSeparator;
+    if (result.status != EntityFileStatus::Done) {
+        std::string text = result.problem ? result.problem->message : ErrorOccurredText(0);
+        if (!result.path.empty()) {
+            text += sep + sep + "The data file was not saved: " + Shown(result.path);
+            if (existed) text += sep + "The copy saved before is as it was.";
+        }
+        context.platform.Beep();
+        ShowError(context.platform, context.session, text);
+        return false;
+    }
+    CurrentEntityFile& current = context.cases.Get<CurrentEntityFile>();
+    current.fileName = code + "." + module.extension;
+    current.entityCode = code;
+    const std::string what = module.describe ? module.describe() : "The data file";
+    ShowInformation(context.platform, context.session, what + " saved to" + sep + Shown(result.path));
+    return true;
+}
 
 EntityStoreWindow::EntityStoreWindow(AppContext& context, EntityFileModule module, QWidget* parent)
     : KaltorDialog(context, parent), module_(std::move(module)) {
@@ -78,7 +130,9 @@ void EntityStoreWindow::BuildControls() {
     connect(txtsave, &QLineEdit::textChanged, this, &EntityStoreWindow::CodeChanged);
     connect(cmdok, &QPushButton::clicked, this, &EntityStoreWindow::Ok);
     connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
-    SetEnterMove(txtsave, cmdok);
+    // Enter presses OK (or the button that has the focus), as in the text-file window.
+    for (QPushButton* button : {cmdok, cmdcancel}) button->setAutoDefault(true);
+    cmdok->setDefault(true);
     resize(520, 360);
 }
 
@@ -106,21 +160,14 @@ bool EntityStoreWindow::Store(const std::string& code) {
         txtsave->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    EntityFileResult result;
-    {
-        BusyPointer busy(GetPlatform());
-        result = module_.store(folders_->Directory(), code);
+    const std::string folder = folders_->Directory();
+    if (!MayReplaceEntityFile(GetPlatform(), Session(), module_, folder, code, own_)) {
+        txtsave->setFocus(Qt::OtherFocusReason);
+        return false;
     }
-    if (result.status == EntityFileStatus::Done) {
-        CurrentEntityFile& current = Cases().Get<CurrentEntityFile>();
-        current.fileName = code + "." + module_.extension;
-        current.entityCode = code;
-        stored_ = true;
-    } else {
-        TellFileProblem(GetPlatform(), Session(), result.problem);
-    }
+    if (StoreEntityFile(Context(), module_, folder, code)) storedAs_ = EntityFileRef{folder, code};
     // The window closes after a failed write too; the earlier file is still there.
-    done(stored_ ? QDialog::Accepted : QDialog::Rejected);
+    done(storedAs_ ? QDialog::Accepted : QDialog::Rejected);
     return true;
 }
 

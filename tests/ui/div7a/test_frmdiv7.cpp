@@ -122,7 +122,7 @@ private slots:
         QStringList file;
         for (QAction* a : Control<QMenu>(t.w.get(), "mnuFile")->actions())
             if (!a->isSeparator()) file << a->text();
-        QCOMPARE(file, (QStringList{"&Open/Restore File", "&Save File", "Sa&ve As", "&Delete Fie", "&Exit"}));
+        QCOMPARE(file, (QStringList{"&Open/Restore File", "&Save File", "Sa&ve As", "&Delete File", "&Exit"}));
         QStringList reports;
         for (QAction* a : Control<QMenu>(t.w.get(), "mnuReports")->actions()) reports << a->text();
         QCOMPARE(reports, (QStringList{"&Display", "&Print", "&Text File", "&Mode"}));

@@ -115,6 +115,7 @@ private slots:
         QCOMPARE(first, CaseFileBytes(t.entity));
         QCOMPARE(t.current.fileName, std::string("SMITH.D7M"));
         QCOMPARE(t.current.entityCode, std::string("SMITH"));
+        t.s.platform.Clear();
 
         // Open: the defaults first, then the case of the file, calculated again.
         ModalWatcher open(t.w.get(), [&](QWidget* modal) {
@@ -136,10 +137,12 @@ private slots:
         QCOMPARE(t.entity.minimumRepayment, repayment);
         QCOMPARE(LabelText(t.w.get(), "lblmyp"), QString::fromStdString(PlainNumber(repayment)));
 
-        // Save File: stored under the current file's code at once, byte for byte the same.
+        // Save File: stored under the current file's code at once, byte for byte the same,
+        // with no question (the file holds the same client) and a word that it was saved.
         ModalWatcher none(t.w.get(), [](QWidget* modal) { QFAIL(qPrintable(modal->objectName())); });
         t.Trigger("mnusave");
-        QVERIFY(t.s.platform.messages.empty());
+        QCOMPARE(t.s.platform.messages.size(), std::size_t(1));
+        QVERIFY(t.s.platform.messages[0].kind == MessageKind::Information);
         QCOMPARE(ReadBytes(t.s.WorkFile("SMITH.D7M")), first);
     }
 
@@ -151,8 +154,9 @@ private slots:
         t.Trigger("mnusaveas");
         QTRY_VERIFY(QFile::exists(QFile::decodeName(QByteArray::fromStdString(t.s.WorkFile("SMITH.D7M")))));
         const QByteArray before = ReadBytes(t.s.WorkFile("SMITH.D7M"));
+        t.s.platform.Clear();
 
-        t.Type("txtdescr", QStringLiteral("Someone Else"));
+        t.Type("txtextra", QStringLiteral("Changed"));
         {
             // The disk fills up a thousand bytes into the file.
             FileSizeLimit limit(1000);
@@ -161,6 +165,11 @@ private slots:
         QCOMPARE(t.s.platform.messages.size(), std::size_t(1));
         QVERIFY(t.s.platform.messages[0].kind == MessageKind::Error);
         QCOMPARE(QString::fromStdString(t.s.platform.messages[0].title), QStringLiteral("KALTOR Message"));
+        // The message says that nothing was saved, and where.
+        QVERIFY2(QString::fromStdString(t.s.platform.messages[0].text)
+                     .endsWith(QString::fromStdString("\n\nThe data file was not saved: " + t.s.WorkFile("SMITH.D7M") +
+                                                      "\nThe copy saved before is as it was.")),
+                 t.s.platform.messages[0].text.c_str());
         QCOMPARE(ReadBytes(t.s.WorkFile("SMITH.D7M")), before);
         QCOMPARE(QDir(QString::fromStdString(t.s.session.workDirectory)).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("SMITH.D7M")});
@@ -287,18 +296,22 @@ private slots:
             QCOMPARE(Control<QGroupBox>(modal, "f3dselect")->title(), QStringLiteral("Select Data File"));
             StoreAs(modal, QStringLiteral("ABC"));
         });
-        QVERIFY(OpenCgtStoreWindow(s.context, reg, nullptr));
+        const std::optional<EntityFileRef> own = OpenCgtStoreWindow(s.context, reg, nullptr);
+        QVERIFY(own);
+        QCOMPARE(own->folder, s.session.workDirectory);
+        QCOMPARE(own->code, std::string("ABC"));
         const QByteArray stored = ReadBytes(s.WorkFile("ABC.DCM"));
         QCOMPARE(stored, QByteArray::fromStdString(RegisterFileText(reg, s.session.dates)));
         QCOMPARE(s.context.cases.Get<CurrentEntityFile>().fileName, std::string("ABC.DCM"));
 
-        // "&Save" with a current file writes without a window.
+        // "&Save" of a register with its own file writes it without a window.
         reg.otherDetails = "Changed";
         {
             ModalWatcher none(nullptr, [](QWidget* modal) { QFAIL(qPrintable(modal->objectName())); });
-            QVERIFY(SaveCgtRegister(s.context, reg, nullptr));
+            QCOMPARE(SaveCgtRegister(s.context, reg, nullptr, own), own);
         }
         QCOMPARE(ReadBytes(s.WorkFile("ABC.DCM")), QByteArray::fromStdString(RegisterFileText(reg, s.session.dates)));
+        s.platform.Clear();
 
         // frmdatacc: the list, the password box, retrieve.
         WriteBytes(s.WorkFile("BROKEN.DCM"), "0,\"\"");
@@ -335,6 +348,175 @@ private slots:
         // One current file for both modules: the Division 7A store offers the register's code.
         frm7datsav div7a(s.context);
         QCOMPARE(Control<QLineEdit>(&div7a, "txtsave")->text(), QStringLiteral("ABC"));
+    }
+    // Enter presses OK in each store and retrieve window, as in the text-file window:
+    // after a code typed in its box, or a line chosen in the list.
+    void enterPressesOk() {
+        struct Case {
+            const char* name;
+            const char* window;
+            const char* box;   // typed into, then Enter; or, with no text, the list line chosen
+            const char* text;  // nothing: Down and Up in the list to choose its first line
+        };
+        const Case cases[] = {
+            {"Division 7A store, code typed", "frm7datsav", "txtsave", "ENTER"},
+            {"capital gains store, code typed", "frmdatsav", "txtsave", "ENTER"},
+            {"Division 7A retrieve, code typed", "frm7datacc", "txtfname", "JONES"},
+            {"Division 7A retrieve, line chosen", "frm7datacc", "List1", nullptr},
+            {"capital gains retrieve, code typed", "frmdatacc", "txtfname", "JONES"},
+            {"capital gains retrieve, password typed", "frmdatacc", "txtpword", "secret"},
+            {"capital gains retrieve, line chosen", "frmdatacc", "List1", nullptr},
+        };
+        for (const Case& c : cases) {
+            Div7aTestSession s;
+            CgtRegister reg;
+            WriteBytes(s.WorkFile("JONES.D7M"), "\"\",\"Jones Family Trust\",18,19,7,0,0\r\n");
+            CgtRegister jones = SampleRegister();
+            jones.clientName = "Jones Family Trust";
+            WriteBytes(s.WorkFile("JONES.DCM"), QByteArray::fromStdString(RegisterFileText(jones, s.session.dates)));
+            bool leftOpen = false;
+            ModalWatcher watcher(nullptr, [&](QWidget* modal) {
+                QWidget* target = modal->findChild<QWidget*>(QString::fromLatin1(c.box));
+                target->setFocus();
+                Settle();
+                if (c.text) {
+                    QTest::keyClicks(target, QString::fromLatin1(c.text));
+                } else {
+                    QTest::keyClick(target, Qt::Key_Down);
+                    QTest::keyClick(target, Qt::Key_Up);
+                }
+                QTest::keyClick(target, Qt::Key_Return);
+                Settle();
+                leftOpen = modal->isVisible();
+                if (leftOpen) static_cast<QDialog*>(modal)->reject();
+            });
+            const QByteArray window(c.window);
+            bool done = false;
+            if (window == "frm7datsav") done = OpenDiv7aStoreWindow(s.context, nullptr, false);
+            if (window == "frmdatsav") done = OpenCgtStoreWindow(s.context, reg, nullptr).has_value();
+            if (window == "frm7datacc") done = OpenDiv7aFileWindow(s.context, nullptr, EntityFileMode::Retrieve);
+            if (window == "frmdatacc")
+                done = OpenCgtFileWindow(s.context, reg, nullptr, EntityFileMode::Retrieve).has_value();
+            QVERIFY2(watcher.seen == QStringList{QString::fromLatin1(c.window)}, c.name);
+            QVERIFY2(!leftOpen, c.name);
+            QVERIFY2(done, c.name);
+            if (window.endsWith("datsav")) {
+                const std::string file = window == "frm7datsav" ? "ENTER.D7M" : "ENTER.DCM";
+                QVERIFY2(!ReadBytes(s.WorkFile(QString::fromStdString(file))).isEmpty(), c.name);
+            } else {
+                const std::string client = window == "frm7datacc" ? s.context.cases.Get<Div7aCase>().clientName
+                                                                  : reg.clientName;
+                QVERIFY2(client == "Jones Family Trust", c.name);
+            }
+        }
+    }
+
+    // A file of another client under the code asked for is replaced only after a question
+    // naming that client; No leaves it as it was and the window open for another code.
+    void storingOverAnotherClientsFileAsksFirst() {
+        for (const char* window : {"frm7datsav", "frmdatsav"}) {
+            const bool div7a = QByteArray(window) == "frm7datsav";
+            const QString file = div7a ? QStringLiteral("JONES.D7M") : QStringLiteral("JONES.DCM");
+            Div7aTestSession s;
+            CgtRegister reg = SampleRegister();
+            s.context.cases.Get<Div7aCase>().clientName = reg.clientName;
+            CgtRegister jones = SampleRegister();
+            jones.clientName = "Jones Family Trust";
+            const QByteArray theirs = div7a ? QByteArray("\"\",\"Jones Family Trust\",18,19,7,0,0\r\n")
+                                            : QByteArray::fromStdString(RegisterFileText(jones, s.session.dates));
+            WriteBytes(s.WorkFile(file), theirs);
+            const auto store = [&] {
+                return div7a ? OpenDiv7aStoreWindow(s.context, nullptr, false)
+                             : OpenCgtStoreWindow(s.context, reg, nullptr).has_value();
+            };
+
+            bool stayedOpen = false;
+            ModalWatcher refuse(nullptr, [&](QWidget* modal) {
+                StoreAs(modal, QStringLiteral("JONES"));
+                stayedOpen = modal->isVisible();
+                Click(modal, "cmdcancel");
+            });
+            s.platform.answers = {MessageAnswer::No};
+            QVERIFY2(!store(), window);
+            QVERIFY2(stayedOpen, window);
+            QCOMPARE(ReadBytes(s.WorkFile(file)), theirs);
+            QCOMPARE(s.platform.messages.size(), std::size_t(1));
+            const RecordingPlatform::Message& question = s.platform.messages[0];
+            QVERIFY(question.kind == MessageKind::WarningQuestion && question.buttons == MessageButtons::YesNo);
+            QCOMPARE(QString::fromStdString(question.text),
+                     QString::fromStdString("The file " + s.WorkFile(file) +
+                                            " already holds the data of\n"
+                                            "Jones Family Trust\n\nReplace it with the data of Zo\xEB Family Trust?"));
+
+            // Yes replaces it; the file then holds this client, and storing again asks nothing.
+            s.platform.Clear();
+            s.platform.answers = {MessageAnswer::Yes};
+            ModalWatcher replace(nullptr, [](QWidget* modal) { StoreAs(modal, QStringLiteral("JONES")); });
+            QVERIFY2(store(), window);
+            QVERIFY(ReadBytes(s.WorkFile(file)) != theirs);
+            s.platform.Clear();
+            ModalWatcher again(nullptr, [](QWidget* modal) { StoreAs(modal, QStringLiteral("JONES")); });
+            QVERIFY2(store(), window);
+            QCOMPARE(s.platform.messages.size(), std::size_t(1));
+            QVERIFY(s.platform.messages[0].kind == MessageKind::Information);
+        }
+
+        // Save File of the Division 7A window under the code of the last capital gains file:
+        // No to the question shows the store window, to choose another code.
+        Div7aTestSession s;
+        s.context.cases.Get<Div7aCase>().clientName = "Smith Pty Ltd";
+        s.context.cases.Get<CurrentEntityFile>() = {"JONES.DCM", "JONES", "Jones Family Trust"};
+        const QByteArray theirs("\"\",\"Jones Family Trust\",18,19,7,0,0\r\n");
+        WriteBytes(s.WorkFile("JONES.D7M"), theirs);
+        s.platform.answers = {MessageAnswer::No};
+        QString offered;
+        ModalWatcher shown(nullptr, [&](QWidget* modal) {
+            offered = Control<QLineEdit>(modal, "txtsave")->text();
+            Click(modal, "cmdcancel");
+        });
+        QVERIFY(!OpenDiv7aStoreWindow(s.context, nullptr, true));
+        QCOMPARE(shown.seen, QStringList{QStringLiteral("frm7datsav")});
+        QCOMPARE(offered, QStringLiteral("JONES"));
+        QCOMPARE(ReadBytes(s.WorkFile("JONES.D7M")), theirs);
+    }
+
+    // After a save the user is told what was written and its full path; after a failed
+    // one, that nothing was.
+    void aSaveSaysWhatWasWrittenAndWhere() {
+        for (const char* window : {"frm7datsav", "frmdatsav"}) {
+            const bool div7a = QByteArray(window) == "frm7datsav";
+            Div7aTestSession s;
+            CgtRegister reg = SampleRegister();
+            s.context.cases.Get<Div7aCase>().clientName = reg.clientName;
+            const auto store = [&] {
+                ModalWatcher watcher(nullptr, [](QWidget* modal) { StoreAs(modal, QStringLiteral("ZOE")); });
+                return div7a ? OpenDiv7aStoreWindow(s.context, nullptr, false)
+                             : OpenCgtStoreWindow(s.context, reg, nullptr).has_value();
+            };
+            const std::string path = s.WorkFile(div7a ? QStringLiteral("ZOE.D7M") : QStringLiteral("ZOE.DCM"));
+            QVERIFY2(store(), window);
+            QCOMPARE(s.platform.messages.size(), std::size_t(1));
+            QVERIFY(s.platform.messages[0].kind == MessageKind::Information);
+            const std::string what = div7a ? "Division 7A loan of Zo\xEB Family Trust"
+                                           : "Capital gains register of Zo\xEB Family Trust (1 row)";
+            QCOMPARE(QString::fromStdString(s.platform.messages[0].text),
+                     QString::fromStdString(what + " saved to\n" + path));
+
+            const QByteArray before = ReadBytes(path);
+            s.platform.Clear();
+            {
+                // The disk fills up twenty bytes into the file.
+                FileSizeLimit limit(20);
+                QVERIFY2(!store(), window);
+            }
+            QCOMPARE(s.platform.messages.size(), std::size_t(1));
+            QVERIFY(s.platform.messages[0].kind == MessageKind::Error);
+            QVERIFY2(QString::fromStdString(s.platform.messages[0].text)
+                         .endsWith(QString::fromStdString("\n\nThe data file was not saved: " + path +
+                                                          "\nThe copy saved before is as it was.")),
+                     s.platform.messages[0].text.c_str());
+            QCOMPARE(ReadBytes(path), before);
+        }
     }
 };
 
