@@ -43,7 +43,7 @@ bool MayReplaceEntityFile(Platform& platform, const SessionState& session, const
     const std::string holder = !stored           ? "a client whose name cannot be read"
                                : stored->empty() ? "a client with no name"
                                                  : *stored;
-    const std::string question = "The file " + Shown(*existing) + " already holds the data of" + sep + holder + sep +
+    const std::string question = "The file" + sep + Shown(*existing) + sep + "holds the data of " + holder + "." + sep +
                                  sep + (client.empty() ? "Replace it?" : "Replace it with the data of " + client + "?");
     return Ask(platform, session, MessageKind::WarningQuestion, MessageButtons::YesNo, question, MessageAnswer::No) ==
            MessageAnswer::Yes;

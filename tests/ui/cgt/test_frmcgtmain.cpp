@@ -180,7 +180,8 @@ private slots:
         QTRY_COMPARE(store.seen, QStringList{QStringLiteral("frmdatsav")});
         QCOMPARE(offered, QStringLiteral("SMITH"));
         QVERIFY(stayedOpen);
-        QVERIFY(QString::fromStdString(t.s.platform.messages.at(0).text).contains(QStringLiteral("\nSmith Pty Ltd\n")));
+        QVERIFY(QString::fromStdString(t.s.platform.messages.at(0).text)
+                    .contains(QStringLiteral("holds the data of Smith Pty Ltd.")));
         QCOMPARE(ReadBytes(t.s.WorkFile("SMITH.DCM")), theirs);
         QVERIFY(!ReadBytes(t.s.WorkFile("ZOE.DCM")).isEmpty());
 

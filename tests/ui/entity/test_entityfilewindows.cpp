@@ -444,9 +444,9 @@ private slots:
             const RecordingPlatform::Message& question = s.platform.messages[0];
             QVERIFY(question.kind == MessageKind::WarningQuestion && question.buttons == MessageButtons::YesNo);
             QCOMPARE(QString::fromStdString(question.text),
-                     QString::fromStdString("The file " + s.WorkFile(file) +
-                                            " already holds the data of\n"
-                                            "Jones Family Trust\n\nReplace it with the data of Zo\xEB Family Trust?"));
+                     QString::fromStdString("The file\n" + s.WorkFile(file) +
+                                            "\nholds the data of Jones Family Trust.\n\n"
+                                            "Replace it with the data of Zo\xEB Family Trust?"));
 
             // Yes replaces it; the file then holds this client, and storing again asks nothing.
             s.platform.Clear();
