@@ -1,9 +1,10 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 
 #include "base/kaltordialog.h"
 #include "cgt/cgtregistercalculator.h"
-#include "entity/entityfilemodule.h"
+#include "entity/entityfilewindows.h"
 #include "report/reportbuttons.h"
 
 class QAction;
@@ -39,6 +40,8 @@ public:
     void Exit();
     // Whether Exit would offer to save.
     bool Unsaved() const;
+    // The file the register was read from or stored to in this window; empty for none.
+    const std::filesystem::path& OwnFile() const { return ownFile_; }
     // Display, Print and Text File: the schedule of the register as it stands.
     std::optional<PreparedReport> PrepareReport(ReportTarget target);
 
@@ -57,12 +60,15 @@ private:
     void Retrieve();
     void Delete();
     // The register is now what `file` holds.
-    void Handled(const EntityFileRef& file);
+    void Handled(const std::filesystem::path& file);
+    // Says in the status line (in a message when the window is closing) where a save wrote,
+    // or that it failed; true when it was stored.
+    bool ShowSaved(const EntityStoreOutcome& outcome);
 
     CgtRegisterCase& reg_;
     // The file the register was read from or stored to in this window, and the register
     // as it was then.
-    std::optional<EntityFileRef> ownFile_;
+    std::filesystem::path ownFile_;
     CgtRegister handled_;
     bool exiting_ = false;
     ReportButtons* reportButtons_ = nullptr;
@@ -100,6 +106,7 @@ private:
     QListWidget* lstcgtype = nullptr;
     QLabel* lblselprt = nullptr;
     QLabel* lblprtname = nullptr;
+    QLabel* lblstatus = nullptr;
 };
 
 }  // namespace kaltor

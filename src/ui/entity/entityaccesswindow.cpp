@@ -118,8 +118,8 @@ void EntityAccessWindow::BuildControls() {
     });
     connect(cmdok, &QPushButton::clicked, this, &EntityAccessWindow::Ok);
     connect(cmdcancel, &QPushButton::clicked, this, &EntityAccessWindow::Cancel);
-    // Enter in the code box or on a line of the list presses OK (or the button that has the
-    // focus), as in the text-file window; in the directory list it opens the folder.
+    // Enter in the code boxes or on a line of the list presses OK (or the button that has
+    // the focus), as in the text-file window; in the directory list it opens the folder.
     for (QPushButton* button : {cmdok, cmdcancel}) button->setAutoDefault(true);
     cmdok->setDefault(true);
     resize(760, 420);
@@ -210,7 +210,7 @@ void EntityAccessWindow::Retrieve(const std::string& code) {
     CurrentEntityFile& current = Cases().Get<CurrentEntityFile>();
     current.fileName = code + "." + module_.extension;
     current.entityCode = code;
-    retrievedFrom_ = EntityFileRef{folders_->Directory(), code};
+    retrievedFrom_ = FindEntityFile(folders_->Directory(), code, module_.extension);
     accept();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 
 #include "base/kaltordialog.h"
@@ -26,9 +27,9 @@ public:
 
     void Ok();
     void Cancel();
-    // Whether an entity was read into the module's case, and from where.
+    // Whether an entity was read into the module's case, and its file.
     bool Retrieved() const { return retrievedFrom_.has_value(); }
-    const std::optional<EntityFileRef>& RetrievedFrom() const { return retrievedFrom_; }
+    const std::optional<std::filesystem::path>& RetrievedFrom() const { return retrievedFrom_; }
     EntityFileMode Mode() const { return mode_; }
     FolderLists& Folders() { return *folders_; }
     // The list as shown, one line an entity.
@@ -47,7 +48,7 @@ private:
     EntityFileModule module_;
     EntityFileMode mode_;
     FolderLists* folders_ = nullptr;
-    std::optional<EntityFileRef> retrievedFrom_;
+    std::optional<std::filesystem::path> retrievedFrom_;
 
     QGroupBox* f3dlist = nullptr;
     QLabel* lblcodename = nullptr;

@@ -31,15 +31,6 @@ struct EntityListing {
 struct EntityFileResult {
     EntityFileStatus status = EntityFileStatus::Failed;
     std::optional<FileProblem> problem;  // Failed: the message
-    std::filesystem::path path;          // the file meant; empty when the code was refused
-};
-
-// An entity file: the folder it is in and its code.
-struct EntityFileRef {
-    std::string folder;
-    std::string code;
-
-    friend bool operator==(const EntityFileRef&, const EntityFileRef&) = default;
 };
 
 struct EntityFileModule {
@@ -70,9 +61,6 @@ struct EntityFileModule {
     std::function<EntityFileResult(const std::filesystem::path& folder, const std::string& code)> retrieve;
     std::function<EntityFileResult(const std::filesystem::path& folder, const std::string& code)> remove;
 
-    // What a store writes, as the message after it names it ("Capital gains register of
-    // Smith Pty Ltd (3 rows)"), Windows-1252.
-    std::function<std::string()> describe;
     // The client of the case to be stored, and the client the stored file of a code names
     // (nothing when it cannot be read): storing over another client's file asks first.
     std::function<std::string()> caseClient;

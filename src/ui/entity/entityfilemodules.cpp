@@ -9,23 +9,16 @@ namespace kaltor {
 
 namespace {
 
-EntityFileResult Done(std::filesystem::path path) { return {EntityFileStatus::Done, std::nullopt, std::move(path)}; }
-EntityFileResult Failed(FileProblem problem, std::filesystem::path path = {}) {
-    return {EntityFileStatus::Failed, std::move(problem), std::move(path)};
-}
+EntityFileResult Done() { return {EntityFileStatus::Done, std::nullopt}; }
+EntityFileResult Failed(FileProblem problem) { return {EntityFileStatus::Failed, std::move(problem)}; }
 
-EntityFileResult ResultOf(D7mOutcome outcome, std::optional<FileProblem> problem, std::filesystem::path path = {}) {
+EntityFileResult ResultOf(D7mOutcome outcome, std::optional<FileProblem> problem) {
     switch (outcome) {
-    case D7mOutcome::Done: return {EntityFileStatus::Done, std::nullopt, std::move(path)};
-    case D7mOutcome::NotFound: return {EntityFileStatus::NotFound, std::nullopt, std::move(path)};
+    case D7mOutcome::Done: return Done();
+    case D7mOutcome::NotFound: return {EntityFileStatus::NotFound, std::nullopt};
     case D7mOutcome::Failed: break;
     }
-    return {EntityFileStatus::Failed, std::move(problem), std::move(path)};
-}
-
-// "Capital gains register of Smith Pty Ltd" ("of" left out with no client name).
-std::string Described(const std::string& what, const std::string& client) {
-    return client.empty() ? what : what + " of " + client;
+    return {EntityFileStatus::Failed, std::move(problem)};
 }
 
 }  // namespace
@@ -55,7 +48,7 @@ EntityFileModule Div7aFileModule(AppContext& context) {
         const Div7aCase& entity = context.cases.Get<Div7aCase>();
         const D7mStore store = StoreD7mFile(folder, code, entity, context.session.dates);
         if (store.outcome == D7mOutcome::Done) context.cases.Get<CurrentEntityFile>().clientName = entity.clientName;
-        return ResultOf(store.outcome, store.problem, store.path);
+        return ResultOf(store.outcome, store.problem);
     };
     module.retrieve = [&context](const std::filesystem::path& folder, const std::string& code) {
         Div7aCase& entity = context.cases.Get<Div7aCase>();
@@ -70,7 +63,6 @@ EntityFileModule Div7aFileModule(AppContext& context) {
         const D7mDelete removed = DeleteD7mFile(folder, code);
         return ResultOf(removed.outcome, removed.problem);
     };
-    module.describe = [&context] { return Described("Division 7A loan", context.cases.Get<Div7aCase>().clientName); };
     module.caseClient = [&context] { return context.cases.Get<Div7aCase>().clientName; };
     module.fileClient = [&context](const std::filesystem::path& folder,
                                    const std::string& code) -> std::optional<std::string> {
@@ -108,26 +100,21 @@ EntityFileModule CgtFileModule(AppContext& context, CgtRegister& reg) {
         const EntityPath path = ResolveEntityFile(folder, code, kRegisterFileExtension);
         if (!path.Ok()) return Failed({0, path.problem});
         const CgtFileStatus status = SaveRegister(reg, path.path, context.session.dates);
-        if (!status.Ok()) return Failed({status.errorNumber, status.message}, path.path);
+        if (!status.Ok()) return Failed({status.errorNumber, status.message});
         context.cases.Get<CurrentEntityFile>().clientName = reg.clientName;
-        return Done(path.path);
+        return Done();
     };
     module.retrieve = [&context, &reg](const std::filesystem::path& folder, const std::string& code) {
         const auto path = FindEntityFile(folder, code, kRegisterFileExtension);
-        if (!path) return EntityFileResult{EntityFileStatus::NotFound, std::nullopt, {}};
+        if (!path) return EntityFileResult{EntityFileStatus::NotFound, std::nullopt};
         const CgtFileStatus status = LoadRegister(*path, context.session.dates, reg);
-        if (!status.Ok()) return Failed({status.errorNumber, status.message}, *path);
+        if (!status.Ok()) return Failed({status.errorNumber, status.message});
         context.cases.Get<CurrentEntityFile>().clientName = reg.clientName;
-        return Done(*path);
+        return Done();
     };
     module.remove = [](const std::filesystem::path& folder, const std::string& code) {
         const EntityFileDelete removed = DeleteEntityFile(folder, code, kRegisterFileExtension);
-        return EntityFileResult{removed.status, removed.problem, {}};
-    };
-    module.describe = [&reg] {
-        const std::size_t rows = reg.rows.size();
-        return Described("Capital gains register", reg.clientName) + " (" + std::to_string(rows) +
-               (rows == 1 ? " row)" : " rows)");
+        return EntityFileResult{removed.status, removed.problem};
     };
     module.caseClient = [&reg] { return reg.clientName; };
     module.fileClient = [](const std::filesystem::path& folder, const std::string& code) -> std::optional<std::string> {

@@ -1,6 +1,7 @@
 #include "entityfilewindows.h"
 
 #include "entityfilemodules.h"
+#include "entitystorewindow.h"
 #include "frm7datacc.h"
 #include "frm7datsav.h"
 #include "frmdatacc.h"
@@ -9,11 +10,10 @@
 
 namespace kaltor {
 
-bool OpenDiv7aStoreWindow(AppContext& context, QWidget* parent, bool withoutAsking) {
+EntityStoreOutcome OpenDiv7aStoreWindow(AppContext& context, QWidget* parent, bool withoutAsking) {
     frm7datsav window(context, parent);
-    if (withoutAsking && window.StoreWithoutAsking()) return window.Stored();
-    window.exec();
-    return window.Stored();
+    if (!withoutAsking || !window.StoreWithoutAsking()) window.exec();
+    return {window.Stored(), window.Failed(), window.FilePath()};
 }
 
 bool OpenDiv7aFileWindow(AppContext& context, QWidget* parent, EntityFileMode mode) {
@@ -22,25 +22,26 @@ bool OpenDiv7aFileWindow(AppContext& context, QWidget* parent, EntityFileMode mo
     return window.Retrieved();
 }
 
-std::optional<EntityFileRef> OpenCgtStoreWindow(AppContext& context, CgtRegister& reg, QWidget* parent,
-                                                const std::optional<EntityFileRef>& own) {
+EntityStoreOutcome OpenCgtStoreWindow(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                      const std::filesystem::path& own) {
     frmdatsav window(context, reg, parent);
     window.SetOwnFile(own);
     window.exec();
-    return window.StoredAs();
+    return {window.Stored(), window.Failed(), window.FilePath()};
 }
 
-std::optional<EntityFileRef> SaveCgtRegister(AppContext& context, CgtRegister& reg, QWidget* parent,
-                                             const std::optional<EntityFileRef>& own) {
+EntityStoreOutcome SaveCgtRegister(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                   const std::filesystem::path& own) {
     // The current file may be another client's (the last Division 7A file, say): only the
     // register's own file is written without a word.
-    if (!own) return OpenCgtStoreWindow(context, reg, parent);
-    if (!StoreEntityFile(context, CgtFileModule(context, reg), own->folder, own->code)) return std::nullopt;
-    return own;
+    if (own.empty()) return OpenCgtStoreWindow(context, reg, parent);
+    const std::string code = EntityCodeOf(own.filename().string());
+    const bool stored = StoreEntityFile(context, CgtFileModule(context, reg), own.parent_path().string(), code);
+    return {stored, !stored, own};
 }
 
-std::optional<EntityFileRef> OpenCgtFileWindow(AppContext& context, CgtRegister& reg, QWidget* parent,
-                                               EntityFileMode mode) {
+std::optional<std::filesystem::path> OpenCgtFileWindow(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                                       EntityFileMode mode) {
     frmdatacc window(context, reg, mode, parent);
     window.exec();
     return window.RetrievedFrom();

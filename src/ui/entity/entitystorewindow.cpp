@@ -27,15 +27,17 @@ constexpr int kCodeLimit = 10;
 // Client names as typed: "SMITH PTY LTD " names the same client as "Smith Pty Ltd".
 bool SameClient(const std::string& a, const std::string& b) { return ToUpper(Trim(a)) == ToUpper(Trim(b)); }
 
-std::string Shown(const std::filesystem::path& path) { return PathForMessage(path.string()); }
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, error);
+}
 
 }  // namespace
 
 bool MayReplaceEntityFile(Platform& platform, const SessionState& session, const EntityFileModule& module,
-                          const std::string& folder, const std::string& code, const std::optional<EntityFileRef>& own) {
+                          const std::string& folder, const std::string& code, const std::filesystem::path& own) {
     const auto existing = FindEntityFile(folder, code, module.extension);
-    if (!existing || !module.fileClient || !module.caseClient) return true;
-    if (own && FindEntityFile(own->folder, own->code, module.extension) == existing) return true;
+    if (!existing || SameFile(*existing, own) || !module.fileClient || !module.caseClient) return true;
     const std::optional<std::string> stored = module.fileClient(folder, code);
     const std::string client = module.caseClient();
     if (stored && SameClient(*stored, client)) return true;
@@ -43,36 +45,27 @@ bool MayReplaceEntityFile(Platform& platform, const SessionState& session, const
     const std::string holder = !stored           ? "a client whose name cannot be read"
                                : stored->empty() ? "a client with no name"
                                                  : *stored;
-    const std::string question = "The file" + sep + Shown(*existing) + sep + "holds the data of " + holder + "." + sep +
-                                 sep + (client.empty() ? "Replace it?" : "Replace it with the data of " + client + "?");
+    const std::string question = "The file" + sep + PathForMessage(existing->string()) + sep + "holds the data of " +
+                                 holder + "." + sep + sep +
+                                 (client.empty() ? "Replace it?" : "Replace it with the data of " + client + "?");
     return Ask(platform, session, MessageKind::WarningQuestion, MessageButtons::YesNo, question, MessageAnswer::No) ==
            MessageAnswer::Yes;
 }
 
 bool StoreEntityFile(AppContext& context, const EntityFileModule& module, const std::string& folder,
                      const std::string& code) {
-    const bool existed = FindEntityFile(folder, code, module.extension).has_value();
     EntityFileResult result;
     {
         BusyPointer busy(context.platform);
         result = module.store(folder, code);
     }
-    const std::string& sep = context.session.lineSeparator;
     if (result.status != EntityFileStatus::Done) {
-        std::string text = result.problem ? result.problem->message : ErrorOccurredText(0);
-        if (!result.path.empty()) {
-            text += sep + sep + "The data file was not saved: " + Shown(result.path);
-            if (existed) text += sep + "The copy saved before is as it was.";
-        }
-        context.platform.Beep();
-        ShowError(context.platform, context.session, text);
+        TellFileProblem(context.platform, context.session, result.problem);
         return false;
     }
     CurrentEntityFile& current = context.cases.Get<CurrentEntityFile>();
     current.fileName = code + "." + module.extension;
     current.entityCode = code;
-    const std::string what = module.describe ? module.describe() : "The data file";
-    ShowInformation(context.platform, context.session, what + " saved to" + sep + Shown(result.path));
     return true;
 }
 
@@ -165,9 +158,12 @@ bool EntityStoreWindow::Store(const std::string& code) {
         txtsave->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (StoreEntityFile(Context(), module_, folder, code)) storedAs_ = EntityFileRef{folder, code};
+    // The file a store of this code writes: the code's existing file, else a new one.
+    filePath_ = ResolveEntityFile(folder, code, module_.extension).path;
+    stored_ = StoreEntityFile(Context(), module_, folder, code);
+    failed_ = !stored_;
     // The window closes after a failed write too; the earlier file is still there.
-    done(storedAs_ ? QDialog::Accepted : QDialog::Rejected);
+    done(stored_ ? QDialog::Accepted : QDialog::Rejected);
     return true;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <optional>
+#include <filesystem>
 
 #include "base/kaltordialog.h"
 #include "entityfilemodule.h"
@@ -25,27 +25,31 @@ public:
 
     // "&Save File": stores under the code of the current file at once, without showing the
     // window. False when there is no current file, or the user would not replace another
-    // client's file under that code: the window is then to be shown.
+    // client's file of that code: the window is then to be shown.
     bool StoreWithoutAsking();
     void Ok();
-    // The file the case was stored in this window, which it never asks before replacing.
-    void SetOwnFile(std::optional<EntityFileRef> own) { own_ = std::move(own); }
-    // Whether the case was written, and where.
-    bool Stored() const { return storedAs_.has_value(); }
-    const std::optional<EntityFileRef>& StoredAs() const { return storedAs_; }
+    // The file the case was read from or stored to, which is replaced without a question.
+    void SetOwnFile(std::filesystem::path own) { own_ = std::move(own); }
+    // Whether the case was written; Failed() when a write was tried and failed (the window
+    // has told why). FilePath() is the file written, or the one the failed write was for.
+    bool Stored() const { return stored_; }
+    bool Failed() const { return failed_; }
+    const std::filesystem::path& FilePath() const { return filePath_; }
     FolderLists& Folders() { return *folders_; }
 
 private:
     void BuildControls();
     void CodeChanged();
     // Writes the case under `code`; false when the code is refused or the user would not
-    // replace the file there (the window stays open).
+    // replace the file of that code (the window stays open).
     bool Store(const std::string& code);
 
     EntityFileModule module_;
     FolderLists* folders_ = nullptr;
-    std::optional<EntityFileRef> own_;
-    std::optional<EntityFileRef> storedAs_;
+    std::filesystem::path own_;
+    bool stored_ = false;
+    bool failed_ = false;
+    std::filesystem::path filePath_;
 
     QGroupBox* f3dselect = nullptr;
     QLabel* lblsave = nullptr;
@@ -58,14 +62,14 @@ private:
     QPushButton* cmdcancel = nullptr;
 };
 
-// Before storing a module's case under `code` in `folder`: when a file there holds another
-// client's case (and is not `own`, the case's own file), asks whether to replace it, naming
-// that client. True when the store may go on.
+// Before a module's case is stored under `code` in `folder`: when a file there holds
+// another client's case and is not `own` (the case's own file), asks whether to replace it,
+// naming that client. True when the store may go on.
 bool MayReplaceEntityFile(Platform& platform, const SessionState& session, const EntityFileModule& module,
-                          const std::string& folder, const std::string& code, const std::optional<EntityFileRef>& own);
+                          const std::string& folder, const std::string& code, const std::filesystem::path& own);
 
-// Stores a module's case under `code` in `folder` and says what was written and where, or
-// that nothing was; the current file of both modules becomes this one. True when stored.
+// Stores a module's case under `code` in `folder`; the file becomes the current file of
+// both modules. False when the write failed, which has been told.
 bool StoreEntityFile(AppContext& context, const EntityFileModule& module, const std::string& folder,
                      const std::string& code);
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QtTest>
 #include <cstdlib>
 #include <functional>
@@ -83,8 +84,7 @@ private slots:
         });
         t.Trigger("mnuSaveAs");
         QTRY_COMPARE(saveAs.seen, QStringList{QStringLiteral("frmdatsav")});
-        QCOMPARE(t.s.platform.messages.size(), std::size_t(1));
-        QVERIFY2(t.s.platform.messages[0].kind == MessageKind::Information, t.s.platform.LastText().c_str());
+        QVERIFY2(t.s.platform.messages.empty(), t.s.platform.LastText().c_str());
         const QByteArray stored = ReadBytes(t.s.WorkFile("ZOE.DCM"));
         QVERIFY(!stored.isEmpty());
         QCOMPARE(t.current.entityCode, std::string("ZOE"));
@@ -152,6 +152,49 @@ private slots:
         QVERIFY(!t.w->isVisible());
         QVERIFY(ReadBytes(t.s.WorkFile("ZOE.DCM")).isEmpty());
     }
+    // Every save says in the status line what was written and where, or that it was not;
+    // a save as the window closes says it in a message.
+    void aSaveSaysWhereItWrote() {
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        const QString path = QString::fromStdString(t.s.WorkFile("ZOE.DCM"));
+        const auto status = [&] { return LabelText(t.w.get(), "lblstatus"); };
+        ModalWatcher store(t.w.get(), [](QWidget* modal) {
+            Control<QLineEdit>(modal, "txtsave")->setText(QStringLiteral("ZOE"));
+            Click(modal, "cmdok");
+        });
+        t.Trigger("mnuSaveAs");
+        QTRY_VERIFY(!store.seen.isEmpty());
+        const QRegularExpression saved(QStringLiteral("^Capital gains register saved to %1 at \\d\\d:\\d\\d:\\d\\d$")
+                                           .arg(QRegularExpression::escape(path)));
+        QVERIFY2(saved.match(status()).hasMatch(), qPrintable(status()));
+        QVERIFY(t.s.platform.messages.empty());
+
+        // The disk fills up twenty bytes into the file: the status line says it was not saved.
+        const QByteArray before = ReadBytes(t.s.WorkFile("ZOE.DCM"));
+        Type(t.w.get(), "txtodet", QStringLiteral("Changed"));
+        {
+            FileSizeLimit limit(20);
+            t.Trigger("mnuSave");
+        }
+        QVERIFY2(status().startsWith(QStringLiteral("NOT saved: %1 could not be written at ").arg(path)),
+                 qPrintable(status()));
+        QCOMPARE(t.s.platform.messages.size(), std::size_t(1));
+        QVERIFY(t.s.platform.messages[0].kind == MessageKind::Error);
+        QCOMPARE(ReadBytes(t.s.WorkFile("ZOE.DCM")), before);
+
+        // Exit, Yes: saved to its own file as the window closes, and said in a message.
+        t.s.platform.Clear();
+        t.s.platform.answers = {MessageAnswer::Yes};
+        t.Trigger("mnuExit");
+        QVERIFY(!t.w->isVisible());
+        QCOMPARE(t.s.platform.messages.size(), std::size_t(2));
+        QVERIFY(t.s.platform.messages[1].kind == MessageKind::Information);
+        QVERIFY2(saved.match(QString::fromStdString(t.s.platform.messages[1].text)).hasMatch(),
+                 t.s.platform.messages[1].text.c_str());
+        QVERIFY(ReadBytes(t.s.WorkFile("ZOE.DCM")).contains("Changed"));
+    }
+
     // The current file may be another client's: the code of the last Division 7A file is
     // only offered in the store window, and writing over that client's register asks.
     void saveOfANewRegisterOpensTheStoreWindow() {

@@ -115,7 +115,6 @@ private slots:
         QCOMPARE(first, CaseFileBytes(t.entity));
         QCOMPARE(t.current.fileName, std::string("SMITH.D7M"));
         QCOMPARE(t.current.entityCode, std::string("SMITH"));
-        t.s.platform.Clear();
 
         // Open: the defaults first, then the case of the file, calculated again.
         ModalWatcher open(t.w.get(), [&](QWidget* modal) {
@@ -137,12 +136,10 @@ private slots:
         QCOMPARE(t.entity.minimumRepayment, repayment);
         QCOMPARE(LabelText(t.w.get(), "lblmyp"), QString::fromStdString(PlainNumber(repayment)));
 
-        // Save File: stored under the current file's code at once, byte for byte the same,
-        // with no question (the file holds the same client) and a word that it was saved.
+        // Save File: stored under the current file's code at once, byte for byte the same.
         ModalWatcher none(t.w.get(), [](QWidget* modal) { QFAIL(qPrintable(modal->objectName())); });
         t.Trigger("mnusave");
-        QCOMPARE(t.s.platform.messages.size(), std::size_t(1));
-        QVERIFY(t.s.platform.messages[0].kind == MessageKind::Information);
+        QVERIFY(t.s.platform.messages.empty());
         QCOMPARE(ReadBytes(t.s.WorkFile("SMITH.D7M")), first);
     }
 
@@ -154,8 +151,8 @@ private slots:
         t.Trigger("mnusaveas");
         QTRY_VERIFY(QFile::exists(QFile::decodeName(QByteArray::fromStdString(t.s.WorkFile("SMITH.D7M")))));
         const QByteArray before = ReadBytes(t.s.WorkFile("SMITH.D7M"));
-        t.s.platform.Clear();
 
+        // Another field than the client's name: a file of another client would be asked about.
         t.Type("txtextra", QStringLiteral("Changed"));
         {
             // The disk fills up a thousand bytes into the file.
@@ -165,11 +162,6 @@ private slots:
         QCOMPARE(t.s.platform.messages.size(), std::size_t(1));
         QVERIFY(t.s.platform.messages[0].kind == MessageKind::Error);
         QCOMPARE(QString::fromStdString(t.s.platform.messages[0].title), QStringLiteral("KALTOR Message"));
-        // The message says that nothing was saved, and where.
-        QVERIFY2(QString::fromStdString(t.s.platform.messages[0].text)
-                     .endsWith(QString::fromStdString("\n\nThe data file was not saved: " + t.s.WorkFile("SMITH.D7M") +
-                                                      "\nThe copy saved before is as it was.")),
-                 t.s.platform.messages[0].text.c_str());
         QCOMPARE(ReadBytes(t.s.WorkFile("SMITH.D7M")), before);
         QCOMPARE(QDir(QString::fromStdString(t.s.session.workDirectory)).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("SMITH.D7M")});
@@ -296,22 +288,21 @@ private slots:
             QCOMPARE(Control<QGroupBox>(modal, "f3dselect")->title(), QStringLiteral("Select Data File"));
             StoreAs(modal, QStringLiteral("ABC"));
         });
-        const std::optional<EntityFileRef> own = OpenCgtStoreWindow(s.context, reg, nullptr);
-        QVERIFY(own);
-        QCOMPARE(own->folder, s.session.workDirectory);
-        QCOMPARE(own->code, std::string("ABC"));
-        const QByteArray stored = ReadBytes(s.WorkFile("ABC.DCM"));
-        QCOMPARE(stored, QByteArray::fromStdString(RegisterFileText(reg, s.session.dates)));
+        const EntityStoreOutcome stored = OpenCgtStoreWindow(s.context, reg, nullptr);
+        QVERIFY(stored.stored && !stored.failed);
+        QCOMPARE(stored.path, std::filesystem::path(s.WorkFile("ABC.DCM")));
+        const QByteArray bytes = ReadBytes(s.WorkFile("ABC.DCM"));
+        QCOMPARE(bytes, QByteArray::fromStdString(RegisterFileText(reg, s.session.dates)));
         QCOMPARE(s.context.cases.Get<CurrentEntityFile>().fileName, std::string("ABC.DCM"));
 
         // "&Save" of a register with its own file writes it without a window.
         reg.otherDetails = "Changed";
         {
             ModalWatcher none(nullptr, [](QWidget* modal) { QFAIL(qPrintable(modal->objectName())); });
-            QCOMPARE(SaveCgtRegister(s.context, reg, nullptr, own), own);
+            QVERIFY(SaveCgtRegister(s.context, reg, nullptr, stored.path).stored);
         }
         QCOMPARE(ReadBytes(s.WorkFile("ABC.DCM")), QByteArray::fromStdString(RegisterFileText(reg, s.session.dates)));
-        s.platform.Clear();
+        QVERIFY(s.platform.messages.empty());
 
         // frmdatacc: the list, the password box, retrieve.
         WriteBytes(s.WorkFile("BROKEN.DCM"), "0,\"\"");
@@ -330,7 +321,8 @@ private slots:
                      QStringList{QStringLiteral("ABC        Zo\u00EB Family Trust").leftJustified(72)});
             Click(modal, "cmdok");
         });
-        QVERIFY(OpenCgtFileWindow(s.context, loaded, nullptr, EntityFileMode::Retrieve));
+        QCOMPARE(OpenCgtFileWindow(s.context, loaded, nullptr, EntityFileMode::Retrieve),
+                 std::optional(std::filesystem::path(s.WorkFile("ABC.DCM"))));
         QCOMPARE(loaded, reg);
         QCOMPARE(s.platform.messages.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(s.platform.messages[0].text),
@@ -392,8 +384,8 @@ private slots:
             });
             const QByteArray window(c.window);
             bool done = false;
-            if (window == "frm7datsav") done = OpenDiv7aStoreWindow(s.context, nullptr, false);
-            if (window == "frmdatsav") done = OpenCgtStoreWindow(s.context, reg, nullptr).has_value();
+            if (window == "frm7datsav") done = OpenDiv7aStoreWindow(s.context, nullptr, false).stored;
+            if (window == "frmdatsav") done = OpenCgtStoreWindow(s.context, reg, nullptr).stored;
             if (window == "frm7datacc") done = OpenDiv7aFileWindow(s.context, nullptr, EntityFileMode::Retrieve);
             if (window == "frmdatacc")
                 done = OpenCgtFileWindow(s.context, reg, nullptr, EntityFileMode::Retrieve).has_value();
@@ -426,8 +418,8 @@ private slots:
                                             : QByteArray::fromStdString(RegisterFileText(jones, s.session.dates));
             WriteBytes(s.WorkFile(file), theirs);
             const auto store = [&] {
-                return div7a ? OpenDiv7aStoreWindow(s.context, nullptr, false)
-                             : OpenCgtStoreWindow(s.context, reg, nullptr).has_value();
+                return div7a ? OpenDiv7aStoreWindow(s.context, nullptr, false).stored
+                             : OpenCgtStoreWindow(s.context, reg, nullptr).stored;
             };
 
             bool stayedOpen = false;
@@ -457,8 +449,7 @@ private slots:
             s.platform.Clear();
             ModalWatcher again(nullptr, [](QWidget* modal) { StoreAs(modal, QStringLiteral("JONES")); });
             QVERIFY2(store(), window);
-            QCOMPARE(s.platform.messages.size(), std::size_t(1));
-            QVERIFY(s.platform.messages[0].kind == MessageKind::Information);
+            QVERIFY(s.platform.messages.empty());
         }
 
         // Save File of the Division 7A window under the code of the last capital gains file:
@@ -474,49 +465,10 @@ private slots:
             offered = Control<QLineEdit>(modal, "txtsave")->text();
             Click(modal, "cmdcancel");
         });
-        QVERIFY(!OpenDiv7aStoreWindow(s.context, nullptr, true));
+        QVERIFY(!OpenDiv7aStoreWindow(s.context, nullptr, true).stored);
         QCOMPARE(shown.seen, QStringList{QStringLiteral("frm7datsav")});
         QCOMPARE(offered, QStringLiteral("JONES"));
         QCOMPARE(ReadBytes(s.WorkFile("JONES.D7M")), theirs);
-    }
-
-    // After a save the user is told what was written and its full path; after a failed
-    // one, that nothing was.
-    void aSaveSaysWhatWasWrittenAndWhere() {
-        for (const char* window : {"frm7datsav", "frmdatsav"}) {
-            const bool div7a = QByteArray(window) == "frm7datsav";
-            Div7aTestSession s;
-            CgtRegister reg = SampleRegister();
-            s.context.cases.Get<Div7aCase>().clientName = reg.clientName;
-            const auto store = [&] {
-                ModalWatcher watcher(nullptr, [](QWidget* modal) { StoreAs(modal, QStringLiteral("ZOE")); });
-                return div7a ? OpenDiv7aStoreWindow(s.context, nullptr, false)
-                             : OpenCgtStoreWindow(s.context, reg, nullptr).has_value();
-            };
-            const std::string path = s.WorkFile(div7a ? QStringLiteral("ZOE.D7M") : QStringLiteral("ZOE.DCM"));
-            QVERIFY2(store(), window);
-            QCOMPARE(s.platform.messages.size(), std::size_t(1));
-            QVERIFY(s.platform.messages[0].kind == MessageKind::Information);
-            const std::string what = div7a ? "Division 7A loan of Zo\xEB Family Trust"
-                                           : "Capital gains register of Zo\xEB Family Trust (1 row)";
-            QCOMPARE(QString::fromStdString(s.platform.messages[0].text),
-                     QString::fromStdString(what + " saved to\n" + path));
-
-            const QByteArray before = ReadBytes(path);
-            s.platform.Clear();
-            {
-                // The disk fills up twenty bytes into the file.
-                FileSizeLimit limit(20);
-                QVERIFY2(!store(), window);
-            }
-            QCOMPARE(s.platform.messages.size(), std::size_t(1));
-            QVERIFY(s.platform.messages[0].kind == MessageKind::Error);
-            QVERIFY2(QString::fromStdString(s.platform.messages[0].text)
-                         .endsWith(QString::fromStdString("\n\nThe data file was not saved: " + path +
-                                                          "\nThe copy saved before is as it was.")),
-                     s.platform.messages[0].text.c_str());
-            QCOMPARE(ReadBytes(path), before);
-        }
     }
 };
 
