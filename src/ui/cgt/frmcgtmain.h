@@ -38,10 +38,6 @@ public:
     // was last saved or retrieved here (one never saved or retrieved, when it has rows),
     // then empties its rows. A save offered and not done keeps the window open.
     void Exit();
-    // Whether Exit would offer to save.
-    bool Unsaved() const;
-    // The file the register was read from or stored to in this window; empty for none.
-    const std::filesystem::path& OwnFile() const { return ownFile_; }
     // Display, Print and Text File: the schedule of the register as it stands.
     std::optional<PreparedReport> PrepareReport(ReportTarget target);
 
@@ -59,6 +55,8 @@ private:
     void StoreAs();
     void Retrieve();
     void Delete();
+    // Whether Exit would offer to save.
+    bool Unsaved() const;
     // The register is now what `file` holds.
     void Handled(const std::filesystem::path& file);
     // Says in the status line (in a message when the window is closing) where a save wrote,
