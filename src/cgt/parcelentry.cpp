@@ -12,9 +12,11 @@ struct ColumnInfo {
     int keyKind;
 };
 
+// One column a line.
+// clang-format off
 constexpr ColumnInfo kColumns[kParcelColumnCount] = {
     {"Code", "code", 0},
-    {"Decription", "description", 0},
+    {"Description", "description", 0},
     {"E", "exempt", 0},
     {"Purch Date", "purchaseDate", 3},
     {"Sale Date", "saleDate", 3},
@@ -24,6 +26,7 @@ constexpr ColumnInfo kColumns[kParcelColumnCount] = {
     {"CPI P", "cpiSale", 2},
     {"Sale Price", "salePrice", 2},
 };
+// clang-format on
 
 const ColumnInfo& Info(ParcelColumn column) { return kColumns[static_cast<int>(column)]; }
 

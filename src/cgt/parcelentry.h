@@ -16,7 +16,7 @@ namespace kaltor {
 enum class ParcelColumn { Code, Description, Exempt, PurchaseDate, SaleDate, Quantity, Cost, CpiPurchase, CpiSale, SalePrice };
 constexpr int kParcelColumnCount = 10;
 
-// The grid's column heading ("Code", "Decription", "E", "Purch Date", ...).
+// The grid's column heading ("Code", "Description", "E", "Purch Date", ...).
 const char* ParcelColumnCaption(ParcelColumn column);
 // The ParcelRow field of a column ("code", "description", "exempt", ...); also its case-file key.
 const char* ParcelFieldName(ParcelColumn column);

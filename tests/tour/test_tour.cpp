@@ -475,8 +475,8 @@ const QHash<QString, CalculatorStop>& CalculatorStops() {
            Open("frmcgtmain", "mnuUpdateCpi", "frmcpi", "Capital Gains System"),
            Open("frmcgtmain", "mnuOpen", "frmdatacc", "Select Data File to Process"),
            Open("frmcgtmain", "mnuSaveAs", "frmdatsav", "Store Data File"),
-           // The data entry left one empty row: leaving asks whether to save it.
-           Close("frmcgtmain", Closing::EscapeAndNo)}}},
+           // The data entry left one empty row, which holds nothing to save: leaving asks nothing.
+           Close("frmcgtmain", Closing::Escape)}}},
         {"frmqtc", {"Quick Tax Calculator"}},
         {"frmcadd", {"Column Adder", Closing::EscapeAndYes}},
         {"frmap", {"Allocated Pension"}},

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyle>
+#include <QTime>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -53,6 +56,13 @@ QAction* ToolButton(QToolBar* bar, const char* name, const QString& caption, QSt
     QAction* action = bar->addAction(ToolbarIcon(bar, icon), caption);
     action->setObjectName(QString::fromLatin1(name));
     return action;
+}
+
+// The register without the empty rows at its end, which the data entry adds as it opens
+// and as Enter leaves the last row: they hold nothing the user typed.
+CgtRegister WithoutEmptyEnd(CgtRegister reg) {
+    while (!reg.rows.empty() && reg.rows.back() == ParcelRow{}) reg.rows.pop_back();
+    return reg;
 }
 
 }  // namespace
@@ -184,6 +194,13 @@ void frmcgtmain::BuildControls() {
     printerRow->addWidget(lblselprt);
     printerRow->addWidget(lblprtname, 1);
     formLayout->addLayout(printerRow);
+    // Where the last save wrote, or that it failed: the width of the window, at its foot.
+    lblstatus = new QLabel(this);
+    lblstatus->setObjectName(QStringLiteral("lblstatus"));
+    lblstatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path must not widen the window; the whole text is also its tip.
+    lblstatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    root->addWidget(lblstatus);
 
     SetEnterChain({txtCname, txtodet, txtyend});
     connect(lstcgtype, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -221,10 +238,35 @@ bool frmcgtmain::eventFilter(QObject* watched, QEvent* event) {
 void frmcgtmain::NewRegister() {
     ClearRegister(reg_);
     ShowEntity();
+    // A new register has no file: Save asks for one.
+    ownFile_.clear();
+    lblstatus->clear();
+    lblstatus->setToolTip(QString());
 }
 
-void frmcgtmain::SaveRegisterFile() {
-    SaveCgtRegister(Context(), reg_, this);
+bool frmcgtmain::SaveRegisterFile() { return ShowSaved(SaveCgtRegister(Context(), reg_, this, ownFile_)); }
+
+void frmcgtmain::Handled(const std::filesystem::path& file) {
+    ownFile_ = file;
+    handled_ = reg_;
+}
+
+bool frmcgtmain::ShowSaved(const EntityStoreOutcome& outcome) {
+    if (outcome.stored) Handled(outcome.path);
+    // A cancelled store wrote nothing and says nothing.
+    if (!outcome.stored && !outcome.failed) return false;
+    const QString path =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(outcome.path.string()))).absoluteFilePath();
+    // The time tells one save from the next of the same file.
+    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString text = outcome.stored ? QStringLiteral("Capital gains register saved to %1 at %2").arg(path, time)
+                                        : QStringLiteral("NOT saved: %1 could not be written at %2").arg(path, time);
+    lblstatus->setStyleSheet(outcome.stored ? QString() : QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblstatus->setText(text);
+    lblstatus->setToolTip(text);
+    // Closing, the window takes its status line with it (a failure has had its message).
+    if (exiting_ && outcome.stored) ShowInformation(GetPlatform(), Session(), FromQt(text));
+    return outcome.stored;
 }
 
 void frmcgtmain::OpenDataEntry() {
@@ -235,13 +277,24 @@ void frmcgtmain::OpenCpiWindow() {
     frmcpi(Context(), this).exec();
 }
 
+bool frmcgtmain::Unsaved() const {
+    const CgtRegister now = WithoutEmptyEnd(reg_);
+    if (!ownFile_.empty()) return now != WithoutEmptyEnd(handled_);
+    // Exit keeps the entity details, so a register with no file is offered for its rows.
+    return !now.rows.empty();
+}
+
 void frmcgtmain::Exit() {
     if (exiting_) return;
     exiting_ = true;
-    if (!reg_.rows.empty()) {
+    if (Unsaved()) {
         const MessageAnswer answer = Ask(GetPlatform(), Session(), MessageKind::WarningQuestion, MessageButtons::YesNo,
                                          "Do you want to Save Data File");
-        if (answer == MessageAnswer::Yes) StoreAs();
+        // A save that was cancelled or failed would lose the rows: the window stays.
+        if (answer == MessageAnswer::Yes && !SaveRegisterFile()) {
+            exiting_ = false;
+            return;
+        }
     }
     reg_.rows.clear();
     reject();
@@ -268,16 +321,22 @@ std::optional<PreparedReport> frmcgtmain::PrepareReport(ReportTarget) {
     return report;
 }
 
-void frmcgtmain::StoreAs() {
-    OpenCgtStoreWindow(Context(), reg_, this);
-}
+void frmcgtmain::StoreAs() { ShowSaved(OpenCgtStoreWindow(Context(), reg_, this, ownFile_)); }
 
 void frmcgtmain::Retrieve() {
-    if (OpenCgtFileWindow(Context(), reg_, this, EntityFileMode::Retrieve)) ShowEntity();
+    const std::optional<std::filesystem::path> read = OpenCgtFileWindow(Context(), reg_, this,
+                                                                        EntityFileMode::Retrieve);
+    if (!read) return;
+    ShowEntity();
+    Handled(*read);
+    lblstatus->clear();
+    lblstatus->setToolTip(QString());
 }
 
 void frmcgtmain::Delete() {
     OpenCgtFileWindow(Context(), reg_, this, EntityFileMode::Delete);
+    // With its own file deleted, Save no longer writes without asking.
+    if (!ownFile_.empty() && !std::filesystem::exists(ownFile_)) ownFile_.clear();
 }
 
 }  // namespace kaltor

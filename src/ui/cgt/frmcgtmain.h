@@ -1,8 +1,10 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 
 #include "base/kaltordialog.h"
 #include "cgt/cgtregistercalculator.h"
+#include "entity/entityfilewindows.h"
 #include "report/reportbuttons.h"
 
 class QAction;
@@ -27,12 +29,14 @@ public:
 
     // File / New.
     void NewRegister();
-    // File / Save: the current file's code without asking, else the store window.
-    void SaveRegisterFile();
+    // File / Save: to the file the register was read from or stored to in this window,
+    // without asking; else the store window. True when it was stored.
+    bool SaveRegisterFile();
     void OpenDataEntry();
     void OpenCpiWindow();
-    // Exit (also Esc and closing the window): offers to save a register with rows, then
-    // empties its rows.
+    // Exit (also Esc and closing the window): offers to save a register changed since it
+    // was last saved or retrieved here (one never saved or retrieved, when it has rows),
+    // then empties its rows. A save offered and not done keeps the window open.
     void Exit();
     // Display, Print and Text File: the schedule of the register as it stands.
     std::optional<PreparedReport> PrepareReport(ReportTarget target);
@@ -51,8 +55,19 @@ private:
     void StoreAs();
     void Retrieve();
     void Delete();
+    // Whether Exit would offer to save.
+    bool Unsaved() const;
+    // The register is now what `file` holds.
+    void Handled(const std::filesystem::path& file);
+    // Says in the status line (in a message when the window is closing) where a save wrote,
+    // or that it failed; true when it was stored.
+    bool ShowSaved(const EntityStoreOutcome& outcome);
 
     CgtRegisterCase& reg_;
+    // The file the register was read from or stored to in this window, and the register
+    // as it was then.
+    std::filesystem::path ownFile_;
+    CgtRegister handled_;
     bool exiting_ = false;
     ReportButtons* reportButtons_ = nullptr;
 
@@ -89,6 +104,7 @@ private:
     QListWidget* lstcgtype = nullptr;
     QLabel* lblselprt = nullptr;
     QLabel* lblprtname = nullptr;
+    QLabel* lblstatus = nullptr;
 };
 
 }  // namespace kaltor

@@ -103,7 +103,7 @@ void frmdiv7::BuildControls() {
     mnuopen = MakeAction(mnuFile, "mnuopen", QStringLiteral("&Open/Restore File"));
     mnusave = MakeAction(mnuFile, "mnusave", QStringLiteral("&Save File"));
     mnusaveas = MakeAction(mnuFile, "mnusaveas", QStringLiteral("Sa&ve As"));
-    mnudelete = MakeAction(mnuFile, "mnudelete", QStringLiteral("&Delete Fie"));
+    mnudelete = MakeAction(mnuFile, "mnudelete", QStringLiteral("&Delete File"));
     mnuFile->addSeparator();
     mnuexit = MakeAction(mnuFile, "mnuexit", QStringLiteral("&Exit"));
     mnuReports = menuBar_->addMenu(QStringLiteral("&Reports"));

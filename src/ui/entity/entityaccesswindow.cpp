@@ -118,8 +118,10 @@ void EntityAccessWindow::BuildControls() {
     });
     connect(cmdok, &QPushButton::clicked, this, &EntityAccessWindow::Ok);
     connect(cmdcancel, &QPushButton::clicked, this, &EntityAccessWindow::Cancel);
-    SetEnterMove(txtfname, txtpword ? static_cast<QWidget*>(txtpword) : cmdok);
-    if (txtpword) SetEnterMove(txtpword, cmdok);
+    // Enter in the code boxes or on a line of the list presses OK (or the button that has
+    // the focus), as in the text-file window; in the directory list it opens the folder.
+    for (QPushButton* button : {cmdok, cmdcancel}) button->setAutoDefault(true);
+    cmdok->setDefault(true);
     resize(760, 420);
 }
 
@@ -208,7 +210,7 @@ void EntityAccessWindow::Retrieve(const std::string& code) {
     CurrentEntityFile& current = Cases().Get<CurrentEntityFile>();
     current.fileName = code + "." + module_.extension;
     current.entityCode = code;
-    retrieved_ = true;
+    retrievedFrom_ = FindEntityFile(folders_->Directory(), code, module_.extension);
     accept();
 }
 

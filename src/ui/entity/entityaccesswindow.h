@@ -1,4 +1,7 @@
 #pragma once
+#include <filesystem>
+#include <optional>
+
 #include "base/kaltordialog.h"
 #include "entityfilemodule.h"
 
@@ -24,8 +27,9 @@ public:
 
     void Ok();
     void Cancel();
-    // Whether an entity was read into the module's case.
-    bool Retrieved() const { return retrieved_; }
+    // Whether an entity was read into the module's case, and its file.
+    bool Retrieved() const { return retrievedFrom_.has_value(); }
+    const std::optional<std::filesystem::path>& RetrievedFrom() const { return retrievedFrom_; }
     EntityFileMode Mode() const { return mode_; }
     FolderLists& Folders() { return *folders_; }
     // The list as shown, one line an entity.
@@ -44,7 +48,7 @@ private:
     EntityFileModule module_;
     EntityFileMode mode_;
     FolderLists* folders_ = nullptr;
-    bool retrieved_ = false;
+    std::optional<std::filesystem::path> retrievedFrom_;
 
     QGroupBox* f3dlist = nullptr;
     QLabel* lblcodename = nullptr;

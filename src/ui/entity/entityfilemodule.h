@@ -60,6 +60,11 @@ struct EntityFileModule {
     // Reads the file of a code into the module's case (left as it was unless Done).
     std::function<EntityFileResult(const std::filesystem::path& folder, const std::string& code)> retrieve;
     std::function<EntityFileResult(const std::filesystem::path& folder, const std::string& code)> remove;
+
+    // The client of the case to be stored, and the client the stored file of a code names
+    // (nothing when it cannot be read): storing over another client's file asks first.
+    std::function<std::string()> caseClient;
+    std::function<std::optional<std::string>(const std::filesystem::path& folder, const std::string& code)> fileClient;
 };
 
 }  // namespace kaltor

@@ -63,6 +63,13 @@ EntityFileModule Div7aFileModule(AppContext& context) {
         const D7mDelete removed = DeleteD7mFile(folder, code);
         return ResultOf(removed.outcome, removed.problem);
     };
+    module.caseClient = [&context] { return context.cases.Get<Div7aCase>().clientName; };
+    module.fileClient = [&context](const std::filesystem::path& folder,
+                                   const std::string& code) -> std::optional<std::string> {
+        const D7mRetrieve read = RetrieveD7mFile(folder, code, context.session.dates, Div7aCase{});
+        if (read.outcome != D7mOutcome::Done) return std::nullopt;
+        return read.entity.clientName;
+    };
     return module;
 }
 
@@ -108,6 +115,13 @@ EntityFileModule CgtFileModule(AppContext& context, CgtRegister& reg) {
     module.remove = [](const std::filesystem::path& folder, const std::string& code) {
         const EntityFileDelete removed = DeleteEntityFile(folder, code, kRegisterFileExtension);
         return EntityFileResult{removed.status, removed.problem};
+    };
+    module.caseClient = [&reg] { return reg.clientName; };
+    module.fileClient = [](const std::filesystem::path& folder, const std::string& code) -> std::optional<std::string> {
+        const auto path = FindEntityFile(folder, code, kRegisterFileExtension);
+        RegisterHeader header;
+        if (!path || !LoadRegisterHeader(*path, header).Ok()) return std::nullopt;
+        return header.clientName;
     };
     return module;
 }

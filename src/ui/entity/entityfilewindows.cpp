@@ -1,6 +1,7 @@
 #include "entityfilewindows.h"
 
 #include "entityfilemodules.h"
+#include "entitystorewindow.h"
 #include "frm7datacc.h"
 #include "frm7datsav.h"
 #include "frmdatacc.h"
@@ -21,26 +22,29 @@ bool OpenDiv7aFileWindow(AppContext& context, QWidget* parent, EntityFileMode mo
     return window.Retrieved();
 }
 
-bool OpenCgtStoreWindow(AppContext& context, CgtRegister& reg, QWidget* parent) {
+EntityStoreOutcome OpenCgtStoreWindow(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                      const std::filesystem::path& own) {
     frmdatsav window(context, reg, parent);
+    window.SetOwnFile(own);
     window.exec();
-    return window.Stored();
+    return {window.Stored(), window.Failed(), window.FilePath()};
 }
 
-bool SaveCgtRegister(AppContext& context, CgtRegister& reg, QWidget* parent) {
-    // The capital gains module's own "&Save": the same store, pressed at once.
-    EntityFileModule module = CgtFileModule(context, reg);
-    module.storesWithoutAsking = true;
-    EntityStoreWindow window(context, std::move(module), parent);
-    if (window.StoreWithoutAsking()) return window.Stored();
-    window.exec();
-    return window.Stored();
+EntityStoreOutcome SaveCgtRegister(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                   const std::filesystem::path& own) {
+    // The current file may be another client's (the last Division 7A file, say): only the
+    // register's own file is written without a word.
+    if (own.empty()) return OpenCgtStoreWindow(context, reg, parent);
+    const std::string code = EntityCodeOf(own.filename().string());
+    const bool stored = StoreEntityFile(context, CgtFileModule(context, reg), own.parent_path().string(), code);
+    return {stored, !stored, own};
 }
 
-bool OpenCgtFileWindow(AppContext& context, CgtRegister& reg, QWidget* parent, EntityFileMode mode) {
+std::optional<std::filesystem::path> OpenCgtFileWindow(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                                       EntityFileMode mode) {
     frmdatacc window(context, reg, mode, parent);
     window.exec();
-    return window.Retrieved();
+    return window.RetrievedFrom();
 }
 
 }  // namespace kaltor

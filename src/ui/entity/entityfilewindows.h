@@ -3,6 +3,9 @@
 // and the capital gains main window (frmcgtmain). Each window is modal; each sets the
 // busy pointer back itself and tells its own failures. A file stored or retrieved in
 // either module becomes the current file of both (CurrentEntityFile in the run's cases).
+#include <filesystem>
+#include <optional>
+
 #include "entityfilemodule.h"
 
 class QWidget;
@@ -20,20 +23,27 @@ struct EntityStoreOutcome {
 };
 
 // frm7datsav: "&Save File" (withoutAsking: stored at once under the current file's code,
-// the window shown only when there is none) and "Sa&ve As".
+// the window shown only when there is none, or when the user would not replace another
+// client's file of that code) and "Sa&ve As".
 EntityStoreOutcome OpenDiv7aStoreWindow(AppContext& context, QWidget* parent, bool withoutAsking);
 // frm7datacc, "Retrieve Data File" or "Delete Data File". Retrieve reads into the run's
 // Div7aCase as it stands (apply the defaults first); true when a case was retrieved.
 bool OpenDiv7aFileWindow(AppContext& context, QWidget* parent, EntityFileMode mode);
 
-// frmdatsav ("Save As"): `reg` under a typed code. True when it was stored.
-bool OpenCgtStoreWindow(AppContext& context, CgtRegister& reg, QWidget* parent);
-// "&Save": `reg` written under the current file's code without a window; frmdatsav only
-// when there is no current file. True when it was stored.
-bool SaveCgtRegister(AppContext& context, CgtRegister& reg, QWidget* parent);
+// frmdatsav ("Save As"): `reg` under a typed code, the current file's code filled in. `own`
+// is the file the register was read from or stored to (none when empty): it is replaced
+// without a question, another client's file only after one.
+EntityStoreOutcome OpenCgtStoreWindow(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                      const std::filesystem::path& own = {});
+// "&Save": `reg` written to `own` without a window; with no file of its own (never stored
+// or retrieved), frmdatsav as above.
+EntityStoreOutcome SaveCgtRegister(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                   const std::filesystem::path& own);
 // frmdatacc, "Select Data File to Process" or "Delete Data File". Retrieve replaces `reg`
-// only when a register file was read (true then): refresh the main window's client name,
-// other details, year end and entity type from it. Cancel leaves `reg` as it was.
-bool OpenCgtFileWindow(AppContext& context, CgtRegister& reg, QWidget* parent, EntityFileMode mode);
+// only when a register file was read (the file is returned then): refresh the main
+// window's client name, other details, year end and entity type from it. Cancel leaves
+// `reg` as it was.
+std::optional<std::filesystem::path> OpenCgtFileWindow(AppContext& context, CgtRegister& reg, QWidget* parent,
+                                                       EntityFileMode mode);
 
 }  // namespace kaltor

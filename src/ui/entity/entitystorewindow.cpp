@@ -14,7 +14,9 @@
 #include "entityfilecontrols.h"
 #include "folderlists.h"
 #include "shell/busypointer.h"
+#include "shell/codepage.h"
 #include "shell/messages.h"
+#include "shell/numbers.h"
 
 namespace kaltor {
 
@@ -22,7 +24,50 @@ namespace {
 
 constexpr int kCodeLimit = 10;
 
+// Client names as typed: "SMITH PTY LTD " names the same client as "Smith Pty Ltd".
+bool SameClient(const std::string& a, const std::string& b) { return ToUpper(Trim(a)) == ToUpper(Trim(b)); }
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, error);
+}
+
 }  // namespace
+
+bool MayReplaceEntityFile(Platform& platform, const SessionState& session, const EntityFileModule& module,
+                          const std::string& folder, const std::string& code, const std::filesystem::path& own) {
+    const auto existing = FindEntityFile(folder, code, module.extension);
+    if (!existing || SameFile(*existing, own) || !module.fileClient || !module.caseClient) return true;
+    const std::optional<std::string> stored = module.fileClient(folder, code);
+    const std::string client = module.caseClient();
+    if (stored && SameClient(*stored, client)) return true;
+    const std::string& sep = session.lineSeparator;
+    const std::string holder = !stored           ? "a client whose name cannot be read"
+                               : stored->empty() ? "a client with no name"
+                                                 : *stored;
+    const std::string question = "The file" + sep + PathForMessage(existing->string()) + sep + "holds the data of " +
+                                 holder + "." + sep + sep +
+                                 (client.empty() ? "Replace it?" : "Replace it with the data of " + client + "?");
+    return Ask(platform, session, MessageKind::WarningQuestion, MessageButtons::YesNo, question, MessageAnswer::No) ==
+           MessageAnswer::Yes;
+}
+
+bool StoreEntityFile(AppContext& context, const EntityFileModule& module, const std::string& folder,
+                     const std::string& code) {
+    EntityFileResult result;
+    {
+        BusyPointer busy(context.platform);
+        result = module.store(folder, code);
+    }
+    if (result.status != EntityFileStatus::Done) {
+        TellFileProblem(context.platform, context.session, result.problem);
+        return false;
+    }
+    CurrentEntityFile& current = context.cases.Get<CurrentEntityFile>();
+    current.fileName = code + "." + module.extension;
+    current.entityCode = code;
+    return true;
+}
 
 EntityStoreWindow::EntityStoreWindow(AppContext& context, EntityFileModule module, QWidget* parent)
     : KaltorDialog(context, parent), module_(std::move(module)) {
@@ -78,7 +123,9 @@ void EntityStoreWindow::BuildControls() {
     connect(txtsave, &QLineEdit::textChanged, this, &EntityStoreWindow::CodeChanged);
     connect(cmdok, &QPushButton::clicked, this, &EntityStoreWindow::Ok);
     connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
-    SetEnterMove(txtsave, cmdok);
+    // Enter presses OK (or the button that has the focus), as in the text-file window.
+    for (QPushButton* button : {cmdok, cmdcancel}) button->setAutoDefault(true);
+    cmdok->setDefault(true);
     resize(520, 360);
 }
 
@@ -106,22 +153,15 @@ bool EntityStoreWindow::Store(const std::string& code) {
         txtsave->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    const std::string folder = folders_->Directory();
+    if (!MayReplaceEntityFile(GetPlatform(), Session(), module_, folder, code, own_)) {
+        txtsave->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     // The file a store of this code writes: the code's existing file, else a new one.
-    filePath_ = ResolveEntityFile(folders_->Directory(), code, module_.extension).path;
-    EntityFileResult result;
-    {
-        BusyPointer busy(GetPlatform());
-        result = module_.store(folders_->Directory(), code);
-    }
-    if (result.status == EntityFileStatus::Done) {
-        CurrentEntityFile& current = Cases().Get<CurrentEntityFile>();
-        current.fileName = code + "." + module_.extension;
-        current.entityCode = code;
-        stored_ = true;
-    } else {
-        failed_ = true;
-        TellFileProblem(GetPlatform(), Session(), result.problem);
-    }
+    filePath_ = ResolveEntityFile(folder, code, module_.extension).path;
+    stored_ = StoreEntityFile(Context(), module_, folder, code);
+    failed_ = !stored_;
     // The window closes after a failed write too; the earlier file is still there.
     done(stored_ ? QDialog::Accepted : QDialog::Rejected);
     return true;

@@ -19,8 +19,17 @@
 #include "shell/busypointer.h"
 #include "shell/inifile.h"
 #include "shell/messages.h"
+#include "shell/numbers.h"
 
 namespace kaltor {
+
+namespace {
+
+// The total as money, as the report prints it: to the cent, its thousands grouped. With
+// the implied decimal point a typed 1384.82 counts as 13.8482 and shows as 13.85.
+QString TotalText(double total) { return ToQt(FormatPicture(Cents(total), "#,##0.00")); }
+
+}  // namespace
 
 frmcadd::frmcadd(AppContext& context, QWidget* parent)
     : KaltorDialog(context, parent), adder_(context.cases.Get<ColumnAdder>()) {
@@ -154,7 +163,7 @@ void frmcadd::Load() {
 
 void frmcadd::ShowTotal() {
     if (!ShowProblem(rules_.Calculate(adder_, Session()))) return;
-    lbltotal->setText(ToQt(FieldNumberText(adder_.total)));
+    lbltotal->setText(TotalText(adder_.total));
 }
 
 void frmcadd::BackToGrid() {
@@ -166,7 +175,7 @@ std::optional<PreparedReport> frmcadd::PrepareReport() {
     Session().resultsValid = true;
     PreparedReport report;
     if (!ShowProblem(rules_.PrepareReport(adder_, Session(), report))) return std::nullopt;
-    lbltotal->setText(ToQt(FieldNumberText(adder_.total)));
+    lbltotal->setText(TotalText(adder_.total));
     return report;
 }
 

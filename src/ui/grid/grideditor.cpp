@@ -1,6 +1,7 @@
 #include "grideditor.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace kaltor {
@@ -25,6 +26,14 @@ void GridEditor::focusInEvent(QFocusEvent* event) {
 void GridEditor::keyPressEvent(QKeyEvent* event) {
     if (!event->text().isEmpty()) typedSinceFocus_ = true;
     QLineEdit::keyPressEvent(event);
+}
+
+void GridEditor::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 }  // namespace kaltor

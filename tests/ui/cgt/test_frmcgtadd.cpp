@@ -78,8 +78,8 @@ private slots:
         QCOMPARE(t.s.reg.rows.size(), std::size_t(1));
         QCOMPARE(t.Row(0), ParcelRow{});
         QCOMPARE(t.grid->RowCount(), 1);
-        const QStringList captions{"Code",      "Decription", "E",     "Purch Date", "Sale Date",
-                                   "Qty Sold",  "Asset Cost", "CPI S", "CPI P",      "Sale Price"};
+        const QStringList captions{"Code",     "Description", "E",     "Purch Date", "Sale Date",
+                                   "Qty Sold", "Asset Cost",  "CPI S", "CPI P",      "Sale Price"};
         QCOMPARE(t.grid->ColumnCount(), captions.size());
         for (int c = 0; c < captions.size(); ++c)
             QCOMPARE(t.grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]);
@@ -118,6 +118,38 @@ private slots:
         Settle();
         QCOMPARE(filled.grid->CurrentRow(), 2);
         QCOMPARE(filled.Label("lblodet"), QStringLiteral("CBA shares"));
+    }
+
+    // The window opens on the code of the first row, and the current cell shows: framed in
+    // the highlight colour while it is typed in (also when it is empty), filled with it
+    // when the grid is left.
+    void opensOnTheCodeWithTheCurrentCellMarked() {
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        t.At(0, kCode);
+        QVERIFY(CellEditor(t.grid));
+        const QColor highlight = t.grid->palette().color(QPalette::Highlight);
+        // The left edge of a cell, half way down.
+        const auto edge = [&](int column) {
+            const QRect cell = t.grid->visualRect(t.grid->model()->index(0, column));
+            return QColor(t.grid->viewport()->grab().toImage().pixel(cell.left() + 1, cell.center().y()));
+        };
+        QCOMPARE(edge(kCode), highlight);
+        QVERIFY(edge(kDescription) != highlight);
+
+        // Enter on the empty code moves the mark along with the cell.
+        Enter();
+        t.At(0, kDescription);
+        QCOMPARE(edge(kDescription), highlight);
+        QVERIFY(edge(kCode) != highlight);
+
+        // Not typing in it: the current cell is the selected one, drawn in the highlight.
+        Control<QPushButton>(t.w.get(), "cmdexit")->setFocus();
+        Settle();
+        QVERIFY(!t.grid->IsEditing());
+        QCOMPARE(t.grid->selectionModel()->selectedIndexes(), QModelIndexList{t.grid->currentIndex()});
+        const QRect cell = t.grid->visualRect(t.grid->currentIndex());
+        QCOMPARE(QColor(t.grid->viewport()->grab().toImage().pixel(cell.center())), highlight);
     }
 
     // Each refused cell: its message, whether it beeps, and the row left as it was.

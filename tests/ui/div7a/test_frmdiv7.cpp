@@ -158,7 +158,7 @@ private slots:
         QStringList file;
         for (QAction* a : Control<QMenu>(t.w.get(), "mnuFile")->actions())
             if (!a->isSeparator()) file << a->text();
-        QCOMPARE(file, (QStringList{"&Open/Restore File", "&Save File", "Sa&ve As", "&Delete Fie", "&Exit"}));
+        QCOMPARE(file, (QStringList{"&Open/Restore File", "&Save File", "Sa&ve As", "&Delete File", "&Exit"}));
         QStringList reports;
         for (QAction* a : Control<QMenu>(t.w.get(), "mnuReports")->actions()) reports << a->text();
         QCOMPARE(reports, (QStringList{"&Display", "&Print", "&Text File", "&Mode"}));
@@ -587,7 +587,7 @@ private slots:
 
         // A failed save says it failed; the file before it is kept.
         const QByteArray before = ReadBytes(t.s.WorkFile("SMITH.D7M"));
-        t.Type("txtdescr", "Someone Else");
+        t.Type("txtextra", "A changed detail");
         {
             FileSizeLimit limit(1000);
             Control<QAction>(t.w.get(), "mnusave")->trigger();

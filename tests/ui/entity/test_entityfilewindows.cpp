@@ -152,7 +152,8 @@ private slots:
         QTRY_VERIFY(QFile::exists(QFile::decodeName(QByteArray::fromStdString(t.s.WorkFile("SMITH.D7M")))));
         const QByteArray before = ReadBytes(t.s.WorkFile("SMITH.D7M"));
 
-        t.Type("txtdescr", QStringLiteral("Someone Else"));
+        // Another field than the client's name: a file of another client would be asked about.
+        t.Type("txtextra", QStringLiteral("Changed"));
         {
             // The disk fills up a thousand bytes into the file.
             FileSizeLimit limit(1000);
@@ -287,18 +288,21 @@ private slots:
             QCOMPARE(Control<QGroupBox>(modal, "f3dselect")->title(), QStringLiteral("Select Data File"));
             StoreAs(modal, QStringLiteral("ABC"));
         });
-        QVERIFY(OpenCgtStoreWindow(s.context, reg, nullptr));
-        const QByteArray stored = ReadBytes(s.WorkFile("ABC.DCM"));
-        QCOMPARE(stored, QByteArray::fromStdString(RegisterFileText(reg, s.session.dates)));
+        const EntityStoreOutcome stored = OpenCgtStoreWindow(s.context, reg, nullptr);
+        QVERIFY(stored.stored && !stored.failed);
+        QCOMPARE(stored.path, std::filesystem::path(s.WorkFile("ABC.DCM")));
+        const QByteArray bytes = ReadBytes(s.WorkFile("ABC.DCM"));
+        QCOMPARE(bytes, QByteArray::fromStdString(RegisterFileText(reg, s.session.dates)));
         QCOMPARE(s.context.cases.Get<CurrentEntityFile>().fileName, std::string("ABC.DCM"));
 
-        // "&Save" with a current file writes without a window.
+        // "&Save" of a register with its own file writes it without a window.
         reg.otherDetails = "Changed";
         {
             ModalWatcher none(nullptr, [](QWidget* modal) { QFAIL(qPrintable(modal->objectName())); });
-            QVERIFY(SaveCgtRegister(s.context, reg, nullptr));
+            QVERIFY(SaveCgtRegister(s.context, reg, nullptr, stored.path).stored);
         }
         QCOMPARE(ReadBytes(s.WorkFile("ABC.DCM")), QByteArray::fromStdString(RegisterFileText(reg, s.session.dates)));
+        QVERIFY(s.platform.messages.empty());
 
         // frmdatacc: the list, the password box, retrieve.
         WriteBytes(s.WorkFile("BROKEN.DCM"), "0,\"\"");
@@ -317,7 +321,8 @@ private slots:
                      QStringList{QStringLiteral("ABC        Zo\u00EB Family Trust").leftJustified(72)});
             Click(modal, "cmdok");
         });
-        QVERIFY(OpenCgtFileWindow(s.context, loaded, nullptr, EntityFileMode::Retrieve));
+        QCOMPARE(OpenCgtFileWindow(s.context, loaded, nullptr, EntityFileMode::Retrieve),
+                 std::optional(std::filesystem::path(s.WorkFile("ABC.DCM"))));
         QCOMPARE(loaded, reg);
         QCOMPARE(s.platform.messages.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(s.platform.messages[0].text),
@@ -335,6 +340,135 @@ private slots:
         // One current file for both modules: the Division 7A store offers the register's code.
         frm7datsav div7a(s.context);
         QCOMPARE(Control<QLineEdit>(&div7a, "txtsave")->text(), QStringLiteral("ABC"));
+    }
+    // Enter presses OK in each store and retrieve window, as in the text-file window:
+    // after a code typed in its box, or a line chosen in the list.
+    void enterPressesOk() {
+        struct Case {
+            const char* name;
+            const char* window;
+            const char* box;   // typed into, then Enter; or, with no text, the list line chosen
+            const char* text;  // nothing: Down and Up in the list to choose its first line
+        };
+        const Case cases[] = {
+            {"Division 7A store, code typed", "frm7datsav", "txtsave", "ENTER"},
+            {"capital gains store, code typed", "frmdatsav", "txtsave", "ENTER"},
+            {"Division 7A retrieve, code typed", "frm7datacc", "txtfname", "JONES"},
+            {"Division 7A retrieve, line chosen", "frm7datacc", "List1", nullptr},
+            {"capital gains retrieve, code typed", "frmdatacc", "txtfname", "JONES"},
+            {"capital gains retrieve, password typed", "frmdatacc", "txtpword", "secret"},
+            {"capital gains retrieve, line chosen", "frmdatacc", "List1", nullptr},
+        };
+        for (const Case& c : cases) {
+            Div7aTestSession s;
+            CgtRegister reg;
+            WriteBytes(s.WorkFile("JONES.D7M"), "\"\",\"Jones Family Trust\",18,19,7,0,0\r\n");
+            CgtRegister jones = SampleRegister();
+            jones.clientName = "Jones Family Trust";
+            WriteBytes(s.WorkFile("JONES.DCM"), QByteArray::fromStdString(RegisterFileText(jones, s.session.dates)));
+            bool leftOpen = false;
+            ModalWatcher watcher(nullptr, [&](QWidget* modal) {
+                QWidget* target = modal->findChild<QWidget*>(QString::fromLatin1(c.box));
+                target->setFocus();
+                Settle();
+                if (c.text) {
+                    QTest::keyClicks(target, QString::fromLatin1(c.text));
+                } else {
+                    QTest::keyClick(target, Qt::Key_Down);
+                    QTest::keyClick(target, Qt::Key_Up);
+                }
+                QTest::keyClick(target, Qt::Key_Return);
+                Settle();
+                leftOpen = modal->isVisible();
+                if (leftOpen) static_cast<QDialog*>(modal)->reject();
+            });
+            const QByteArray window(c.window);
+            bool done = false;
+            if (window == "frm7datsav") done = OpenDiv7aStoreWindow(s.context, nullptr, false).stored;
+            if (window == "frmdatsav") done = OpenCgtStoreWindow(s.context, reg, nullptr).stored;
+            if (window == "frm7datacc") done = OpenDiv7aFileWindow(s.context, nullptr, EntityFileMode::Retrieve);
+            if (window == "frmdatacc")
+                done = OpenCgtFileWindow(s.context, reg, nullptr, EntityFileMode::Retrieve).has_value();
+            QVERIFY2(watcher.seen == QStringList{QString::fromLatin1(c.window)}, c.name);
+            QVERIFY2(!leftOpen, c.name);
+            QVERIFY2(done, c.name);
+            if (window.endsWith("datsav")) {
+                const std::string file = window == "frm7datsav" ? "ENTER.D7M" : "ENTER.DCM";
+                QVERIFY2(!ReadBytes(s.WorkFile(QString::fromStdString(file))).isEmpty(), c.name);
+            } else {
+                const std::string client = window == "frm7datacc" ? s.context.cases.Get<Div7aCase>().clientName
+                                                                  : reg.clientName;
+                QVERIFY2(client == "Jones Family Trust", c.name);
+            }
+        }
+    }
+
+    // A file of another client under the code asked for is replaced only after a question
+    // naming that client; No leaves it as it was and the window open for another code.
+    void storingOverAnotherClientsFileAsksFirst() {
+        for (const char* window : {"frm7datsav", "frmdatsav"}) {
+            const bool div7a = QByteArray(window) == "frm7datsav";
+            const QString file = div7a ? QStringLiteral("JONES.D7M") : QStringLiteral("JONES.DCM");
+            Div7aTestSession s;
+            CgtRegister reg = SampleRegister();
+            s.context.cases.Get<Div7aCase>().clientName = reg.clientName;
+            CgtRegister jones = SampleRegister();
+            jones.clientName = "Jones Family Trust";
+            const QByteArray theirs = div7a ? QByteArray("\"\",\"Jones Family Trust\",18,19,7,0,0\r\n")
+                                            : QByteArray::fromStdString(RegisterFileText(jones, s.session.dates));
+            WriteBytes(s.WorkFile(file), theirs);
+            const auto store = [&] {
+                return div7a ? OpenDiv7aStoreWindow(s.context, nullptr, false).stored
+                             : OpenCgtStoreWindow(s.context, reg, nullptr).stored;
+            };
+
+            bool stayedOpen = false;
+            ModalWatcher refuse(nullptr, [&](QWidget* modal) {
+                StoreAs(modal, QStringLiteral("JONES"));
+                stayedOpen = modal->isVisible();
+                Click(modal, "cmdcancel");
+            });
+            s.platform.answers = {MessageAnswer::No};
+            QVERIFY2(!store(), window);
+            QVERIFY2(stayedOpen, window);
+            QCOMPARE(ReadBytes(s.WorkFile(file)), theirs);
+            QCOMPARE(s.platform.messages.size(), std::size_t(1));
+            const RecordingPlatform::Message& question = s.platform.messages[0];
+            QVERIFY(question.kind == MessageKind::WarningQuestion && question.buttons == MessageButtons::YesNo);
+            QCOMPARE(QString::fromStdString(question.text),
+                     QString::fromStdString("The file\n" + s.WorkFile(file) +
+                                            "\nholds the data of Jones Family Trust.\n\n"
+                                            "Replace it with the data of Zo\xEB Family Trust?"));
+
+            // Yes replaces it; the file then holds this client, and storing again asks nothing.
+            s.platform.Clear();
+            s.platform.answers = {MessageAnswer::Yes};
+            ModalWatcher replace(nullptr, [](QWidget* modal) { StoreAs(modal, QStringLiteral("JONES")); });
+            QVERIFY2(store(), window);
+            QVERIFY(ReadBytes(s.WorkFile(file)) != theirs);
+            s.platform.Clear();
+            ModalWatcher again(nullptr, [](QWidget* modal) { StoreAs(modal, QStringLiteral("JONES")); });
+            QVERIFY2(store(), window);
+            QVERIFY(s.platform.messages.empty());
+        }
+
+        // Save File of the Division 7A window under the code of the last capital gains file:
+        // No to the question shows the store window, to choose another code.
+        Div7aTestSession s;
+        s.context.cases.Get<Div7aCase>().clientName = "Smith Pty Ltd";
+        s.context.cases.Get<CurrentEntityFile>() = {"JONES.DCM", "JONES", "Jones Family Trust"};
+        const QByteArray theirs("\"\",\"Jones Family Trust\",18,19,7,0,0\r\n");
+        WriteBytes(s.WorkFile("JONES.D7M"), theirs);
+        s.platform.answers = {MessageAnswer::No};
+        QString offered;
+        ModalWatcher shown(nullptr, [&](QWidget* modal) {
+            offered = Control<QLineEdit>(modal, "txtsave")->text();
+            Click(modal, "cmdcancel");
+        });
+        QVERIFY(!OpenDiv7aStoreWindow(s.context, nullptr, true).stored);
+        QCOMPARE(shown.seen, QStringList{QStringLiteral("frm7datsav")});
+        QCOMPARE(offered, QStringLiteral("JONES"));
+        QCOMPARE(ReadBytes(s.WorkFile("JONES.D7M")), theirs);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "../grid/gridtestkit.h"
 #include "calculators/casefile.h"
@@ -87,7 +88,7 @@ private slots:
         QCOMPARE(Shown(t.grid, 0, 0), QStringLiteral("1"));
         QCOMPARE(Shown(t.grid, 0, 1), QString());
         QCOMPARE(t.grid->CurrentColumn(), 1);
-        QCOMPARE(t.Total(), QStringLiteral("0"));
+        QCOMPARE(t.Total(), QStringLiteral("0.00"));
         QVERIFY(!Control<QCheckBox>(t.w.get(), "c3dimp")->isChecked());
         QCOMPARE(Control<QCheckBox>(t.w.get(), "c3dimp")->text(), QStringLiteral("&Implied Decimal Point"));
         QCOMPARE(LabelText(t.w.get(), "lblhd"), QStringLiteral("&Title"));
@@ -123,13 +124,13 @@ private slots:
         QCOMPARE(t.grid->CurrentColumn(), 1);
         QCOMPARE(Shown(t.grid, 2, 0), QStringLiteral("3"));
         QCOMPARE(Shown(t.grid, 2, 1), QStringLiteral("250.5"));
-        QCOMPARE(t.Total(), QStringLiteral("350.5"));
+        QCOMPARE(t.Total(), QStringLiteral("350.50"));
         // Keys that are not part of a number beep and type nothing.
         Keys("1x");
         QVERIFY(t.s.platform.beeps > 0);
         QCOMPARE(CellEditor(t.grid)->text(), QStringLiteral("1"));
         Key(Qt::Key_Up);
-        QCOMPARE(t.Total(), QStringLiteral("351.5"));
+        QCOMPARE(t.Total(), QStringLiteral("351.50"));
 
         // The zero row gets no number; the total follows the dashes.
         const std::string report = t.Report();
@@ -145,7 +146,7 @@ private slots:
         QVERIFY(ShowAndActivate(t.w.get()));
         t.grid->FocusCell();
         Cell("12345");
-        QCOMPARE(t.Total(), QStringLiteral("12345"));
+        QCOMPARE(t.Total(), QStringLiteral("12,345.00"));
         Control<QCheckBox>(t.w.get(), "c3dimp")->click();
         QCOMPARE(t.Total(), QStringLiteral("123.45"));
         QCOMPARE(Shown(t.grid, 0, 1), QStringLiteral("12345"));
@@ -153,7 +154,38 @@ private slots:
         QVERIFY2(report.find(Line({{15, "1"}, {25, "         123.45"}})) != std::string::npos, report.c_str());
         QVERIFY2(report.find(Line({{15, "TOTAL"}, {25, "         123.45"}})) != std::string::npos, report.c_str());
         Control<QCheckBox>(t.w.get(), "c3dimp")->click();
-        QCOMPARE(t.Total(), QStringLiteral("12345"));
+        QCOMPARE(t.Total(), QStringLiteral("12,345.00"));
+    }
+
+    // The total is money, to the cent with its thousands grouped, and the same figure the
+    // report's TOTAL line prints: every amount counts as a hundredth of what was typed
+    // with the implied decimal point, so a typed 1384.82 adds 13.8482, shown as 13.85.
+    void theTotalShowsAsMoney() {
+        struct Case {
+            const char* name;
+            std::vector<const char*> typed;
+            bool implied;
+            const char* total;
+            const char* reportTotal;
+        };
+        const Case cases[] = {
+            {"implied, a point typed as well", {"1384.82"}, true, "13.85", "          13.85"},
+            {"implied, cents", {"12345", "655"}, true, "130.00", "         130.00"},
+            {"implied, half a cent rounds up", {"0.5"}, true, "0.01", "           0.01"},
+            {"dollars grouped", {"1234567.891"}, false, "1,234,567.89", "     1234567.89"},
+            {"a negative total", {"250", "-1750.4"}, false, "-1,500.40", "       -1500.40"},
+        };
+        for (const Case& c : cases) {
+            Window t;
+            QVERIFY(ShowAndActivate(t.w.get()));
+            if (c.implied) Control<QCheckBox>(t.w.get(), "c3dimp")->click();
+            t.grid->FocusCell();
+            for (const char* amount : c.typed) Cell(amount);
+            QVERIFY2(t.Total() == QString::fromLatin1(c.total),
+                     qPrintable(QString::fromLatin1(c.name) + ": " + t.Total()));
+            const std::string report = t.Report();
+            QVERIFY2(report.find(Line({{15, "TOTAL"}, {25, c.reportTotal}})) != std::string::npos, c.name);
+        }
     }
 
     void theFiveHundredAndFirstRowIsRefused() {
@@ -189,11 +221,11 @@ private slots:
         Click(t.w.get(), "cmdclear");
         QCOMPARE(t.s.platform.messages.back().text, std::string("Are you sure that you want to Clear items"));
         QCOMPARE(t.s.platform.messages.back().buttons, MessageButtons::YesNo);
-        QCOMPARE(t.Total(), QStringLiteral("30"));
+        QCOMPARE(t.Total(), QStringLiteral("30.00"));
 
         t.s.platform.answers = {MessageAnswer::Yes};
         Click(t.w.get(), "cmdclear");
-        QCOMPARE(t.Total(), QStringLiteral("0"));
+        QCOMPARE(t.Total(), QStringLiteral("0.00"));
         QCOMPARE(t.grid->RowCount(), 3);
         QCOMPARE(Shown(t.grid, 0, 1), QString());
         QVERIFY(t.adder.title.empty());
@@ -224,7 +256,7 @@ private slots:
         leave();
         QVERIFY(t.w->isVisible());
         QCOMPARE(t.s.platform.messages.back().text, std::string("Are you sure that you want to Exit and Clear items"));
-        QCOMPARE(t.Total(), QStringLiteral("42"));
+        QCOMPARE(t.Total(), QStringLiteral("42.00"));
         t.s.platform.answers = {MessageAnswer::Yes};
         if (how == 1) t.grid->FocusCell();
         leave();
@@ -280,7 +312,7 @@ private slots:
         QCOMPARE(t.grid->RowCount(), 4);
         QCOMPARE(Shown(t.grid, 2, 1), QStringLiteral("12.5"));
         QCOMPARE(Shown(t.grid, 3, 1), QStringLiteral("3.2"));
-        QCOMPARE(t.Total(), QStringLiteral("115.7"));
+        QCOMPARE(t.Total(), QStringLiteral("115.70"));
     }
 
     void importWithABadLineAddsNothing() {
@@ -310,7 +342,7 @@ private slots:
         QCOMPARE(t.s.platform.messages[1].text, std::string("Line 4 of the import file: \"1,000.00\" is not an amount"));
         QCOMPARE(t.grid->RowCount(), 2);
         QCOMPARE(t.adder.amounts, (std::vector<double>{100, 0}));
-        QCOMPARE(t.Total(), QStringLiteral("100"));
+        QCOMPARE(t.Total(), QStringLiteral("100.00"));
     }
 
     void importWithoutTheCodeAsksNoPath_data() {
