@@ -200,6 +200,8 @@ void sugemail::AskForMissingSettings() {
         settings = ReadEmailSettings(Settings(Session()));
     }
     returnAddress_->setText(ToQt(settings.returnAddress));
+    // Typing goes under the heading, where the query belongs.
+    message_->moveCursor(QTextCursor::End);
     message_->setFocus(Qt::OtherFocusReason);
 }
 

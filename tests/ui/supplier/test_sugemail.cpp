@@ -69,6 +69,10 @@ void TestSugemail::opensWithTheSettingsAndTheSupportText() {
     for (const char* button : {"cmdsend", "cmdemailsetup", "cmdcancel"})
         QVERIFY(!Control<QPushButton>(&w, button)->isDefault());
     QVERIFY(f.platform.messages.empty());
+    // What the user types goes under the heading.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Control<QPlainTextEdit>(&w, "MsgText")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Hello"));
+    QVERIFY(Control<QPlainTextEdit>(&w, "MsgText")->toPlainText().endsWith(QStringLiteral("KALTOR\n\nHello")));
 }
 
 void TestSugemail::blankSettingsOpenTheSetupWindowFirst() {
