@@ -10,8 +10,8 @@ namespace kaltor {
 
 namespace {
 
-constexpr std::size_t kListLineWidth = 70;
 constexpr std::size_t kNameColumn = 11;
+constexpr std::size_t kLongestName = 59;
 
 void Append(RelocationList& list, const std::filesystem::path& folder, const char* extension, EntityFileType type) {
     std::error_code ec;
@@ -45,13 +45,13 @@ RelocationList BuildRelocationList(const std::filesystem::path& current, Relocat
 void ToggleMark(RelocationEntry& entry) { entry.marked = !entry.marked; }
 
 std::string RelocationListLine(const RelocationEntry& entry) {
-    std::string line(kListLineWidth, ' ');
-    const std::string label = entry.type == EntityFileType::Division7a ? "DIV7" : "CGT";
-    line.replace(0, label.size(), label);
+    std::string line(entry.marked ? "*" : " ");
+    line.resize(kRelocateMarkWidth, ' ');
+    line += entry.type == EntityFileType::Division7a ? "DIV7" : "CGT";
+    line.resize(kRelocateMarkWidth + kNameColumn, ' ');
     std::string name = Utf8ToCp1252(entry.upperName.substr(0, entry.upperName.find('.')));
-    name.resize(std::min(name.size(), kListLineWidth - kNameColumn));
-    line.replace(kNameColumn, name.size(), name);
-    return line + (entry.marked ? "*" : " ");
+    name.resize(std::min(name.size(), kLongestName));
+    return line + name;
 }
 
 bool SameLocation(const std::filesystem::path& a, const std::filesystem::path& b) {

@@ -34,9 +34,12 @@ struct RelocationList {
 RelocationList BuildRelocationList(const std::filesystem::path& current, RelocateTypes types);
 // A click on a line: marked becomes unmarked and the other way round.
 void ToggleMark(RelocationEntry& entry);
-// 70 characters, "DIV7" or "CGT" from column 1 and the name up to its first "." from
-// column 12, then the mark: "*" when marked, else a blank.
+// The mark first ("*" when marked, else a blank) and a blank, so that it is seen however
+// narrow the list is; then "DIV7" or "CGT" and, from 11 columns further on, the name up
+// to its first ".".
 std::string RelocationListLine(const RelocationEntry& entry);
+// The columns the mark takes before the type.
+constexpr std::size_t kRelocateMarkWidth = 2;
 
 // Whether two folders are the same place (the same directory, however it is written).
 bool SameLocation(const std::filesystem::path& a, const std::filesystem::path& b);
@@ -85,7 +88,8 @@ constexpr const char* kRelocateSameLocation = "You Cannot Relocate to Same Disk 
 // explanation says so rather than that it will be overwritten.
 constexpr const char* kRelocateExplanation =
     "This option enables you to Relocate one or more entities to another Location. Simply click on the "
-    "entity(ies) and if an asterisk (*) appears beside it, it is flagged to be moved. You can optionally erase "
+    "entity(ies) and if an asterisk (*) appears at the start of its line, it is flagged to be moved. You can "
+    "optionally erase "
     "the entity(ies) from the original location after relocation. If the Entity(ies) already exists in the "
     "Target location, then you are asked before it(they) will be overwritten. Other items in the Target "
     "location will remain unchanged.";

@@ -144,11 +144,28 @@ std::string FirstLineOf(EmailKind kind) {
     return kind == EmailKind::Support ? "SUPPORT REQUEST" : "ENHANCEMENT REQUEST";
 }
 
+namespace {
+
+std::string IntroOf(EmailKind kind, const std::string& productName) {
+    return (kind == EmailKind::Support ? "Please find below details of our support query for the system "
+                                       : "Please find below a suggested Enhancement to your Software ") +
+           productName;
+}
+
+}  // namespace
+
 std::string DefaultEmailMessage(EmailKind kind, const std::string& productName) {
-    const std::string intro = kind == EmailKind::Support
-                                  ? "Please find below details of our support query for the system "
-                                  : "Please find below a suggested Enhancement to your Software ";
-    return FirstLineOf(kind) + "\r\n\r\nFrom      : \r\n\r\n" + intro + productName + "\r\n\r\n";
+    return FirstLineOf(kind) + "\r\n\r\nFrom      : \r\n\r\n" + IntroOf(kind, productName) + "\r\n\r\n";
+}
+
+std::string MessageForKind(const std::string& text, EmailKind from, EmailKind to, const std::string& productName) {
+    std::string out = text;
+    if (out.substr(0, out.find_first_of("\r\n")) == FirstLineOf(from))
+        out.replace(0, FirstLineOf(from).size(), FirstLineOf(to));
+    const std::string intro = IntroOf(from, productName);
+    if (const std::size_t at = out.find(intro); at != std::string::npos)
+        out.replace(at, intro.size(), IntroOf(to, productName));
+    return out;
 }
 
 std::string EmailSubject(EmailKind kind, const std::string& clientCode) { return SubjectText(kind) + clientCode; }

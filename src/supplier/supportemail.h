@@ -15,6 +15,10 @@ std::string SubjectText(EmailKind kind);
 std::string FirstLineOf(EmailKind kind);
 // The text the message box starts with for a kind (CRLF line breaks).
 std::string DefaultEmailMessage(EmailKind kind, const std::string& productName);
+// A typed message turned into one of the other kind: its first line and the sentence that
+// introduces it, where they are still those of the default message, become the other
+// kind's; everything else the user typed stays.
+std::string MessageForKind(const std::string& text, EmailKind from, EmailKind to, const std::string& productName);
 std::string EmailSubject(EmailKind kind, const std::string& clientCode);
 
 struct SupportEmail {

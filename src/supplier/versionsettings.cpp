@@ -1,6 +1,7 @@
 #include "supplier/versionsettings.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "shell/numbers.h"
 #include "supplier/emailsettings.h"
@@ -27,6 +28,18 @@ bool HasControl(const std::string& text) {
     return false;
 }
 
+// The whole number the text starts with (a sign allowed), as the settings file's numbers
+// are read; nothing when it starts with none.
+std::optional<long long> LeadingWholeNumber(const std::string& text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+    long long n = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = std::min(n * 10 + (text[i] - '0'), 1LL << 40);
+    return negative ? -n : n;
+}
+
 std::string PathEncoded(const std::string& segment) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
@@ -42,20 +55,32 @@ std::string PathEncoded(const std::string& segment) {
 
 }  // namespace
 
-VersionSource ReadVersionSource(const IniFile& settings) {
-    VersionSource source;
+VersionSettings ReadVersionSettings(const IniFile& settings) {
     const auto read = [&settings](const char* key) { return Trim(settings.ReadText(kVersionSection, key, "", kRoom)); };
-    const std::string server = read("Server");
-    source.account = read("Account");
-    source.folder = read("Folder");
-    source.knownHosts = read("KnownHosts");
-    source.timeoutSeconds =
-        std::clamp(settings.ReadInt(kVersionSection, "Timeout", kDefaultTimeout), kShortestTimeout, kLongestTimeout);
+    return {read("Server"), read("Port"), read("Account"), read("Folder"), read("Timeout"), read("KnownHosts")};
+}
+
+VersionSource VersionSourceOf(const VersionSettings& settings) {
+    VersionSource source;
+    const std::string& server = settings.server;
+    source.account = settings.account;
+    source.folder = settings.folder;
+    source.knownHosts = settings.knownHosts;
+    const std::optional<long long> timeout = LeadingWholeNumber(settings.timeout);
+    source.timeoutSeconds = timeout
+                                ? static_cast<int>(std::clamp<long long>(*timeout, kShortestTimeout, kLongestTimeout))
+                                : kDefaultTimeout;
+    const auto refuse = [&source](VersionKey key, std::string text) {
+        source.problemKey = key;
+        source.problem = std::move(text);
+        return source;
+    };
 
     if (server.empty()) {
-        source.problem = "No version server has been set up: the Server key of the [VersionCheck] section "
-                         "of the settings file names it.";
-        return source;
+        source.noServer = true;
+        return refuse(VersionKey::Server,
+                      "No version server has been set up: the Server key of the [VersionCheck] "
+                      "section of the settings file names it.");
     }
     const std::size_t mark = server.find("://");
     const std::string scheme = mark == std::string::npos ? std::string() : Lower(server.substr(0, mark));
@@ -66,34 +91,50 @@ VersionSource ReadVersionSource(const IniFile& settings) {
     } else if (scheme == "sftp") {
         source.scheme = TransferScheme::Sftp;
     } else {
-        source.problem = "The version server " + server + " must start with ftp://, ftps:// or sftp://.";
-        return source;
+        return refuse(VersionKey::Server,
+                      "The version server " + server + " must start with ftp://, ftps:// or sftp://.");
     }
     source.host = server.substr(mark + 3);
     if (!source.host.empty() && source.host.back() == '/') source.host.pop_back();
-    if (!IsPlainHostName(source.host)) {
-        source.problem = "The version server " + server + " must be a scheme and a host name only.";
-        return source;
-    }
+    if (!IsPlainHostName(source.host))
+        return refuse(VersionKey::Server, "The version server " + server + " must be a scheme and a host name only.");
     source.port = source.scheme == TransferScheme::Sftp ? 22 : 21;
-    const std::string port = read("Port");
-    if (!port.empty()) {
-        const int n = settings.ReadInt(kVersionSection, "Port", 0);
-        if (n < 1 || n > 65535 || std::to_string(n) != port) {
-            source.problem = "The Port of the version server must be a number from 1 to 65535.";
-            return source;
-        }
-        source.port = n;
+    if (!settings.port.empty()) {
+        const std::optional<long long> n = LeadingWholeNumber(settings.port);
+        if (!n || *n < 1 || *n > 65535 || std::to_string(*n) != settings.port)
+            return refuse(VersionKey::Port, "The Port of the version server must be a number from 1 to 65535.");
+        source.port = static_cast<int>(*n);
     }
-    if (HasControl(source.account) || source.account.find_first_of(":@/") != std::string::npos) {
-        source.problem = "The Account of the version server cannot contain control characters, \":\", \"@\" or \"/\".";
-        return source;
-    }
-    if (HasControl(source.folder)) {
-        source.problem = "The Folder of the version server cannot contain control characters.";
-        return source;
+    if (HasControl(source.account) || source.account.find_first_of(":@/") != std::string::npos)
+        return refuse(VersionKey::Account,
+                      "The Account of the version server cannot contain control characters, \":\", \"@\" or \"/\".");
+    if (HasControl(source.folder))
+        return refuse(VersionKey::Folder, "The Folder of the version server cannot contain control characters.");
+    return source;
+}
+
+VersionSource ReadVersionSource(const IniFile& settings) { return VersionSourceOf(ReadVersionSettings(settings)); }
+
+VersionSource CheckVersionSettings(const VersionSettings& settings) {
+    VersionSource source = VersionSourceOf(settings);
+    if (!source.problem.empty() || settings.timeout.empty()) return source;
+    const std::optional<long long> timeout = LeadingWholeNumber(settings.timeout);
+    if (!timeout || *timeout < kShortestTimeout || *timeout > kLongestTimeout ||
+        std::to_string(*timeout) != settings.timeout) {
+        source.problemKey = VersionKey::Timeout;
+        source.problem = "The Timeout of the version server must be a whole number of seconds from " +
+                         std::to_string(kShortestTimeout) + " to " + std::to_string(kLongestTimeout) + ".";
     }
     return source;
+}
+
+bool WriteVersionSettings(IniFile& settings, const VersionSettings& values, std::string* error) {
+    return settings.WriteText(kVersionSection, "Server", Trim(values.server), error) &&
+           settings.WriteText(kVersionSection, "Port", Trim(values.port), error) &&
+           settings.WriteText(kVersionSection, "Account", Trim(values.account), error) &&
+           settings.WriteText(kVersionSection, "Folder", Trim(values.folder), error) &&
+           settings.WriteText(kVersionSection, "Timeout", Trim(values.timeout), error) &&
+           settings.WriteText(kVersionSection, "KnownHosts", Trim(values.knownHosts), error);
 }
 
 std::string VersionFileUrl(const VersionSource& source) {

@@ -20,6 +20,19 @@ inline constexpr char kVersionSection[] = "VersionCheck";
 // FTP uses TLS when the server offers it; FTPS requires it (AUTH TLS); SFTP is SSH.
 enum class TransferScheme { Ftp, Ftps, Sftp };
 
+// The keys of the section as they stand (trimmed), as the set-up window shows them.
+struct VersionSettings {
+    std::string server;
+    std::string port;
+    std::string account;
+    std::string folder;
+    std::string timeout;
+    std::string knownHosts;
+};
+
+// The key a problem of the settings is about.
+enum class VersionKey { None, Server, Port, Account, Folder, Timeout };
+
 struct VersionSource {
     TransferScheme scheme = TransferScheme::Ftp;
     std::string host;
@@ -29,9 +42,20 @@ struct VersionSource {
     int timeoutSeconds = 10;
     std::string knownHosts;  // empty: the user's ~/.ssh/known_hosts
     std::string problem;     // why the settings name no usable server; empty when they do
+    VersionKey problemKey = VersionKey::None;
+    bool noServer = false;  // the problem is that no server is named at all
 };
 
+VersionSettings ReadVersionSettings(const IniFile& settings);
+// The server the settings name. A timeout that is no number reads as the default and
+// any other is brought into 2 to 60, as a hand-edited file is read.
+VersionSource VersionSourceOf(const VersionSettings& settings);
 VersionSource ReadVersionSource(const IniFile& settings);
+// What the set-up window refuses to store: the problems above, and a timeout that is not
+// blank or a whole number from 2 to 60.
+VersionSource CheckVersionSettings(const VersionSettings& settings);
+// Stores the keys, trimmed; false (with the reason) when the file cannot be written.
+bool WriteVersionSettings(IniFile& settings, const VersionSettings& values, std::string* error = nullptr);
 
 // The URL of the version file: scheme, host, port and the folder's path, each
 // folder name percent-encoded.

@@ -26,11 +26,11 @@ std::vector<std::string> Lines(const RelocationList& list) {
     return lines;
 }
 
+// The mark leads the line, then the type and, 11 columns on, the name.
 std::string Line(const char* type, const char* name, char mark) {
-    std::string line(70, ' ');
-    line.replace(0, std::string(type).size(), type);
-    line.replace(11, std::string(name).size(), name);
-    return line + mark;
+    std::string line = std::string(1, mark) + " " + type;
+    line.resize(13, ' ');
+    return line + name;
 }
 
 RelocationList MarkAll(RelocationList list) {
@@ -53,7 +53,7 @@ TEST(Relocation, ListsCapitalGainsFilesFirstThenDivision7aFilesByName) {
 
     RelocationEntry entry = all.entries[0];
     ToggleMark(entry);
-    EXPECT_EQ(RelocationListLine(entry), Line("CGT", "ADAMS", '*'));
+    EXPECT_EQ(RelocationListLine(entry), "* CGT        ADAMS");
     ToggleMark(entry);
     EXPECT_EQ(RelocationListLine(entry), Line("CGT", "ADAMS", ' '));
 

@@ -50,6 +50,26 @@ TEST(SupportEmail, DefaultMessagesAndSubjects) {
     EXPECT_EQ(EmailSubject(EmailKind::Enhancement, ""), "Enhancement Request from ");
 }
 
+// Changing the kind of a message changes its heading and never what the user typed.
+TEST(SupportEmail, ChangingTheKindKeepsWhatWasTyped) {
+    const std::string support = DefaultEmailMessage(EmailKind::Support, "KALTOR");
+    const std::string enhancement = DefaultEmailMessage(EmailKind::Enhancement, "KALTOR");
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {support, enhancement},
+        {support + "Reports in CSV, please.", enhancement + "Reports in CSV, please."},
+        {"SUPPORT REQUEST\nFrom      : Jo\n", "ENHANCEMENT REQUEST\nFrom      : Jo\n"},
+        {"SUPPORT REQUESTS are slow", "SUPPORT REQUESTS are slow"},
+        {"My own words", "My own words"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageForKind(c.text, EmailKind::Support, EmailKind::Enhancement, "KALTOR"), c.expected) << c.text;
+    EXPECT_EQ(MessageForKind(enhancement + "x", EmailKind::Enhancement, EmailKind::Support, "KALTOR"), support + "x");
+}
+
 TEST(SupportEmail, BuildsTheHeaderLinesInOrderThenTheBody) {
     const Parts p = Split(BuildEmailMessage(Email(), Stamp()));
     const std::vector<std::string> expected = {

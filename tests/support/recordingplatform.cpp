@@ -4,7 +4,7 @@ namespace kaltor {
 
 MessageAnswer RecordingPlatform::ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& title,
                                              const std::string& text, MessageAnswer defaultButton) {
-    messages.push_back({kind, buttons, title, text});
+    messages.push_back({kind, buttons, title, text, defaultButton});
     if (!answers.empty()) {
         MessageAnswer a = answers.front();
         answers.pop_front();

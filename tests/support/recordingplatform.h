@@ -18,6 +18,7 @@ public:
         MessageButtons buttons;
         std::string title;
         std::string text;
+        MessageAnswer defaultButton = MessageAnswer::Ok;  // the button Enter presses
     };
 
     std::vector<Message> messages;

@@ -1,7 +1,8 @@
 #include "kaltordialog.h"
 
+#include <QApplication>
 #include <QChildEvent>
-#include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +136,28 @@ void KaltorDialog::showEvent(QShowEvent* event) {
         CentreWindow(this);
     }
     QDialog::showEvent(event);
+}
+
+void KaltorDialog::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    // Minimised by the window manager: the user has chosen where the keys go.
+    if (!event->spontaneous()) ReturnKeysToOpener();
+}
+
+void KaltorDialog::ReturnKeysToOpener() {
+    // A window manager hands the keys to some window when this one goes, or to none when a
+    // message box of this window closed just before it (its focus request then names a
+    // window that is already gone). Only a window that had the keys gives them back: a
+    // window of another program that has them keeps them.
+    QWidget* active = QApplication::activeWindow();
+    bool ours = !active || !active->isVisible();
+    for (const QWidget* w = active; w && !ours; w = w->parentWidget()) ours = w == this;
+    if (!ours) return;
+    // The modal window now on top, else the parent's window.
+    QWidget* opener = QApplication::activeModalWidget();
+    if (!opener || opener == this || !opener->isVisible()) opener = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!opener || !opener->isVisible()) return;
+    opener->activateWindow();
 }
 
 void KaltorDialog::childEvent(QChildEvent* event) {

@@ -13,6 +13,7 @@
 #include "shell/numbers.h"
 
 class QChildEvent;
+class QHideEvent;
 class QKeyEvent;
 class QLineEdit;
 class QLabel;
@@ -64,6 +65,8 @@ protected:
 
 
     void showEvent(QShowEvent* event) override;
+    // The window that opened this one gets the keys back (see ReturnKeysToOpener).
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void childEvent(QChildEvent* event) override;
@@ -71,6 +74,7 @@ protected:
 private:
     friend class FormBuilder;
     void Watch(QWidget* widget);
+    void ReturnKeysToOpener();
     bool HandleKey(QWidget* widget, QKeyEvent* key);
     AppContext& context_;
     QHash<QWidget*, QPointer<QWidget>> enterMoves_;

@@ -49,13 +49,17 @@ namespace {
 void ShowHelpPage(AppContext& context, QWidget* from, const HelpTopic& topic) {
     const std::string folder = HelpFolderOf(context.session.helpFile);
     const std::string path = folder + topic.page;
-    if (context.session.helpKind != 1) {
-        OpenDocument(context.platform, path);
-        return;
-    }
-    // The same failure as the browser's, so the user learns the help is missing either way.
     const QFileInfo page(PathToQt(path));
-    if (!page.isFile()) {
+    if (context.session.helpKind != 1) {
+        const int result = context.platform.OpenDocument(path);
+        if (result > 32) return;
+        // A page the desktop finds but cannot show (no browser) is shown in KALTOR's own window.
+        if (result == 2 || result == 3 || !page.isFile()) {
+            ShowOpenDocumentResult(context.platform, path, result);
+            return;
+        }
+    } else if (!page.isFile()) {
+        // The same failure as the browser's, so the user learns the help is missing either way.
         ShowOpenDocumentResult(context.platform, path, page.absoluteDir().exists() ? 2 : 3);
         return;
     }

@@ -21,8 +21,8 @@ int OpenDocument(Platform& platform, const std::string& path);
 // Help: the contents ("Help &Contents", the main menu's "&HELP"), the page of a window
 // (F1, by the window's object name) or the page of a Help button's topic number.
 // HelpKind 1 shows the page in KALTOR's own help window beside `from`'s window, any
-// other kind in the desktop's browser. A window or number without a page of its own
-// gets the contents.
+// other kind in the desktop's browser, or in KALTOR's window when the desktop cannot
+// open it. A window or number without a page of its own gets the contents.
 void ShowHelp(AppContext& context, QWidget* from = nullptr);
 void ShowHelpForWindow(AppContext& context, QWidget* from, const QString& window);
 void ShowHelpTopic(AppContext& context, QWidget* from, int helpContext);

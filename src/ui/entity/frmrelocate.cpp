@@ -78,8 +78,12 @@ void frmrelocate::BuildControls() {
     list1->setObjectName(QStringLiteral("list1"));
     list1->setFont(listFont);
     list1->setMinimumSize(QFontMetrics(listFont).horizontalAdvance(QString(40, QLatin1Char('M'))), 300);
-    // The heading in the list's font keeps its blanks over the columns; "T" leads to the list.
-    lbllist = MakeEntityLabel(this, "lbllist", QStringLiteral("&") + QString::fromLatin1(kRelocateListHeading), list1);
+    // The heading in the list's font keeps its blanks over the columns, past the marks' own;
+    // "T" leads to the list.
+    lbllist = MakeEntityLabel(this, "lbllist",
+                              QString(static_cast<int>(kRelocateMarkWidth), QLatin1Char(' ')) + QStringLiteral("&") +
+                                  QString::fromLatin1(kRelocateListHeading),
+                              list1);
     lbllist->setFont(listFont);
     lbllist->setTextFormat(Qt::PlainText);
     auto* listColumn = new QVBoxLayout;

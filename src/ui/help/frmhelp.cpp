@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -27,6 +29,8 @@ namespace kaltor {
 namespace {
 
 constexpr int kPageRole = Qt::UserRole;
+// The size the window has when there is room for it.
+constexpr QSize kFullSize(920, 640);
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
@@ -38,6 +42,58 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
 
 QStringList WordsOf(const QString& text) {
     return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// The window frame's widths around `window` (none before the window manager has framed it).
+QMargins MarginsOf(const QWidget* window) {
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// Where a window of `size` (without its frame) goes beside `window` (its frame) on the
+// screen `area`: to the right of it, else to the left, else narrower (down to `smallest`)
+// on the side with more room, else below or above it. The point is that of the frame,
+// as QWidget::move takes it.
+QRect BesideWindow(const QRect& window, QSize size, const QMargins& frame, const QRect& area, QSize smallest) {
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const int width = std::min(size.width(), area.width() - frameWidth);
+    const int height = std::min(size.height(), area.height() - frameHeight);
+    const int narrowest = std::min(smallest.width(), width);
+    const int lowest = std::min(smallest.height(), height);
+    if (!window.isValid())
+        return {area.center() - QPoint((width + frameWidth) / 2, (height + frameHeight) / 2), QSize(width, height)};
+    const int roomRight = area.right() - window.right() - frameWidth;
+    const int roomLeft = window.left() - area.left() - frameWidth;
+    const int roomBelow = area.bottom() - window.bottom() - frameHeight;
+    const int roomAbove = window.top() - area.top() - frameHeight;
+    const auto sideBySide = [&](int w, bool right) {
+        const int x = right ? window.right() + 1 : window.left() - w - frameWidth;
+        const int y = std::clamp(window.top(), area.top(), area.bottom() + 1 - height - frameHeight);
+        return QRect(QPoint(x, y), QSize(w, height));
+    };
+    const auto overUnder = [&](int h, bool below) {
+        const int x = std::clamp(window.left(), area.left(), area.right() + 1 - width - frameWidth);
+        const int y = below ? window.bottom() + 1 : window.top() - h - frameHeight;
+        return QRect(QPoint(x, y), QSize(width, h));
+    };
+    // Beside it at full size, else narrower, else below or above it lower, never under it
+    // while there is room; else on the side with more room, on the screen, covering
+    // part of the window.
+    if (width <= roomRight) return sideBySide(width, true);
+    if (width <= roomLeft) return sideBySide(width, false);
+    if (narrowest <= std::max(roomRight, roomLeft))
+        return sideBySide(std::max(roomRight, roomLeft), roomRight >= roomLeft);
+    if (lowest <= std::max(roomBelow, roomAbove)) {
+        const bool below = roomBelow >= roomAbove;
+        return overUnder(std::min(height, below ? roomBelow : roomAbove), below);
+    }
+    const bool right = roomRight >= roomLeft;
+    QRect place = sideBySide(narrowest, right);
+    place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - narrowest - frameWidth));
+    return place;
 }
 
 }  // namespace
@@ -114,34 +170,69 @@ frmhelp::frmhelp(const QString& helpFolder, QWidget* parent)
     rightLayout->addLayout(navigation);
     rightLayout->addWidget(brwhelp, 1);
 
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 640});
+    splitter_ = new QSplitter(this);
+    splitter_->addWidget(left);
+    splitter_->addWidget(right);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({260, 640});
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter);
-    resize(920, 640);
+    layout->addWidget(splitter_);
+    resize(kFullSize);
 }
 
 frmhelp* frmhelp::ShowPage(const QString& helpFolder, const QString& page, QWidget* owner) {
-    // A window without an owner (none is open) shares one help window.
-    static QPointer<frmhelp> unowned;
-    frmhelp* help = owner ? owner->findChild<frmhelp*>(QString(), Qt::FindDirectChildrenOnly) : unowned.data();
+    // One help window for the whole program: a second F1 shows its page in the same window.
+    static QPointer<frmhelp> open;
+    frmhelp* help = open.data();
     if (help && help->folder_ != QDir(helpFolder).absolutePath()) {
         help->close();
         help = nullptr;
     }
     if (!help) {
         help = new frmhelp(helpFolder, owner);
-        if (!owner) unowned = help;
+        open = help;
+        help->Place(owner, lastPlace_);
+    } else if (help->parentWidget() != owner) {
+        // It goes with the window that asks now: beside a window behind a modal one it
+        // could not be used.
+        const QRect place = help->Frame();
+        help->setParent(owner, help->windowFlags());
+        help->Place(owner, place);
     }
     help->Open(page);
     help->show();
     help->raise();
     help->activateWindow();
     return help;
+}
+
+QRect frmhelp::Frame() const { return QRect(pos(), size()); }
+
+void frmhelp::Place(QWidget* owner, const QRect& wanted) {
+    QRect place = wanted.isValid() ? wanted : QRect(QPoint(), size());
+    QScreen* screen = owner ? owner->screen() : this->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect ownerFrame = owner ? owner->window()->frameGeometry() : QRect();
+    const QMargins frame = owner ? MarginsOf(owner->window()) : QMargins();
+    // Where the user last put it, unless that covers the window it explains or is off the screen.
+    const QRect outline(place.topLeft(), place.size().grownBy(frame));
+    const bool keep = wanted.isValid() && area.contains(outline) &&
+                      !(ownerFrame.isValid() && ownerFrame.intersects(outline));
+    if (!keep && area.isValid()) place = BesideWindow(ownerFrame, kFullSize, frame, area, minimumSizeHint());
+    resize(place.size());
+    move(place.topLeft());
+    if (placed_) return;
+    placed_ = true;
+    // A narrow window gives the page the room, not the contents.
+    const int contents = std::min(260, place.width() / 3);
+    splitter_->setSizes({contents, place.width() - contents});
+}
+
+void frmhelp::hideEvent(QHideEvent* event) {
+    lastPlace_ = Frame();
+    QDialog::hideEvent(event);
 }
 
 void frmhelp::Open(const QString& page) { brwhelp->setSource(QUrl::fromLocalFile(QDir(folder_).filePath(page))); }
@@ -183,8 +274,22 @@ void frmhelp::PageShown(const QUrl& source) {
             break;
         }
     }
-    const QString title = brwhelp->documentTitle();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("KALTOR Help") : QStringLiteral("KALTOR Help - ") + title);
+    setWindowTitle(CaptionFor(page, brwhelp->documentTitle()));
+}
+
+QString frmhelp::CaptionFor(const QString& page, const QString& documentTitle) {
+    const QString help = QStringLiteral("KALTOR Help");
+    QString title;
+    if (const HelpTopic* topic = HelpTopicOfPage(page.toStdString())) {
+        title = QString::fromLatin1(topic->title);
+    } else {
+        // A page's own title names the help set too ("... - KALTOR Help"): said once is enough.
+        title = documentTitle;
+        title.remove(QStringLiteral(" - ") + help);
+        title = title.trimmed();
+        if (title == help) title.clear();
+    }
+    return title.isEmpty() ? help : help + QStringLiteral(" - ") + title;
 }
 
 QString frmhelp::PlainTextOf(const QString& page) {

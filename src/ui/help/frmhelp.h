@@ -1,15 +1,18 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
+class QHideEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QSplitter;
 class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -19,8 +22,9 @@ namespace kaltor {
 
 // KALTOR's own help window: the pages of the help folder in a browser with the
 // contents beside it, Back and Forward, and a search through every page.
-// It stays open beside the window that asked for it (and closes with it), so the
-// user can read while working in that window.
+// There is one in the program. It stands beside the window that last asked for it
+// (and closes with it), so the user can read while working in that window; a window
+// opened later finds it where the user last put it, unless it would cover that window.
 class frmhelp : public QDialog {
     Q_OBJECT
 public:
@@ -37,17 +41,29 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // The frame's position and the window's size.
+    QRect Frame() const;
+    // Where the user put it (`wanted`), or beside `owner`.
+    void Place(QWidget* owner, const QRect& wanted);
     void BuildContents();
+    // The caption for a page: "KALTOR Help - " and the page's title.
+    static QString CaptionFor(const QString& page, const QString& documentTitle);
     void PageShown(const QUrl& source);
     void Search();
     void FoundChosen(QListWidgetItem* item);
     QString PlainTextOf(const QString& page);
 
+    // Where the last help window was when it closed or was hidden.
+    static inline QRect lastPlace_;
+
     QString folder_;
+    bool placed_ = false;
     QHash<QString, QString> plainTexts_;
 
+    QSplitter* splitter_ = nullptr;
     QTreeWidget* lstcontents = nullptr;
     QTextBrowser* brwhelp = nullptr;
     QPushButton* cmdback = nullptr;

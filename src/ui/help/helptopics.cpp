@@ -92,6 +92,7 @@ std::vector<HelpTopic> ListTopics() {
         {"sugemail", 0, "email.html", "E-mail to your supplier", kSupplier},
         {"SetupForm", 0, "emailsetup.html", "E-mail set-up", kSupplier},
         {"frmcheckv", 0, "versioncheck.html", "Version check", kSupplier},
+        {"frmversetup", 0, "versionsetup.html", "Version check set-up", kSupplier},
     };
     topics.insert(topics.end(), rest.begin(), rest.end());
     return topics;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "frmversetup.h"
 #include "shell/busypointer.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -50,12 +51,17 @@ frmcheckv::frmcheckv(AppContext& context, FileFetcher& fetcher, QWidget* parent)
     web->setObjectName(QStringLiteral("cm3dweb"));
     web->setAutoDefault(false);
     connect(web, &QPushButton::clicked, this, &frmcheckv::WebPage);
+    auto* setup = new QPushButton(QStringLiteral("Server &Set-up"), this);
+    setup->setObjectName(QStringLiteral("cmdsetup"));
+    setup->setAutoDefault(false);
+    connect(setup, &QPushButton::clicked, this, &frmcheckv::SetUp);
     auto* exit = new QPushButton(QStringLiteral("&Exit"), this);
     exit->setObjectName(QStringLiteral("cmdcancel"));
     exit->setAutoDefault(false);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(web);
+    buttons->addWidget(setup);
     buttons->addStretch();
     buttons->addWidget(exit);
 
@@ -80,20 +86,51 @@ void frmcheckv::Fail(const std::string& text) {
 }
 
 void frmcheckv::Activate() {
+    VersionSource source = ReadVersionSource(Settings(Session()));
+    // Without a server there is nothing to connect to: the user is offered the set-up
+    // instead of the question about connecting.
+    if (!source.problem.empty()) {
+        if (!OfferSetUp(source)) {
+            reject();
+            return;
+        }
+        source = ReadVersionSource(Settings(Session()));
+    }
     const std::string& name = Session().productName;
     const std::string& nl = Session().lineSeparator;
+    // One paragraph, so that the box wraps it evenly.
     const MessageAnswer answer = Ask(
         GetPlatform(), Session(), MessageKind::WarningQuestion, MessageButtons::YesNo,
-        "Using " + name + " to access the Quorel Website may cause problems if you have" + nl +
-            "Firewall software on your system. It may cause your system to hang." + nl +
-            "If it does, you may need to press Ctrl +Alt +Del to exit " + name + "." + nl + nl +
-            "Do you want to continue with this option?");
+        "Using " + name +
+            " to access the Quorel Website may cause problems if you have Firewall software on your "
+            "system. It may cause your system to hang. If it does, you may need to press Ctrl +Alt "
+            "+Del to exit " +
+            name + "." + nl + nl + "Do you want to continue with this option?");
     if (answer == MessageAnswer::No) {
         reject();
         return;
     }
+    Check(source);
+}
 
-    const VersionSource source = ReadVersionSource(Settings(Session()));
+bool frmcheckv::OfferSetUp(const VersionSource& source) {
+    const std::string& nl = Session().lineSeparator;
+    const std::string why = source.noServer ? "No version server has been set up, so the version cannot be checked."
+                                            : source.problem;
+    if (Ask(GetPlatform(), Session(), MessageKind::Question, MessageButtons::YesNo,
+            why + nl + nl + "Do you want to set up the version server now?", MessageAnswer::Yes) != MessageAnswer::Yes)
+        return false;
+    return frmversetup(Context(), this).exec() == QDialog::Accepted;
+}
+
+void frmcheckv::SetUp() {
+    if (frmversetup(Context(), this).exec() != QDialog::Accepted) return;
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setText(QStringLiteral("Checking Version Number"));
+    Check(ReadVersionSource(Settings(Session())));
+}
+
+void frmcheckv::Check(const VersionSource& source) {
     if (!source.problem.empty()) return Fail(source.problem);
     FetchRequest request;
     request.scheme = source.scheme;
@@ -125,7 +162,7 @@ void frmcheckv::Activate() {
         message_->setText(ToQt(CurrentVersionMessage()));
     } else {
         message_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        message_->setText(ToQt(OtherVersionMessage(Trim(Session().version), *listed, nl)));
+        message_->setText(ToQt(OtherVersionMessage(Trim(Session().version), *listed, Session().lineSeparator)));
     }
 }
 

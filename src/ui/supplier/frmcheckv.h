@@ -18,6 +18,11 @@ protected:
 
 private:
     void Activate();
+    // Says why no server can be asked and offers the set-up; true when the user set one up.
+    bool OfferSetUp(const VersionSource& source);
+    // "Server Set-up": a new server is checked at once.
+    void SetUp();
+    void Check(const VersionSource& source);
     // Closes the window after the one warning a failed check gives.
     void Fail(const std::string& text);
     void WebPage();

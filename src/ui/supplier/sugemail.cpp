@@ -200,14 +200,33 @@ void sugemail::AskForMissingSettings() {
         settings = ReadEmailSettings(Settings(Session()));
     }
     returnAddress_->setText(ToQt(settings.returnAddress));
+    // Typing goes under the heading, where the query belongs.
+    message_->moveCursor(QTextCursor::End);
     message_->setFocus(Qt::OtherFocusReason);
 }
 
 void sugemail::KindChosen(EmailKind kind) {
-    // Choosing the kind already chosen keeps what has been typed.
     if (kind == kind_) return;
+    // The heading of the message changes with the kind; what the user typed stays.
+    message_->setPlainText(ToQt(MessageForKind(FromQt(message_->toPlainText()), kind_, kind, Session().productName)));
     kind_ = kind;
-    message_->setPlainText(ToQt(DefaultEmailMessage(kind_, Session().productName)));
+}
+
+bool sugemail::MessageEdited() {
+    QString unedited = ToQt(DefaultEmailMessage(kind_, Session().productName));
+    unedited.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return message_->toPlainText() != unedited;
+}
+
+void sugemail::reject() {
+    if (MessageEdited() && Ask(GetPlatform(), Session(), MessageKind::WarningQuestion, MessageButtons::YesNo,
+                               "Your message has not been sent." + Session().lineSeparator + Session().lineSeparator +
+                                   "Do you want to discard it?",
+                               MessageAnswer::No) != MessageAnswer::Yes) {
+        message_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    KaltorDialog::reject();
 }
 
 void sugemail::done(int result) {
@@ -259,7 +278,10 @@ void sugemail::Send() {
         scan_->hide();
         return;
     }
-    if (method_ == EmailMethod::Smtp) scan_->setText(QStringLiteral("Email Sent"));
+    if (method_ == EmailMethod::Smtp) {
+        scan_->setText(QStringLiteral("Email Sent"));
+        ShowInformation(GetPlatform(), Session(), "Email Sent to " + Trim(email.supplierAddress) + ".");
+    }
     scan_->hide();
     accept();
 }

@@ -25,6 +25,9 @@ public:
     const std::string& SupplierAddress() const { return supplierAddress_; }
 
     void done(int result) override;
+    // Esc, Cancel and the window's close button: a message the user has typed is only
+    // thrown away when the user agrees.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,6 +40,8 @@ private:
     bool SendByMailProgram(const SupportEmail& email);
     void ShowStatus(const QString& text);
     void FocusOn(EmailField field);
+    // The message is no longer the default text of its kind.
+    bool MessageEdited();
 
     MailTransport& transport_;
     EmailKind kind_ = EmailKind::Support;

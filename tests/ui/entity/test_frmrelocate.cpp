@@ -72,20 +72,21 @@ private slots:
         // Capital gains files first, each type by name; selecting the first line marks nothing.
         const QStringList lines = Items(t.List());
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0], QStringLiteral("CGT        ABC").leftJustified(70) + QLatin1Char(' '));
-        QCOMPARE(lines[1], QStringLiteral("DIV7       JONES").leftJustified(70) + QLatin1Char(' '));
-        QCOMPARE(lines[2], QStringLiteral("DIV7       SMITH").leftJustified(70) + QLatin1Char(' '));
+        QCOMPARE(lines[0], QStringLiteral("  CGT        ABC"));
+        QCOMPARE(lines[1], QStringLiteral("  DIV7       JONES"));
+        QCOMPARE(lines[2], QStringLiteral("  DIV7       SMITH"));
+        QCOMPARE(LabelText(t.w.get(), "lbllist"), QStringLiteral("  &Type       File Name"));
         // A click marks a line, another unmarks it.
         t.Mark(2);
-        QVERIFY(t.List()->item(2)->text().endsWith(QLatin1Char('*')));
+        QCOMPARE(t.List()->item(2)->text(), QStringLiteral("* DIV7       SMITH"));
         t.Mark(2);
-        QVERIFY(t.List()->item(2)->text().endsWith(QLatin1Char(' ')));
+        QCOMPARE(t.List()->item(2)->text(), QStringLiteral("  DIV7       SMITH"));
 
         // "Select Division 7 Data Files" lists only the D7M files.
         Control<QRadioButton>(t.w.get(), "o3ddiv7")->click();
         Settle();
         QCOMPARE(Items(t.List()).size(), 2);
-        QVERIFY(Items(t.List())[0].startsWith(QStringLiteral("DIV7")));
+        QVERIFY(Items(t.List())[0].startsWith(QStringLiteral("  DIV7")));
         Control<QRadioButton>(t.w.get(), "o3dcgt")->click();
         Settle();
         QCOMPARE(Items(t.List()).size(), 1);
@@ -100,6 +101,45 @@ private slots:
         Click(t.w.get(), "cmdok");
         QCOMPARE(t.Message(), QStringLiteral("You Cannot Relocate to Same Disk Location"));
         QCOMPARE(t.s.platform.messages.size(), std::size_t(2));
+    }
+
+    // The mark is drawn where the user looks, however narrow the list: a marked line
+    // starts with it. Marked by click or space bar, the files relocated are those marked.
+    void theMarkIsSeenAndTheMarkedFilesAreRelocated_data() {
+        QTest::addColumn<int>("listWidth");
+        QTest::newRow("as the window opens") << 0;
+        QTest::newRow("narrow list") << 160;
+    }
+    void theMarkIsSeenAndTheMarkedFilesAreRelocated() {
+        QFETCH(int, listWidth);
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        QListWidget* list = t.List();
+        if (listWidth > 0) {
+            list->setMinimumWidth(listWidth);
+            list->setMaximumWidth(listWidth);
+            Settle();
+        }
+        t.ChooseNewLocation(t.target);
+        t.Mark(0);
+        list->setFocus();
+        list->setCurrentRow(2);
+        QTest::keyClick(list, Qt::Key_Space);
+        for (int row : {0, 2}) {
+            const QString text = list->item(row)->text();
+            const qsizetype at = text.indexOf(QLatin1Char('*'));
+            QVERIFY2(at >= 0, qPrintable(text));
+            // The mark ends inside the visible part of its line.
+            const QRect line = list->visualItemRect(list->item(row));
+            const int end = line.left() + list->fontMetrics().horizontalAdvance(text.left(at + 1));
+            QVERIFY2(end <= list->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(end).arg(list->viewport()->width())));
+        }
+        QVERIFY(!list->item(1)->text().contains(QLatin1Char('*')));
+        Click(t.w.get(), "cmdok");
+        QVERIFY(t.In(t.target, "ABC.DCM"));
+        QVERIFY(!t.In(t.target, "jones.d7m"));
+        QVERIFY(t.In(t.target, "SMITH.D7M"));
     }
 
     void copiesAndMovesTheMarkedFiles() {
@@ -123,7 +163,7 @@ private slots:
         QVERIFY(Control<QLabel>(t.w.get(), "p3dfin")->isVisible());
         QCOMPARE(LabelText(t.w.get(), "p3dfin"), QStringLiteral("OPERATION COMPLETE"));
         // The list is built again: no marks.
-        for (const QString& line : Items(t.List())) QVERIFY(line.endsWith(QLatin1Char(' ')));
+        for (const QString& line : Items(t.List())) QVERIFY(line.startsWith(QLatin1Char(' ')));
 
         // Moving: copied, then erased from the current location.
         Control<QCheckBox>(t.w.get(), "c3derase")->setChecked(true);
@@ -190,7 +230,7 @@ private slots:
         t.ChooseNewLocation(t.target);
         QCOMPARE(t.s.session.workDirectory, t.target);
         QCOMPARE(LabelText(t.w.get(), "lblcurrent"), QString::fromStdString(t.target));
-        QCOMPARE(Items(t.List()), QStringList{QStringLiteral("DIV7       OTHER").leftJustified(70) + QLatin1Char(' ')});
+        QCOMPARE(Items(t.List()), QStringList{QStringLiteral("  DIV7       OTHER")});
         // Quick select goes back to the folder the window opened on.
         Click(t.w.get(), "cmddef");
         QCOMPARE(t.s.session.workDirectory, opening);

@@ -54,6 +54,7 @@
 #include "shell/frmusropt.h"
 #include "shell/startup.h"
 #include "supplier/frmcheckv.h"
+#include "supplier/frmversetup.h"
 #include "supplier/setupform.h"
 #include "supplier/sugemail.h"
 #include "supplier/transport.h"
@@ -203,6 +204,7 @@ inline const std::vector<WindowCase>& AllWindows() {
              [](HelpSession& s) -> std::unique_ptr<QDialog> {
                  return std::make_unique<frmcheckv>(s.Context(), s.fetch);
              }},
+            {"frmversetup", Plain<frmversetup>()},
         };
         list.insert(list.end(), others.begin(), others.end());
         return list;

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include "desktop/nativepath.h"
+#include "help/frmhelp.h"
 #include "helptestkit.h"
 #include "testmain.h"
 
@@ -75,6 +76,27 @@ private slots:
         QCOMPARE(ToQt(s.ui.platform.messages[0].text),
                  ToQt("Failed to open " + s.HelpFolder() + "compoundinterest.html. File Not Found"));
         QVERIFY(window.isVisible());
+    }
+
+    // No browser (or none for web pages): the page is shown in KALTOR's own help window.
+    void aPageNoBrowserCanShowOpensInTheHelpWindow_data() {
+        QTest::addColumn<int>("result");
+        QTest::newRow("no association") << 31;
+        QTest::newRow("access denied") << 5;
+    }
+    void aPageNoBrowserCanShowOpensInTheHelpWindow() {
+        QFETCH(int, result);
+        HelpSession s("0");
+        s.ui.platform.openDocumentResult = result;
+        frmKlcint window(s.Context());
+        window.show();
+        PressF1(&window);
+        QCOMPARE(s.ui.platform.openedDocuments, Only(s.HelpFolder() + "compoundinterest.html"));
+        QVERIFY2(s.ui.platform.messages.empty(), s.ui.platform.LastText().c_str());
+        auto* help = window.findChild<frmhelp*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY2(help, "no help window");
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->CurrentPage(), QStringLiteral("compoundinterest.html"));
     }
 
     // F1 is the help key of the start window too, not one of the keys that open the menu.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -34,6 +35,22 @@ QStringList Found(frmhelp* help) {
     auto* list = help->findChild<QListWidget*>(QStringLiteral("lstfound"));
     for (int i = 0; i < list->count(); ++i) titles << list->item(i)->text();
     return titles;
+}
+
+// Every help window on screen.
+QList<frmhelp*> HelpWindows() {
+    QList<frmhelp*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<frmhelp*>(w); help && help->isVisible()) windows << help;
+    return windows;
+}
+
+QString Describe(const QWidget* help, const QWidget* window) {
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    return QStringLiteral("help %1, window %2, screen %3")
+        .arg(text(help->frameGeometry()), text(window->frameGeometry()), text(window->screen()->availableGeometry()));
 }
 
 }  // namespace
@@ -89,6 +106,69 @@ private slots:
         PressF1(&window);
         QCOMPARE(window.findChildren<frmhelp*>().size(), 1);
         QCOMPARE(HelpOf(&window)->CurrentPage(), QStringLiteral("compoundinterest.html"));
+    }
+
+    // The caption names the help once, then the page.
+    void theCaptionNamesThePage() {
+        frmhelp help(SourceHelpFolder());
+        for (const HelpTopic& topic : HelpTopics()) {
+            help.Open(QString::fromLatin1(topic.page));
+            QCOMPARE(help.windowTitle(), QStringLiteral("KALTOR Help - ") + QLatin1String(topic.title));
+        }
+    }
+
+    // F1 in the window a menu opened shows its page in the help window already open for
+    // the menu, which moves to that window (beside a window behind it, it could not be used).
+    void f1InAnotherWindowReusesTheOpenHelpWindow() {
+        HelpSession s("1");
+        frmKlmain menu(s.Context(), s.catalog);
+        menu.show();
+        PressF1(&menu);
+        QPointer<frmhelp> help = HelpOf(&menu);
+        QVERIFY(help);
+        frmKlcint calculator(s.Context(), &menu);
+        calculator.show();
+        PressF1(&calculator);
+        QCOMPARE(HelpWindows().size(), 1);
+        QCOMPARE(HelpOf(&calculator), help.data());
+        QCOMPARE(help->CurrentPage(), QStringLiteral("compoundinterest.html"));
+        QVERIFY(help->isVisible());
+    }
+
+    // The help window stands beside the window it explains, and opens again where the
+    // user last put it unless that would cover the window.
+    void theHelpWindowStandsBesideTheWindow() {
+        HelpSession s("1");
+        frmsettoday window(s.Context());
+        window.show();
+        const QRect area = window.screen()->availableGeometry();
+        window.move(area.topLeft());
+        PressF1(&window);
+        QPointer<frmhelp> help = HelpOf(&window);
+        QVERIFY(help);
+        QVERIFY2(!help->frameGeometry().intersects(window.frameGeometry()), qPrintable(Describe(help, &window)));
+        QVERIFY2(area.contains(help->frameGeometry()), qPrintable(Describe(help, &window)));
+
+        // Put somewhere else by the user, closed and opened again: where the user put it.
+        const QPoint chosen = window.frameGeometry().bottomLeft() + QPoint(0, 1);
+        help->resize(520, 320);
+        help->move(chosen);
+        help->close();
+        QTRY_VERIFY(!help);
+        PressF1(&window);
+        help = HelpOf(&window);
+        QVERIFY(help);
+        QCOMPARE(help->pos(), chosen);
+        QCOMPARE(help->size(), QSize(520, 320));
+
+        // Not over the window, though.
+        help->close();
+        QTRY_VERIFY(!help);
+        window.move(chosen);
+        PressF1(&window);
+        help = HelpOf(&window);
+        QVERIFY(help);
+        QVERIFY2(!help->frameGeometry().intersects(window.frameGeometry()), qPrintable(Describe(help, &window)));
     }
 
     // The user's keys in the help window stay there: Esc closes the help, not the window

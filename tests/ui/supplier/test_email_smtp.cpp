@@ -81,7 +81,8 @@ void TestEmailSmtp::supportRequestArrivesWithItsHeadersAndBody() {
     const QString text = QStringLiteral("SUPPORT REQUEST\n\nThe report prints twice.\n.\nBcc: evil@x.example\n"
                                         "Subject: not a header\n..two dots\nLast line");
     Send s("support@quorel.example", port_, QStringLiteral("ACME01"), text);
-    QVERIFY2(s.f.platform.messages.empty(), s.f.platform.LastText().c_str());
+    QCOMPARE(s.f.platform.messages.size(), std::size_t(1));
+    QCOMPARE(s.f.platform.LastText(), std::string("Email Sent to support@quorel.example."));
     QCOMPARE(s.window->result(), int(QDialog::Accepted));
     QCOMPARE(LabelText(s.window.get(), "pdscan"), QStringLiteral("Email Sent"));
 
@@ -158,9 +159,15 @@ void TestEmailSmtp::noServerListeningIsSaid() {
     const kaltor::testing::LoopbackPort closed(false);
     Send s("support@quorel.example", closed.Port(), QStringLiteral("ACME01"), QStringLiteral("Hello"));
     QCOMPARE(s.f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(s.f.platform.LastText(), std::string("Unable to establish connection to SMTP server.\r\n"
-                                                  "Make sure that you have Connected to the Internet before "
-                                                  "proceeding"));
+    // The server and the port that refused are named, and the Internet is not blamed.
+    const QString text = QString::fromStdString(s.f.platform.LastText());
+    QVERIFY2(
+        text.startsWith(QStringLiteral("Unable to establish connection to the SMTP server 127.0.0.1 on port %1.\r\n"
+                                       "Make sure that the mail server on this computer is running and uses "
+                                       "that port (Email SMTP Setup).")
+                            .arg(closed.Port())),
+        qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Internet")), qPrintable(text));
     QVERIFY(s.window->isVisible());
 }
 

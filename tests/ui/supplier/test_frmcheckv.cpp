@@ -2,11 +2,13 @@
 // recording fetcher; then the real transport against loopback ports that refuse
 // or never answer, which must end in the one warning within the timeout.
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include "net/curltransport.h"
 #include "supplier/frmcheckv.h"
+#include "supplier/frmversetup.h"
 #include "suppliertestkit.h"
 #include "testmain.h"
 #include "uitestkit.h"
@@ -19,11 +21,27 @@ using kaltor::testing::SupplierFixture;
 
 namespace {
 
+// One paragraph and the question: the box wraps the paragraph to its own width, where
+// lines broken in the middle of sentences came out ragged.
 const std::string kQuestion =
-    "Using KALTOR to access the Quorel Website may cause problems if you have\n"
-    "Firewall software on your system. It may cause your system to hang.\n"
-    "If it does, you may need to press Ctrl +Alt +Del to exit KALTOR.\n\n"
+    "Using KALTOR to access the Quorel Website may cause problems if you have Firewall software on your system. "
+    "It may cause your system to hang. If it does, you may need to press Ctrl +Alt +Del to exit KALTOR.\n\n"
     "Do you want to continue with this option?";
+
+const std::string kNoServer =
+    "No version server has been set up, so the version cannot be checked.\n\n"
+    "Do you want to set up the version server now?";
+
+// Fills the set-up window as the user would and presses OK (or Cancel when `server` is empty).
+void SetUpServer(QWidget* setup, const QString& server, const QString& folder) {
+    if (server.isEmpty()) {
+        Control<QPushButton>(setup, "cmdcancel")->click();
+        return;
+    }
+    Control<QLineEdit>(setup, "txtserver")->setText(server);
+    Control<QLineEdit>(setup, "txtfolder")->setText(folder);
+    Control<QPushButton>(setup, "cmdok")->click();
+}
 
 struct VersionFixture : SupplierFixture {
     VersionFixture() {
@@ -44,7 +62,12 @@ private slots:
     void otherVersionTellsHowToUpdate();
     void unlistedProductIsSaid();
     void failedFetchWarnsOnceAndCloses();
-    void settingsThatNameNoServerAreSaid();
+    void noServerSetUpOffersTheSetUp_data();
+    void noServerSetUpOffersTheSetUp();
+    void serverSetUpChecksAgain();
+    void setUpRefusesWhatNamesNoServer_data();
+    void setUpRefusesWhatNamesNoServer();
+    void setUpStoresTheServerTrimmed();
     void passwordFileOthersCanReadIsNotUsed();
     void realTransportRefusedPortClosesQuickly();
     void realTransportSilentServerTimesOut();
@@ -148,16 +171,152 @@ void TestFrmcheckv::failedFetchWarnsOnceAndCloses() {
     QCOMPARE(f.platform.busyDepth, 0);
 }
 
-void TestFrmcheckv::settingsThatNameNoServerAreSaid() {
+// With no server set up there is nothing to connect to: the window says so and offers the
+// set-up instead of asking about the firewall; a server set up there is checked at once.
+void TestFrmcheckv::noServerSetUpOffersTheSetUp_data() {
+    QTest::addColumn<QString>("settingsServer");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("typedServer");  // empty: Cancel in the set-up window
+    QTest::addColumn<QString>("offer");
+    QTest::addColumn<QString>("url");  // empty: nothing is fetched
+    QTest::newRow("No") << "" << false << "" << QString::fromStdString(kNoServer) << "";
+    QTest::newRow("Yes, then Cancel") << "" << true << "" << QString::fromStdString(kNoServer) << "";
+    QTest::newRow("Yes, then a server") << "" << true << " sftp://files.quorel.example "
+                                        << QString::fromStdString(kNoServer)
+                                        << "sftp://files.quorel.example:22/~/updates/version.txt";
+    QTest::newRow("a wrong server, corrected")
+        << "http://www.quorel.example" << true << "ftp://ftp.quorel.example"
+        << "The version server http://www.quorel.example must start with ftp://, ftps:// or sftp://.\n\n"
+           "Do you want to set up the version server now?"
+        << "ftp://ftp.quorel.example:21/updates/version.txt";
+}
+
+void TestFrmcheckv::noServerSetUpOffersTheSetUp() {
+    QFETCH(QString, settingsServer);
+    QFETCH(bool, yes);
+    QFETCH(QString, typedServer);
+    QFETCH(QString, offer);
+    QFETCH(QString, url);
     SupplierFixture f;  // no [VersionCheck] section: there is no built-in server
+    if (!settingsServer.isEmpty()) f.Set("VersionCheck", "Server", settingsServer.toStdString());
     FakeFileFetcher fetcher;
+    fetcher.result = {true, "KL(16.00)", {}};
+    f.platform.answers = {yes ? MessageAnswer::Yes : MessageAnswer::No, MessageAnswer::Yes};
+    frmcheckv w(f.context, fetcher);
+    ModalWatcher setup(&w, [&](QWidget* modal) { SetUpServer(modal, typedServer, QStringLiteral("updates")); });
+    w.show();
+    QTRY_VERIFY(f.platform.messages.size() >= 1);
+    QTRY_VERIFY(!w.isVisible() || !fetcher.requests.empty());
+    QCOMPARE(QString::fromStdString(f.platform.messages.front().text), offer);
+    QCOMPARE(f.platform.messages.front().buttons, MessageButtons::YesNo);
+    QCOMPARE(setup.seen, yes ? QStringList{QStringLiteral("frmversetup")} : QStringList());
+    if (url.isEmpty()) {
+        // Nothing asked about the firewall and nothing contacted.
+        QCOMPARE(f.platform.messages.size(), std::size_t(1));
+        QVERIFY(fetcher.requests.empty());
+        QVERIFY(!w.isVisible());
+        return;
+    }
+    QCOMPARE(f.platform.messages.size(), std::size_t(2));
+    QCOMPARE(f.platform.messages.back().text, kQuestion);
+    QCOMPARE(fetcher.requests.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(fetcher.requests.front().url), url);
+    QCOMPARE(QString::fromStdString(f.Settings().ReadText("VersionCheck", "Server", "")), typedServer.trimmed());
+    QCOMPARE(LabelText(&w, "p3dcheck"),
+             QStringLiteral("The current version is installed - no further action is required"));
+    QVERIFY(w.isVisible());
+}
+
+// "Server Set-up" changes the server and checks again with it, without asking again.
+void TestFrmcheckv::serverSetUpChecksAgain() {
+    VersionFixture f;
+    FakeFileFetcher fetcher;
+    fetcher.result = {true, "KL(15.00)", {}};
     frmcheckv w(f.context, fetcher);
     w.show();
     LetWindowStart();
-    QVERIFY(fetcher.requests.empty());
-    QCOMPARE(f.platform.LastText(), std::string("No version server has been set up: the Server key of the "
-                                                "[VersionCheck] section of the settings file names it."));
-    QVERIFY(!w.isVisible());
+    QVERIFY(LabelText(&w, "p3dcheck").contains(QStringLiteral("version 15.00")));
+    fetcher.result = {true, "KL(16.00)", {}};
+    ModalWatcher setup(&w, [](QWidget* modal) {
+        QCOMPARE(Control<QLineEdit>(modal, "txtserver")->text(), QStringLiteral("ftp://ftp.quorel.example"));
+        SetUpServer(modal, QStringLiteral("ftps://mirror.quorel.example"), QString());
+    });
+    Click(&w, "cmdsetup");
+    QCOMPARE(setup.seen, QStringList{QStringLiteral("frmversetup")});
+    QCOMPARE(fetcher.requests.size(), std::size_t(2));
+    QCOMPARE(fetcher.requests.back().url, std::string("ftp://mirror.quorel.example:21/version.txt"));
+    QCOMPARE(fetcher.requests.back().scheme, TransferScheme::Ftps);
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));  // the first question only
+    QCOMPARE(LabelText(&w, "p3dcheck"),
+             QStringLiteral("The current version is installed - no further action is required"));
+    QVERIFY(Control<QLabel>(&w, "p3dcheck")->alignment() & Qt::AlignHCenter);
+}
+
+// The set-up window refuses what would name no usable server, in the box at fault, and
+// stores the rest trimmed.
+void TestFrmcheckv::setUpRefusesWhatNamesNoServer_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no server") << "txtserver"
+                               << ""
+                               << "Enter the version server your supplier gave you.";
+    QTest::newRow("a web address") << "txtserver"
+                                   << "http://www.quorel.example"
+                                   << "The version server http://www.quorel.example must start with ftp://, "
+                                      "ftps:// or sftp://.";
+    QTest::newRow("port out of range") << "txtport"
+                                       << "70000"
+                                       << "The Port of the version server must be a number from 1 to 65535.";
+    QTest::newRow("account with @") << "txtaccount"
+                                    << "jo@home"
+                                    << "The Account of the version server cannot contain control characters, "
+                                       "\":\", \"@\" or \"/\".";
+    QTest::newRow("timeout too long") << "txttimeout"
+                                      << "600"
+                                      << "The Timeout of the version server must be a whole number of seconds "
+                                         "from 2 to 60.";
+}
+
+void TestFrmcheckv::setUpRefusesWhatNamesNoServer() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    VersionFixture f;
+    frmversetup w(f.context);
+    QVERIFY(ShowAndActivate(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Set Up Version Check Server"));
+    QCOMPARE(Control<QLineEdit>(&w, "txtserver")->text(), QStringLiteral("ftp://ftp.quorel.example"));
+    Type(&w, box.toLatin1().constData(), typed);
+    Control<QPushButton>(&w, "cmdok")->click();
+    Settle();
+    QCOMPARE(QString::fromStdString(f.platform.LastText()), message);
+    QVERIFY(w.isVisible());
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), box);
+    QCOMPARE(f.Settings().ReadText("VersionCheck", "Server", ""), std::string("ftp://ftp.quorel.example"));
+}
+
+void TestFrmcheckv::setUpStoresTheServerTrimmed() {
+    VersionFixture f;
+    frmversetup w(f.context);
+    QVERIFY(ShowAndActivate(&w));
+    Type(&w, "txtserver", QStringLiteral(" sftp://files.quorel.example/ "));
+    Type(&w, "txtport", QStringLiteral("2222"));
+    Type(&w, "txtaccount", QStringLiteral(" jo "));
+    Type(&w, "txtfolder", QStringLiteral("/srv/kaltor"));
+    Type(&w, "txttimeout", QStringLiteral("30"));
+    Type(&w, "txtknownhosts", QStringLiteral("~/.ssh/quorel_hosts"));
+    // Enter goes from box to box and ends on OK.
+    QTest::keyClick(Control<QLineEdit>(&w, "txtknownhosts"), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QVERIFY(f.platform.messages.empty());
+    const VersionSource source = ReadVersionSource(f.Settings());
+    QCOMPARE(source.problem, std::string());
+    QCOMPARE(VersionFileUrl(source), std::string("sftp://files.quorel.example:2222/srv/kaltor/version.txt"));
+    QCOMPARE(source.account, std::string("jo"));
+    QCOMPARE(source.timeoutSeconds, 30);
+    QCOMPARE(source.knownHosts, std::string("~/.ssh/quorel_hosts"));
 }
 
 void TestFrmcheckv::passwordFileOthersCanReadIsNotUsed() {

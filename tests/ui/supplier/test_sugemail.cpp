@@ -35,6 +35,8 @@ private slots:
     void opensWithTheSettingsAndTheSupportText();
     void blankSettingsOpenTheSetupWindowFirst();
     void kindOptionsRebuildTheMessage();
+    void aTypedMessageIsOnlyThrownAwayWhenTheUserSaysSo_data();
+    void aTypedMessageIsOnlyThrownAwayWhenTheUserSaysSo();
     void sendsThroughSmtpShowingEachStep();
     void refusedMessagesNeverReachTheServer_data();
     void refusedMessagesNeverReachTheServer();
@@ -67,6 +69,10 @@ void TestSugemail::opensWithTheSettingsAndTheSupportText() {
     for (const char* button : {"cmdsend", "cmdemailsetup", "cmdcancel"})
         QVERIFY(!Control<QPushButton>(&w, button)->isDefault());
     QVERIFY(f.platform.messages.empty());
+    // What the user types goes under the heading.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Control<QPlainTextEdit>(&w, "MsgText")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Hello"));
+    QVERIFY(Control<QPlainTextEdit>(&w, "MsgText")->toPlainText().endsWith(QStringLiteral("KALTOR\n\nHello")));
 }
 
 void TestSugemail::blankSettingsOpenTheSetupWindowFirst() {
@@ -95,13 +101,72 @@ void TestSugemail::kindOptionsRebuildTheMessage() {
     w.show();
     LetWindowStart();
     auto* text = Control<QPlainTextEdit>(&w, "MsgText");
-    text->setPlainText(QStringLiteral("typed"));
     Control<QRadioButton>(&w, "c3denhance")->click();
-    QVERIFY(text->toPlainText().startsWith(QStringLiteral("ENHANCEMENT REQUEST\n\nFrom      : \n\n"
-                                                          "Please find below a suggested Enhancement to your "
-                                                          "Software KALTOR")));
+    QCOMPARE(text->toPlainText(), QStringLiteral("ENHANCEMENT REQUEST\n\nFrom      : \n\n"
+                                                 "Please find below a suggested Enhancement to your "
+                                                 "Software KALTOR\n\n"));
+    // What the user typed stays when the kind changes: only the heading follows it.
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral("Reports could be saved as CSV."));
     Control<QRadioButton>(&w, "c3dsupport")->click();
-    QVERIFY(text->toPlainText().startsWith(QStringLiteral("SUPPORT REQUEST")));
+    QCOMPARE(text->toPlainText(), QStringLiteral("SUPPORT REQUEST\n\nFrom      : \n\n"
+                                                 "Please find below details of our support query for the system "
+                                                 "KALTOR\n\nReports could be saved as CSV."));
+    text->setPlainText(QStringLiteral("My own words only"));
+    Control<QRadioButton>(&w, "c3denhance")->click();
+    QCOMPARE(text->toPlainText(), QStringLiteral("My own words only"));
+}
+
+// Esc, Cancel or the window's close button with a message the user has typed asks before
+// throwing it away; an untouched message closes at once.
+void TestSugemail::aTypedMessageIsOnlyThrownAwayWhenTheUserSaysSo_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Esc, nothing typed") << "Esc" << false << int(MessageAnswer::No) << true;
+    QTest::newRow("Esc, typed, keep it") << "Esc" << true << int(MessageAnswer::No) << false;
+    QTest::newRow("Esc, typed, discard it") << "Esc" << true << int(MessageAnswer::Yes) << true;
+    QTest::newRow("Cancel, typed, keep it") << "Cancel" << true << int(MessageAnswer::No) << false;
+    QTest::newRow("close button, typed, keep it") << "close" << true << int(MessageAnswer::No) << false;
+}
+
+void TestSugemail::aTypedMessageIsOnlyThrownAwayWhenTheUserSaysSo() {
+    QFETCH(QString, how);
+    QFETCH(bool, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    ReadyFixture f;
+    FakeMailTransport transport;
+    sugemail w(f.context, transport);
+    QVERIFY(ShowAndActivate(&w));
+    LetWindowStart();
+    auto* text = Control<QPlainTextEdit>(&w, "MsgText");
+    if (typed) {
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, QStringLiteral("The report prints twice."));
+    }
+    const QString before = text->toPlainText();
+    f.platform.answers.push_back(MessageAnswer(answer));
+    if (how == QLatin1String("Esc"))
+        QTest::keyClick(text, Qt::Key_Escape);
+    else if (how == QLatin1String("Cancel"))
+        Click(&w, "cmdcancel");
+    else
+        w.close();
+    Settle();
+    if (typed) {
+        QCOMPARE(f.platform.messages.size(), std::size_t(1));
+        QCOMPARE(f.platform.messages.front().text,
+                 std::string("Your message has not been sent.\n\nDo you want to discard it?"));
+        QCOMPARE(f.platform.messages.front().buttons, MessageButtons::YesNo);
+        QCOMPARE(f.platform.messages.front().defaultButton, MessageAnswer::No);
+    } else {
+        QVERIFY(f.platform.messages.empty());
+    }
+    QCOMPARE(w.isVisible(), !closes);
+    QCOMPARE(text->toPlainText(), before);
+    QVERIFY(transport.requests.empty());
 }
 
 void TestSugemail::sendsThroughSmtpShowingEachStep() {
@@ -127,7 +192,10 @@ void TestSugemail::sendsThroughSmtpShowingEachStep() {
     QCOMPARE(panel, QStringLiteral("Sending Enhancement Request"));
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QCOMPARE(LabelText(&w, "pdscan"), QStringLiteral("Email Sent"));
-    QVERIFY(f.platform.messages.empty());
+    // The user is told, naming whom it went to, before the window closes.
+    QCOMPARE(f.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f.platform.messages.front().text, std::string("Email Sent to support@quorel.example."));
+    QCOMPARE(f.platform.messages.front().kind, MessageKind::Information);
     QCOMPARE(transport.requests.size(), std::size_t(1));
     const SmtpRequest& r = transport.requests.front();
     QCOMPARE(r.endpoint.host, std::string("mail.client.example"));
@@ -188,20 +256,28 @@ void TestSugemail::failedSendKeepsTheWindowAndNeverSaysSent_data() {
     QTest::addColumn<int>("reply");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("server");
     QTest::newRow("no server") << int(SmtpFailure::Connect) << 0
-                               << "Unable to establish connection to SMTP server.\r\n"
-                                  "Make sure that you have Connected to the Internet before proceeding"
-                               << int(MessageKind::Warning);
+                               << "Unable to establish connection to the SMTP server mail.client.example on port "
+                                  "587.\r\nMake sure that you have Connected to the Internet and that the server and "
+                                  "port are right (Email SMTP Setup)."
+                               << int(MessageKind::Warning) << "mail.client.example";
+    // A port that refuses on this computer has nothing to do with the Internet.
+    QTest::newRow("refused on this computer")
+        << int(SmtpFailure::Connect) << 0
+        << "Unable to establish connection to the SMTP server localhost on port 2525.\r\nMake sure that the mail "
+           "server on this computer is running and uses that port (Email SMTP Setup)."
+        << int(MessageKind::Warning) << "localhost:2525";
     QTest::newRow("recipient refused") << int(SmtpFailure::RecipientRefused) << 550 << "An error has occurred."
-                                       << int(MessageKind::Error);
-    QTest::newRow("recipient not an address") << int(SmtpFailure::RecipientRefused) << 553
-                                              << "support@quorel.example is not a valid email address."
-                                              << int(MessageKind::Error);
-    QTest::newRow("sender not an address") << int(SmtpFailure::SenderRefused) << 501
-                                           << "jo@client.example is not a valid email address."
-                                           << int(MessageKind::Error);
+                                       << int(MessageKind::Error) << "";
+    QTest::newRow("recipient not an address")
+        << int(SmtpFailure::RecipientRefused) << 553 << "support@quorel.example is not a valid email address."
+        << int(MessageKind::Error) << "";
+    QTest::newRow("sender not an address")
+        << int(SmtpFailure::SenderRefused) << 501 << "jo@client.example is not a valid email address."
+        << int(MessageKind::Error) << "";
     QTest::newRow("message refused") << int(SmtpFailure::MessageRefused) << 554
-                                     << "An error has occurred.\n\n554 5.7.1 Rejected" << int(MessageKind::Error);
+                                     << "An error has occurred.\n\n554 5.7.1 Rejected" << int(MessageKind::Error) << "";
 }
 
 void TestSugemail::failedSendKeepsTheWindowAndNeverSaysSent() {
@@ -209,7 +285,12 @@ void TestSugemail::failedSendKeepsTheWindowAndNeverSaysSent() {
     QFETCH(int, reply);
     QFETCH(QString, text);
     QFETCH(int, kind);
+    QFETCH(QString, server);
     ReadyFixture f;
+    if (!server.isEmpty()) {
+        f.Set("Email", "SMTPServerDomain", server.section(QLatin1Char(':'), 0, 0).toStdString());
+        f.Set("Email", "SMTPServiceName", server.section(QLatin1Char(':'), 1).toStdString());
+    }
     FakeMailTransport transport;
     transport.result = {SmtpFailure(failure), reply, reply ? std::to_string(reply) + " 5.7.1 Rejected" : ""};
     sugemail w(f.context, transport);
