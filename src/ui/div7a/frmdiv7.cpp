@@ -470,7 +470,8 @@ void frmdiv7::OpenFile() {
     ApplyDefaults();
     const bool retrieved = OpenDiv7aFileWindow(Context(), this, EntityFileMode::Retrieve);
     const std::string& code = Cases().Get<CurrentEntityFile>().entityCode;
-    if (!code.empty()) lblfile->setText(QStringLiteral("File Loaded: ") + QFile::decodeName(QByteArray::fromStdString(code)));
+    if (!code.empty())
+        lblfile->setText(QStringLiteral("File Loaded: ") + QFile::decodeName(QByteArray::fromStdString(code)));
     if (!retrieved) {
         ShowCase();
         return;

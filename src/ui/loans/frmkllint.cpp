@@ -68,7 +68,7 @@ void frmKllint::BuildLeaseControls() {
     txtResidual = UnknownEdit("txtResidual", "residual");
     AddUnknownRow(optResidual, txtResidual, UnknownItem::Residual);
 
-    frmArad = Named(new QGroupBox(QStringLiteral("LoanType"), this), "frmArad");
+    frmArad = Named(new QGroupBox(QStringLiteral("Loan Type"), this), "frmArad");
     auto* aradLayout = new QHBoxLayout(frmArad);
     optArrears = Named(new QRadioButton(QStringLiteral("A&rrears"), frmArad), "optArrears");
     optAdvance = Named(new QRadioButton(QStringLiteral("Ad&vance"), frmArad), "optAdvance");

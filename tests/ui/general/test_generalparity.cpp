@@ -61,12 +61,14 @@ void Run(QWidget* window, const std::vector<Step>& steps) {
     }
 }
 
-// The figure at the end of a label ("... - $       12600" gives 12600; a zero shows as "-").
+// The figure at the end of a label, compared as a number ("... is $8,665.48" gives
+// 8665.48, "12,600" gives 12600; a zero shows as "-").
 double LastFigure(const QString& text) {
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty()) return std::nan("");
     QString last = words.back();
     if (last.startsWith(QLatin1Char('$'))) last.remove(0, 1);
+    last.remove(QLatin1Char(','));
     if (last == QStringLiteral("-")) return 0;
     bool ok = false;
     const double value = last.toDouble(&ok);
