@@ -13,16 +13,11 @@ struct ColumnInfo {
 };
 
 constexpr ColumnInfo kColumns[kParcelColumnCount] = {
-    {"Code", "code", 0},
-    {"Decription", "description", 0},
-    {"E", "exempt", 0},
-    {"Purch Date", "purchaseDate", 3},
-    {"Sale Date", "saleDate", 3},
-    {"Qty Sold", "quantity", 2},
-    {"Asset Cost", "cost", 2},
-    {"CPI S", "cpiPurchase", 2},
-    {"CPI P", "cpiSale", 2},
-    {"Sale Price", "salePrice", 2},
+    {"Code", "code", 0},          {"Decription", "description", 0},
+    {"E", "exempt", 0},           {"Purch Date", "purchaseDate", 3},
+    {"Sale Date", "saleDate", 3}, {"Qty Sold", "quantity", 2},
+    {"Asset Cost", "cost", 2},    {"CPI S", "cpiPurchase", 2},
+    {"CPI P", "cpiSale", 2},      {"Sale Price", "salePrice", 2},
 };
 
 const ColumnInfo& Info(ParcelColumn column) { return kColumns[static_cast<int>(column)]; }

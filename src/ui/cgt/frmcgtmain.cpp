@@ -223,9 +223,7 @@ void frmcgtmain::NewRegister() {
     ShowEntity();
 }
 
-void frmcgtmain::SaveRegisterFile() {
-    SaveCgtRegister(Context(), reg_, this);
-}
+void frmcgtmain::SaveRegisterFile() { SaveCgtRegister(Context(), reg_, this); }
 
 void frmcgtmain::OpenDataEntry() {
     frmCGTadd(Context(), this).exec();
@@ -268,17 +266,13 @@ std::optional<PreparedReport> frmcgtmain::PrepareReport(ReportTarget) {
     return report;
 }
 
-void frmcgtmain::StoreAs() {
-    OpenCgtStoreWindow(Context(), reg_, this);
-}
+void frmcgtmain::StoreAs() { OpenCgtStoreWindow(Context(), reg_, this); }
 
 void frmcgtmain::Retrieve() {
     if (OpenCgtFileWindow(Context(), reg_, this, EntityFileMode::Retrieve)) ShowEntity();
 }
 
-void frmcgtmain::Delete() {
-    OpenCgtFileWindow(Context(), reg_, this, EntityFileMode::Delete);
-}
+void frmcgtmain::Delete() { OpenCgtFileWindow(Context(), reg_, this, EntityFileMode::Delete); }
 
 }  // namespace kaltor
 

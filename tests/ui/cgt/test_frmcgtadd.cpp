@@ -78,8 +78,8 @@ private slots:
         QCOMPARE(t.s.reg.rows.size(), std::size_t(1));
         QCOMPARE(t.Row(0), ParcelRow{});
         QCOMPARE(t.grid->RowCount(), 1);
-        const QStringList captions{"Code",      "Decription", "E",     "Purch Date", "Sale Date",
-                                   "Qty Sold",  "Asset Cost", "CPI S", "CPI P",      "Sale Price"};
+        const QStringList captions{"Code",     "Decription", "E",     "Purch Date", "Sale Date",
+                                   "Qty Sold", "Asset Cost", "CPI S", "CPI P",      "Sale Price"};
         QCOMPARE(t.grid->ColumnCount(), captions.size());
         for (int c = 0; c < captions.size(); ++c)
             QCOMPARE(t.grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]);

@@ -656,7 +656,7 @@ private slots:
         QVERIFY(Control<QCheckBox>(&w, "c3dgst")->isVisible());
         QVERIFY(!Control<QCheckBox>(&w, "c3dgst")->isChecked());
         QVERIFY(Control<QGroupBox>(&w, "frmArad")->isVisible());
-        QCOMPARE(Control<QGroupBox>(&w, "frmArad")->title(), QStringLiteral("Loan Type"));
+        QCOMPARE(Control<QGroupBox>(&w, "frmArad")->title(), QStringLiteral("Payment Type"));
         for (const char* hidden : {"txtballoon", "lblballoon", "txtgst", "lblgst", "c3dmv", "frmgsttype", "txtdep",
                                    "lbldep", "txtpu", "lblpu"})
             QVERIFY2(!Control<QWidget>(&w, hidden)->isVisible(), hidden);
