@@ -86,14 +86,6 @@ std::optional<GeneralProblem> CalculateLsl(LslCalculation& lsl, const DateSettin
     return std::nullopt;
 }
 
-std::string LslTaxedAt30Sentence(const LslCalculation& lsl) {
-    return "Amount of LSL Taxed at 30% plus Medicare - $" + FormatFixed(lsl.taxedAt30, -12, 0.01);
-}
-
-std::string LslTaxedMarginalSentence(const LslCalculation& lsl) {
-    return "Amount of LSL Taxed at Marginal Rates      - $" + FormatFixed(lsl.taxedMarginal, -12, 0.01);
-}
-
 void LslCalculationReport::Generate(ReportEngine& engine) {
     const std::string title = "UNUSED LONG SERVICE LEAVE";
     engine.BuildHeading({engine.Centred(title), engine.Centred(std::string(title.size(), '=')),

@@ -39,10 +39,6 @@ struct LslCalculation {
 // be >0" (unusedDays), "Days LSL used must not be negative" (usedBefore93, usedAfter93).
 std::optional<GeneralProblem> CalculateLsl(LslCalculation& lsl, const DateSettings& dates);
 
-// The window's two result sentences.
-std::string LslTaxedAt30Sentence(const LslCalculation& lsl);
-std::string LslTaxedMarginalSentence(const LslCalculation& lsl);
-
 constexpr int kLslCalculationReportMode = 4;
 constexpr int kLslCalculationReportWidth = 85;
 

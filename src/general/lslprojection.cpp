@@ -30,7 +30,7 @@ std::optional<GeneralProblem> CalculateLslProjection(LslProjection& lsl, const D
 }
 
 std::string LslProjectionAnswer(const LslProjection& lsl) {
-    return "Liability as at " + lsl.asAtDate + " is  - $" + FormatFixed(lsl.liability, 10, 0.01);
+    return "Liability as at " + lsl.asAtDate + " is $" + MoneyText(lsl.liability);
 }
 
 void LslProjectionReport::Generate(ReportEngine& engine) {

@@ -31,7 +31,8 @@ struct LslProjection {
 // "An Error Has Occurred" box with error number 11 (qualifyingYears).
 std::optional<GeneralProblem> CalculateLslProjection(LslProjection& lsl, const DateSettings& dates);
 
-// The window's answer: "Liability as at " + date + " is  - $" + the liability.
+// The window's answer: "Liability as at " + date + " is $" + the liability as an amount
+// ("... is $8,665.48"). The report keeps its own " is - $" line.
 std::string LslProjectionAnswer(const LslProjection& lsl);
 
 constexpr int kLslProjectionReportMode = 3;

@@ -10,11 +10,12 @@ namespace {
 
 std::string Column(double value) { return value == 0 ? std::string(10, ' ') : FormatFixed(value, 10, 1); }
 
+// Rates keep a digit before the point ("0.95%", not ".95%").
 std::string Percent(double percent, const char* mask) { return FormatMasked(percent / 100, mask); }
 
 // The rate of return in its mask, or "N/A" in the same width.
 std::string RateOfReturn(const std::optional<double>& rate) {
-    static const std::string mask = "####.#0%";
+    static const std::string mask = "###0.#0%";
     if (!rate) return std::string(mask.size() - 3, ' ') + "N/A";
     return Percent(*rate, mask.c_str());
 }
@@ -67,15 +68,15 @@ void LeaseBuyReport::Generate(ReportEngine& engine) {
                       "        Depreciation Limit" +
                       (c.depreciationLimit == 0 ? std::string("         N/A")
                                                 : FormatMasked(c.depreciationLimit, "##############0")));
-    heading.push_back("  Effective Tax Rate" + Percent(c.taxRate, "#########.#0%") + "       PV Infl/Disc Rate" +
-                      Percent(c.pvRate, "##########.#0%"));
+    heading.push_back("  Effective Tax Rate" + Percent(c.taxRate, "########0.#0%") + "       PV Infl/Disc Rate" +
+                      Percent(c.pvRate, "#########0.#0%"));
     heading.push_back(blankLine);
     engine.BuildHeading(heading);
 
     engine.AppendReportLine("Cash Purchase  (Internal Rate of Return -" + RateOfReturn(result.cash.rateOfReturn) + ")");
     engine.AppendReportLine("-------------");
-    engine.AppendReportLine("  Opportunity Cost" + Percent(c.opportunityCost, "#######.#0%") + std::string(15, ' ') +
-                            "Depreciation Rate" + Percent(c.cashDepRate, "##########.#0%"));
+    engine.AppendReportLine("  Opportunity Cost" + Percent(c.opportunityCost, "######0.#0%") + std::string(15, ' ') +
+                            "Depreciation Rate" + Percent(c.cashDepRate, "#########0.#0%"));
     engine.AppendReportLine(" ");
     engine.AppendReportLine(std::string(21, ' ') + "Lost               Total       Tax  Net Cash   Present");
     engine.AppendReportLine("Yr      Payment  Interest    Deprec   Tax Ded   Benefit    Effect     Value");
@@ -84,7 +85,7 @@ void LeaseBuyReport::Generate(ReportEngine& engine) {
 
     engine.AppendReportLine("Lease (Internal Rate of Return -" + RateOfReturn(result.lease.rateOfReturn) + ")");
     engine.AppendReportLine("-----");
-    engine.AppendReportLine("  Interest Rate" + Percent(c.leaseRate, "########.##0%") +
+    engine.AppendReportLine("  Interest Rate" + Percent(c.leaseRate, "#######0.##0%") +
                             "               Balloon/Initial Payment" + FormatMasked(c.leaseInitial, "$#######"));
     engine.AppendReportLine("  Periodic Payment" + FormatMasked(result.lease.periodicPayment, "$#####.#0"));
     engine.AppendReportLine(std::string(40, ' ') + "Total       Tax  Net Cash   Present");
@@ -95,10 +96,10 @@ void LeaseBuyReport::Generate(ReportEngine& engine) {
     engine.AppendReportLine(std::string("HP/Loan ") + (c.hpRuleOf78 ? "(Rule 78)" : "(Actuarial)") +
                             "(Internal Rate of Return -" + RateOfReturn(result.hirePurchase.rateOfReturn) + ")");
     engine.AppendReportLine("-----------------");
-    engine.AppendReportLine("  Interest Rate" + Percent(c.hpRate, "########.##0%") +
+    engine.AppendReportLine("  Interest Rate" + Percent(c.hpRate, "#######0.##0%") +
                             "               Balloon/Initial Payment" + FormatMasked(c.hpInitial, "$#######"));
     engine.AppendReportLine("  Periodic Payment" + FormatMasked(result.hirePurchase.periodicPayment, "$######.#0") +
-                            std::string(15, ' ') + "Depreciation Rate" + Percent(c.hpDepRate, "##########.#0%"));
+                            std::string(15, ' ') + "Depreciation Rate" + Percent(c.hpDepRate, "#########0.#0%"));
     engine.AppendReportLine(" ");
     engine.AppendReportLine(std::string(17, ' ') + "Interest               Total       Tax  Net Cash   Present");
     engine.AppendReportLine("Yr      Payment Component    Deprec   Tax Ded   Benefit    Effect     Value");

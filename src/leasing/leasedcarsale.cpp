@@ -71,7 +71,7 @@ std::optional<LeasedCarSaleResult> CalculateLeasedCarSale(const LeasedCarSaleCas
     return r;
 }
 
-std::string LeasedCarSaleAmountText(double value) { return FormatFixed(value, -10, 0.01); }
+std::string LeasedCarSaleAmountText(double value) { return WholeDollarsText(value); }
 
 std::string AssessableProfitText(const std::optional<double>& assessableProfit) {
     return assessableProfit ? LeasedCarSaleAmountText(*assessableProfit) : "N/A";

@@ -66,7 +66,8 @@ std::optional<LeasingProblem> CheckLeasedCarSale(const LeasedCarSaleCase& sale, 
 std::optional<LeasedCarSaleResult> CalculateLeasedCarSale(const LeasedCarSaleCase& sale,
                                                           const DateSettings& settings);
 
-// The window's text of an amount and of the assessable profit ("N/A" when there is none).
+// The window's text of an amount, in the whole dollars of the design and grouped
+// ("38,006"), and of the assessable profit ("N/A" when there is none).
 std::string LeasedCarSaleAmountText(double value);
 std::string AssessableProfitText(const std::optional<double>& assessableProfit);
 

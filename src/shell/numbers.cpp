@@ -161,6 +161,13 @@ double Cents(double value) {
     return rounded == 0 ? 0 : rounded;
 }
 
+std::string MoneyText(double value) { return FormatPicture(Cents(value), "#,##0.00"); }
+
+std::string WholeDollarsText(double value) {
+    const double dollars = RoundedToStep(value, 1, 0);
+    return FormatPicture(dollars == 0 ? 0 : dollars, "#,##0");
+}
+
 std::string FormatCents(double value, int width) {
     if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(std::abs(width)), '#');
     return FormatFixed(value, width, 0.01);

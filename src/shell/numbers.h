@@ -21,6 +21,12 @@ std::string FormatMasked(double value, const std::string& mask);
 // The usual picture rules without FormatMasked's zero and negative handling.
 std::string FormatPicture(double value, const std::string& mask);
 
+// Figures as a window shows them beside one another (never in the user's locale): an
+// amount to the cent with thousands separators ("-1,234.50"), and a figure kept in whole
+// dollars, grouped the same way ("12,600"). Both round halves up, as RoundToStep does.
+std::string MoneyText(double value);
+std::string WholeDollarsText(double value);
+
 // What an input box lets through as it is typed: any text, a whole number, a
 // decimal number or a date. Digits, Backspace and Tab pass every kind.
 enum class KeyKind { Text = 0, Whole = 1, Decimal = 2, Date = 3 };

@@ -42,7 +42,7 @@ std::string OtherVersionMessage(const std::string& installed, const std::string&
                                 const std::string& separator) {
     return "The current version installed is version " + installed + "." + separator +
            "The latest version on the Quorel Web site is version " + listed + "." + separator + separator +
-           "If you want to download this version, Goto to the Client" + separator +
+           "If you want to download this version, Go to the Client" + separator +
            "Services section of the Quorel web Site and Enter your" + separator +
            "Username and Password. You will then be able to download" + separator + "the update and install it.";
 }

@@ -173,11 +173,9 @@ TEST(LslCalculationTest, TheExampleWindowAgreesWithTheCalculation) {
     EXPECT_EQ(lsl.taxedMarginal, 3861);
 }
 
-TEST(LslCalculationTest, SentencesAndReport) {
+TEST(LslCalculationTest, Report) {
     LslCalculation lsl = Leave("010477", "31/03/97", 18000, 100, 20, 0);
     ASSERT_EQ(CalculateLsl(lsl, DateSettingsFor('d')), std::nullopt);
-    EXPECT_EQ(LslTaxedAt30Sentence(lsl), "Amount of LSL Taxed at 30% plus Medicare - $       12600");
-    EXPECT_EQ(LslTaxedMarginalSentence(lsl), "Amount of LSL Taxed at Marginal Rates      - $        3861");
 
     const auto run = testing::RunGeneralReport<LslCalculationReport>(kLslCalculationReportMode,
                                                                      kLslCalculationReportWidth, lsl);

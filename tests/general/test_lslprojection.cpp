@@ -102,7 +102,7 @@ TEST(LslProjectionTest, ValidDatesAreRewrittenInBoxOrder) {
 TEST(LslProjectionTest, AnswerAndReport) {
     LslProjection lsl = Projection(52000, 15, 13, "010700", "010710", 0);
     ASSERT_EQ(CalculateLslProjection(lsl, DateSettingsFor('d')), std::nullopt);
-    EXPECT_EQ(LslProjectionAnswer(lsl), "Liability as at 01/07/2010 is  - $   8665.48");
+    EXPECT_EQ(LslProjectionAnswer(lsl), "Liability as at 01/07/2010 is $8,665.48");
 
     const auto run = testing::RunGeneralReport<LslProjectionReport>(kLslProjectionReportMode,
                                                                     kLslProjectionReportWidth, lsl);

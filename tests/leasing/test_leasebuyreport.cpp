@@ -182,6 +182,29 @@ TEST(LeaseBuyReportTest, RatesThatCannotBeWorkedOutAreNotAvailable) {
     EXPECT_NE(std::find(run.body.begin(), run.body.end(), "Lease (Internal Rate of Return -     N/A)"), run.body.end());
 }
 
+// A rate below one per cent keeps its leading zero ("0.50%", never ".50%").
+TEST(LeaseBuyReportTest, RatesBelowOnePercentKeepTheirLeadingZero) {
+    LeaseBuyCase c = VanCase();
+    c.taxRate = 0.5;
+    c.pvRate = 0.75;
+    c.opportunityCost = 0.25;
+    c.cashDepRate = 0.5;
+    c.leaseRate = 0.125;
+    const testing::ReportRun run = Render(c);
+    const auto first = [](const std::vector<std::string>& lines, const std::string& start) {
+        for (const std::string& line : lines)
+            if (line.rfind(start, 0) == 0) return line;
+        return std::string();
+    };
+    EXPECT_EQ(first(run.heading, "  Effective"),
+              "  Effective Tax Rate        0.50%       PV Infl/Disc Rate         0.75%");
+    EXPECT_EQ(first(run.body, "  Opportunity"),
+              "  Opportunity Cost      0.25%               Depreciation Rate         0.50%");
+    EXPECT_EQ(first(run.body, "  Interest Rate").substr(0, 28), "  Interest Rate       0.125%");
+    for (const std::string& line : run.heading) EXPECT_EQ(line.find(" ."), std::string::npos) << line;
+    for (const std::string& line : run.body) EXPECT_EQ(line.find(" ."), std::string::npos) << line;
+}
+
 TEST(LeaseBuyReportTest, ACaseTheCalculationRefusesEndsTheReport) {
     LeaseBuyCase c = VanCase();
     c.termYears = 0;

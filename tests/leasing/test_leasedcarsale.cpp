@@ -44,8 +44,8 @@ TEST(LeasedCarSaleTest, WorkedExample) {
     EXPECT_EQ(r->lessorDays, 1096);
     EXPECT_EQ(r->notionalDepreciation, 38006.00);
     EXPECT_EQ(r->assessableProfit, 5000.00);
-    EXPECT_EQ(AssessableProfitText(r->assessableProfit), "      5000");
-    EXPECT_EQ(LeasedCarSaleAmountText(r->notionalDepreciation), "     38006");
+    EXPECT_EQ(AssessableProfitText(r->assessableProfit), "5,000");
+    EXPECT_EQ(LeasedCarSaleAmountText(r->notionalDepreciation), "38,006");
 }
 
 TEST(LeasedCarSaleTest, Amounts) {

@@ -154,6 +154,29 @@ TEST(FormatPicture, PictureRules) {
     }
 }
 
+TEST(MoneyText, CentsAndWholeDollarsGrouped) {
+    struct Case {
+        double value;
+        const char* money;
+        const char* dollars;
+    };
+    const Case cases[] = {
+        {8665.48, "8,665.48", "8,665"},
+        {11004, "11,004.00", "11,004"},
+        {506.285, "506.29", "506"},
+        {1234567.5, "1,234,567.50", "1,234,568"},
+        {-1168.004, "-1,168.00", "-1,168"},
+        {-2.5, "-2.50", "-2"},  // halves up, as RoundToStep rounds them
+        {0.5, "0.50", "1"},
+        {-0.004, "0.00", "0"},  // no sign on a zero
+        {0, "0.00", "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MoneyText(c.value), c.money) << c.value;
+        EXPECT_EQ(WholeDollarsText(c.value), c.dollars) << c.value;
+    }
+}
+
 TEST(FilterKey, TableOfKeysAndKinds) {
     struct Case {
         int key;

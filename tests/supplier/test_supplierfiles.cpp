@@ -207,7 +207,7 @@ TEST(VersionFile, ComparisonAndMessages) {
     EXPECT_EQ(OtherVersionMessage("16.00", "17.00", "\n"),
               "The current version installed is version 16.00.\n"
               "The latest version on the Quorel Web site is version 17.00.\n\n"
-              "If you want to download this version, Goto to the Client\n"
+              "If you want to download this version, Go to the Client\n"
               "Services section of the Quorel web Site and Enter your\n"
               "Username and Password. You will then be able to download\n"
               "the update and install it.");

@@ -455,7 +455,7 @@ const QHash<QString, CalculatorStop>& CalculatorStops() {
         {"frmlb", {"Lease/Buy Comparison"}},
         {"frmsink", {"Sinking Fund + Present Value"}},
         {"frmcumi", {"Cumulative Investment"}},
-        {"frmpropsh", {"Compare Property to Share Retuns"}},
+        {"frmpropsh", {"Compare Property to Share Returns"}},
         {"frmklca", {"Compound Accrual of Loan"}},
         {"frmdiv7",
          {"Division 7A Loan Calculation",

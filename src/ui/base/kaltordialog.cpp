@@ -185,15 +185,9 @@ bool KaltorDialog::HandleKey(QWidget* widget, QKeyEvent* key) {
         return true;
     }
     auto* box = qobject_cast<QLineEdit*>(widget);
-    if (!box || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+    if (!box) return false;
     auto kind = keyKinds_.find(box);
-    if (kind == keyKinds_.end()) return false;
-    int code = TypedKeyCode(key);
-    if (code == kNothingTyped || code == kKeyBackspace || code == kKeyTab) return false;
-    if (code != kNoCp1252Form) {
-        FilterKey(code, kind.value());
-        if (code != 0) return false;
-    }
+    if (kind == keyKinds_.end() || !RefusesTypedKey(key, kind.value())) return false;
     context_.platform.Beep();
     return true;
 }

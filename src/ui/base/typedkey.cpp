@@ -30,6 +30,15 @@ int TypedKeyCode(const QKeyEvent* key) {
     return byte.empty() ? kNothingTyped : static_cast<unsigned char>(byte[0]);
 }
 
+bool RefusesTypedKey(const QKeyEvent* key, KeyKind kind) {
+    const int code = TypedKeyCode(key);
+    if (code == kNothingTyped || code == kKeyBackspace || code == kKeyTab) return false;
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return true;
+    if (modifiers & Qt::ControlModifier) return false;
+    return code == kNoCp1252Form || !FilterKeyAccepts(code, kind);
+}
+
 bool FitsCp1252(const QString& text) { return FirstCharacterOutsideCp1252(text.toStdString()) == 0; }
 
 QString WithoutCharactersOutsideCp1252(const QString& text, int* cursor) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "shell/numbers.h"
+
 class QKeyEvent;
 
 namespace kaltor {
@@ -12,6 +14,13 @@ namespace kaltor {
 constexpr int kNothingTyped = -1;
 constexpr int kNoCp1252Form = -2;
 int TypedKeyCode(const QKeyEvent* key);
+
+// Whether a box of this kind refuses what the key press types: a key FilterKey refuses,
+// a character Windows-1252 cannot hold, and whatever Alt (or Meta) with a key types.
+// Such a chord is a command: when no access key of the window took it, it types nothing
+// (a box would otherwise take the letter it would refuse on its own). Keys that type
+// nothing, Backspace, Tab and Ctrl chords (the editing keys) are never refused.
+bool RefusesTypedKey(const QKeyEvent* key, KeyKind kind);
 
 // Whether every character of the text has a Windows-1252 form.
 bool FitsCp1252(const QString& text);

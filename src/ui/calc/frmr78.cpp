@@ -28,7 +28,7 @@ void frmr78::BuildControls() {
         return form_->AddBox(grid, row, name, nullptr, caption, key);
     };
     txtname = box(0, "txtname", QStringLiteral("Client &Name"), "clientName");
-    txtdetails = box(1, "txtdetails", QStringLiteral("Loan  De&tails"), "loanDetails");
+    txtdetails = box(1, "txtdetails", QStringLiteral("Loan De&tails"), "loanDetails");
     txtnotes = box(2, "txtnotes", QStringLiteral("N&otes"), "notes");
     txtdate = box(3, "txtdate", QStringLiteral("First Payment D&ate"), "firstPaymentDate");
     txtpyr = box(4, "txtpyr", QStringLiteral("Payments per &Year"), "paymentsPerYear");

@@ -29,9 +29,9 @@ void frmdydte::BuildControls() {
 
     auto* inputs = new QGridLayout;
     root->addLayout(inputs);
-    txtfirstd = AddNamedFieldBox(inputs, 0, this, "txtfirstd", "lblFirstd", QStringLiteral("&First Date      :"),
+    txtfirstd = AddNamedFieldBox(inputs, 0, this, "txtfirstd", "lblFirstd", QStringLiteral("&First Date:"),
                                  rules_.FieldOf("firstDate"));
-    txtsecondd = AddNamedFieldBox(inputs, 1, this, "txtsecondd", "lblsecond", QStringLiteral("&Second Date :"),
+    txtsecondd = AddNamedFieldBox(inputs, 1, this, "txtsecondd", "lblsecond", QStringLiteral("&Second Date:"),
                                   rules_.FieldOf("secondDate"));
     for (QLineEdit* box : {txtfirstd, txtsecondd})
         box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 15);

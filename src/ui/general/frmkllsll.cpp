@@ -38,12 +38,12 @@ void frmkllsll::BuildControls() {
     };
     const Input rows[] = {
         {txtpr, "txtpr", "lblpr", "&Name", "name"},
-        {txtcas, "txtcas", "lblcas", "Current Annual &Salary       -", "salary"},
-        {txtqp, "txtqp", "lblqp", "&Qualifying Period (Years)   -", "qualifyingYears"},
-        {txtent, "txtent", "lblent", "&Entitlement (Weeks)          -", "entitlementWeeks"},
-        {txtspsd, "txtspsd", "lblsps", "Service Period Start &Date  -", "startDate"},
-        {txtasatd, "txtasatd", "lblasat", "&As at Date for Liability       -", "asAtDate"},
-        {txtdwno, "txtdwno", "lbldwno", "Days &with no Entitlement   -", "daysNoEntitlement"},
+        {txtcas, "txtcas", "lblcas", "Current Annual &Salary", "salary"},
+        {txtqp, "txtqp", "lblqp", "&Qualifying Period (Years)", "qualifyingYears"},
+        {txtent, "txtent", "lblent", "&Entitlement (Weeks)", "entitlementWeeks"},
+        {txtspsd, "txtspsd", "lblsps", "Service Period Start &Date", "startDate"},
+        {txtasatd, "txtasatd", "lblasat", "&As at Date for Liability", "asAtDate"},
+        {txtdwno, "txtdwno", "lbldwno", "Days &with no Entitlement", "daysNoEntitlement"},
     };
     int row = 0;
     for (const Input& input : rows) {

@@ -16,6 +16,7 @@
 #include "calc/calcform.h"
 #include "general/lslexample.h"
 #include "generalform.h"
+#include "shell/numbers.h"
 
 namespace kaltor {
 
@@ -40,7 +41,7 @@ void frmlslc::BuildControls() {
 
     auto* inputs = new QGridLayout;
     root->addLayout(inputs);
-    txtpr = form_->AddBox(inputs, 0, "txtpr", "lblpr", QStringLiteral("&Person Retiring -"), "name");
+    txtpr = form_->AddBox(inputs, 0, "txtpr", "lblpr", QStringLiteral("&Person Retiring"), "name");
     // "Calcu&late" keeps its L: the tick box takes the I of Invalidity instead.
     c3dinvalid = new QCheckBox(QStringLiteral("Leave Due to &Invalidity"), this);
     c3dinvalid->setObjectName(QStringLiteral("c3dinvalid"));
@@ -54,12 +55,12 @@ void frmlslc::BuildControls() {
         const char* key;
     };
     const Input rows[] = {
-        {txtspsd, "txtspsd", "lblspsd", "Service Period &Start Date         -", "startDate"},
-        {txtrd, "txtrd", "lblrd", "Re&tirement Date                      -", "retirementDate"},
-        {txtlsa, "txtlsa", "lbllsa", "Lump Sum &Amount ($)              -", "lumpSum"},
-        {txtunused, "txtunused", "lblunused", "Number of Days &Unused Leave -", "unusedDays"},
-        {txtprior93, "txtprior93", "lblprior83", "&Days LSL prior to 18 Aug 93     -", "usedBefore93"},
-        {txtpost93, "txtpost93", "lblpost83", "Days LSL p&ost 17 Aug 93         -", "usedAfter93"},
+        {txtspsd, "txtspsd", "lblspsd", "Service Period &Start Date", "startDate"},
+        {txtrd, "txtrd", "lblrd", "Re&tirement Date", "retirementDate"},
+        {txtlsa, "txtlsa", "lbllsa", "Lump Sum &Amount ($)", "lumpSum"},
+        {txtunused, "txtunused", "lblunused", "Number of Days &Unused Leave", "unusedDays"},
+        {txtprior93, "txtprior93", "lblprior83", "&Days LSL prior to 18 Aug 93", "usedBefore93"},
+        {txtpost93, "txtpost93", "lblpost83", "Days LSL p&ost 17 Aug 93", "usedAfter93"},
     };
     int row = 2;
     for (const Input& input : rows) {
@@ -71,15 +72,29 @@ void frmlslc::BuildControls() {
     inputs->setColumnStretch(2, 1);
     SetMinimumCharacters(txtpr, 32);
 
+    // Each amount in whole dollars beside its caption, the amounts in one column.
     auto* results = new QGroupBox(this);
     results->setObjectName(QStringLiteral("Frame3D2"));
-    auto* resultLines = new QVBoxLayout(results);
-    for (QLabel** label : {&lbllsl30, &lbllslmr}) {
-        *label = new QLabel(results);
-        resultLines->addWidget(*label);
+    auto* resultGrid = new QGridLayout(results);
+    const struct {
+        QLabel*& value;
+        const char* name;
+        const char* captionName;
+        const char* caption;
+    } amounts[] = {
+        {lbllsl30, "lbllsl30", "lbllsl30h", "Amount of LSL Taxed at 30% plus Medicare ($)"},
+        {lbllslmr, "lbllslmr", "lbllslmrh", "Amount of LSL Taxed at Marginal Rates ($)"},
+    };
+    row = 0;
+    for (const auto& amount : amounts) {
+        auto* caption = new QLabel(QString::fromLatin1(amount.caption), results);
+        caption->setObjectName(QString::fromLatin1(amount.captionName));
+        amount.value = MakeResultLabel(results, amount.name);
+        resultGrid->addWidget(caption, row, 0);
+        resultGrid->addWidget(amount.value, row, 1);
+        ++row;
     }
-    lbllsl30->setObjectName(QStringLiteral("lbllsl30"));
-    lbllslmr->setObjectName(QStringLiteral("lbllslmr"));
+    resultGrid->setColumnStretch(2, 1);
     root->addWidget(results);
 
     const CalculateButtonRow buttons = form_->AddCalculateRow(root, QStringLiteral("Calcu&late"),
@@ -105,8 +120,8 @@ bool frmlslc::Calculate() {
     const Outcome outcome = rules_.Calculate(lsl_, Session());
     ShowDates();
     if (!ShowProblem(outcome)) return false;
-    lbllsl30->setText(ToQt(LslTaxedAt30Sentence(lsl_)));
-    lbllslmr->setText(ToQt(LslTaxedMarginalSentence(lsl_)));
+    lbllsl30->setText(ToQt(WholeDollarsText(lsl_.taxedAt30)));
+    lbllslmr->setText(ToQt(WholeDollarsText(lsl_.taxedMarginal)));
     return true;
 }
 

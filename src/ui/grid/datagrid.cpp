@@ -24,10 +24,8 @@ bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 }  // namespace
 
 bool RefuseGridKey(const QKeyEvent* key, KeyKind kind, Platform& platform) {
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     // A character that Windows-1252 cannot hold is refused in a column of any kind.
-    const int code = TypedKeyCode(key);
-    if (code == kNothingTyped || (code != kNoCp1252Form && FilterKeyAccepts(code, kind))) return false;
+    if (!RefusesTypedKey(key, kind)) return false;
     platform.Beep();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -141,19 +142,26 @@ void VariableLoanWindow::BuildControls() {
     middle->addLayout(side);
     root->addLayout(middle, 1);
 
-    f3dtotal = new QGroupBox(split ? QStringLiteral("Interest       A                  B            TOTAL ")
-                                   : QStringLiteral("Total Interest"),
-                             this);
+    f3dtotal = new QGroupBox(split ? QStringLiteral("Interest") : QStringLiteral("Total Interest"), this);
     f3dtotal->setObjectName(QStringLiteral("f3dtotal"));
-    auto* totalLayout = new QHBoxLayout(f3dtotal);
+    auto* totalLayout = new QGridLayout(f3dtotal);
     if (split) {
+        // Each total under its own heading: the headings line up with the figures.
         lbltotalinta = MakeTotal(f3dtotal, "lbltotalinta");
         lbltotalintb = MakeTotal(f3dtotal, "lbltotalintb");
-        totalLayout->addWidget(lbltotalinta);
-        totalLayout->addWidget(lbltotalintb);
+        const std::pair<const char*, const char*> headings[] = {
+            {"lblheada", "A"}, {"lblheadb", "B"}, {"lblheadtotal", "TOTAL"}};
+        int column = 0;
+        for (const auto& [name, heading] : headings) {
+            QLabel* label = MakeLabel(f3dtotal, name, QString::fromLatin1(heading));
+            label->setAlignment(Qt::AlignCenter);
+            totalLayout->addWidget(label, 0, column++);
+        }
+        totalLayout->addWidget(lbltotalinta, 1, 0);
+        totalLayout->addWidget(lbltotalintb, 1, 1);
     }
     lbltotalint = MakeTotal(f3dtotal, "lbltotalint");
-    totalLayout->addWidget(lbltotalint);
+    totalLayout->addWidget(lbltotalint, split ? 1 : 0, split ? 2 : 0);
     auto* totalRow = new QHBoxLayout;
     totalRow->addWidget(f3dtotal);
     totalRow->addStretch(1);

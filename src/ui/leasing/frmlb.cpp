@@ -13,6 +13,7 @@
 
 #include "calc/calcform.h"
 #include "framerows.h"
+#include "shell/numbers.h"
 
 namespace kaltor {
 
@@ -89,10 +90,9 @@ void frmlb::BuildControls() {
     reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget) { return PrepareReport(); });
     reportButtons_->Attach(cmddisplay, cmdprint, cmdtext, cmdmode);
 
-    SetEnterChain({txttit, txtpp, txtpvr, txttdep, txttr, txtoc, txtterm, txtpyear});
-    SetEnterChain({txtcdr, lstdeptype});
-    SetEnterChain({txtlbal, txtlint, txtlres});
-    SetEnterChain({txthbal, txthint, txthdr, txthres, lstdeptype1});
+    // One chain through the case, the cash, lease and hire purchase frames, to Display.
+    SetEnterChain({txttit, txtpp, txtpvr, txttdep, txttr, txtoc, txtterm, txtpyear, txtcdr, lstdeptype, txtlbal,
+                   txtlint, txtlres, txthbal, txthint, txthdr, txthres, lstdeptype1, cmddisplay});
     for (const auto& [box, key] : {std::pair{txtterm, "termYears"}, std::pair{txtpyear, "paymentsPerYear"},
                                    std::pair{txttr, "taxRate"}, std::pair{txtcdr, "cashDepRate"},
                                    std::pair{txthdr, "hpDepRate"}, std::pair{txtpvr, "pvRate"},
@@ -278,13 +278,17 @@ void frmlb::ShowResults() {
     const auto show = [&result](const OptionLabels& labels, const LeaseBuySchedule LeaseBuyResult::*schedule,
                                 LeaseBuyOption option) {
         const LeaseBuySchedule* s = result ? &((*result).*schedule) : nullptr;
-        const auto amount = [s](double value) { return s ? ToQt(LeaseBuyAmountText(value)) : QString(); };
-        if (labels.payment) labels.payment->setText(amount(s ? s->periodicPayment : 0));
-        labels.taxDeduction->setText(amount(s ? s->totals.taxDeduction : 0));
-        labels.taxBenefit->setText(amount(s ? s->totals.taxBenefit : 0));
-        labels.netCash->setText(amount(s ? s->totals.netCashEffect : 0));
-        labels.presentValue->setText(amount(s ? s->totals.presentValue : 0));
-        labels.rateOfReturn->setText(s ? ToQt(LeaseBuyRateText(s->rateOfReturn)) : QString());
+        // The payment to the cent, the schedule's totals in its whole dollars, the rate
+        // with two decimals.
+        const auto shown = [s](double value, std::string (*text)(double)) { return s ? ToQt(text(value)) : QString(); };
+        if (labels.payment) labels.payment->setText(shown(s ? s->periodicPayment : 0, MoneyText));
+        labels.taxDeduction->setText(shown(s ? s->totals.taxDeduction : 0, WholeDollarsText));
+        labels.taxBenefit->setText(shown(s ? s->totals.taxBenefit : 0, WholeDollarsText));
+        labels.netCash->setText(shown(s ? s->totals.netCashEffect : 0, WholeDollarsText));
+        labels.presentValue->setText(shown(s ? s->totals.presentValue : 0, WholeDollarsText));
+        QString rate;
+        if (s) rate = s->rateOfReturn ? ToQt(FormatPicture(*s->rateOfReturn, "#,##0.00")) : QStringLiteral("N/A");
+        labels.rateOfReturn->setText(rate);
         labels.marker->setVisible(result && result->best == option);
     };
     show(cash_, &LeaseBuyResult::cash, LeaseBuyOption::Cash);

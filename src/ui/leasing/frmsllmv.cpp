@@ -22,8 +22,6 @@ namespace kaltor {
 
 namespace {
 
-// A result as FormatFixed writes it, without the blanks that fill its column.
-QString Shown(const std::string& text) { return ToQt(Trim(text)); }
 
 }  // namespace
 
@@ -66,19 +64,19 @@ void frmsllmv::BuildControls() {
         const char* key;
     };
     const Input rows[] = {
-        {txtrpthead, "txtrpthead", "lblrpthead", "Report &Heading -", "heading"},
-        {txtocp, "txtocp", "lblocp", "&Original Cost Price     ($) -", "originalCost"},
+        {txtrpthead, "txtrpthead", "lblrpthead", "Report &Heading", "heading"},
+        {txtocp, "txtocp", "lblocp", "&Original Cost Price ($)", "originalCost"},
         {txtslo, "txtslo", "lblslo", "Date Lessor &Acquired Car", "lessorAcquired"},
-        {txtclessor, "txtclessor", "lblclessor", "Cos&t from Lessor      ($) -", "costFromLessor"},
-        {txtsprice, "txtsprice", "lblsprice", "&Sales Price               ($) -", "salesPrice"},
-        {txtnopmt, "txtnopmt", "lblnopmt", "&Number of Lease Pmts  -", "paymentCount"},
-        {txtlpmt, "txtlpmt", "lbllpmt", "Each Lease &Payment ($) -", "payment"},
-        {txtlsd, "txtlsd", "lbllsd", "Lease Start &Date           -", "leaseStart"},
-        {txtleaseend, "txtleaseend", "lblleaseend", "Lease &End Date          -", "leaseEnd"},
-        {txtbuse, "txtbuse", "lblbuse", "&Business Use           (%) -", "businessUse"},
-        {txtcapexp, "txtcapexp", "lblcapexp", "Capital E&xpenditure ($) -", "capitalExpenditure"},
-        {txtluxlim, "txtluxlim", "lblluxlim", "Luxury L&imit              ($) -", "luxuryLimit"},
-        {txtdtfr, "txtdtfr", "lbldttfr", "Date of T&fr to Lessee   -", "transferDate"},
+        {txtclessor, "txtclessor", "lblclessor", "Cos&t from Lessor ($)", "costFromLessor"},
+        {txtsprice, "txtsprice", "lblsprice", "&Sales Price ($)", "salesPrice"},
+        {txtnopmt, "txtnopmt", "lblnopmt", "&Number of Lease Pmts", "paymentCount"},
+        {txtlpmt, "txtlpmt", "lbllpmt", "Each Lease &Payment ($)", "payment"},
+        {txtlsd, "txtlsd", "lbllsd", "Lease Start &Date", "leaseStart"},
+        {txtleaseend, "txtleaseend", "lblleaseend", "Lease &End Date", "leaseEnd"},
+        {txtbuse, "txtbuse", "lblbuse", "&Business Use (%)", "businessUse"},
+        {txtcapexp, "txtcapexp", "lblcapexp", "Capital E&xpenditure ($)", "capitalExpenditure"},
+        {txtluxlim, "txtluxlim", "lblluxlim", "Luxury L&imit ($)", "luxuryLimit"},
+        {txtdtfr, "txtdtfr", "lbldttfr", "Date of T&fr to Lessee", "transferDate"},
     };
     int row = 0;
     for (const Input& input : rows) {
@@ -102,12 +100,13 @@ void frmsllmv::BuildControls() {
 
     auto* side = new QVBoxLayout;
     body->addLayout(side, 2);
-    auto* total = new QHBoxLayout;
-    auto* totalCaption = new QLabel(QStringLiteral("Total Lease Pmts    ($) -"), this);
+    // The total of the payments and the four results in one column of figures.
+    auto* total = new QGridLayout;
+    auto* totalCaption = new QLabel(QStringLiteral("Total Lease Pmts ($)"), this);
     totalCaption->setObjectName(QStringLiteral("lbltolpmt"));
     lbltopmtout = MakeResultLabel(this, "lbltopmtout");
-    total->addWidget(totalCaption);
-    total->addWidget(lbltopmtout, 1);
+    total->addWidget(totalCaption, 0, 0);
+    total->addWidget(lbltopmtout, 0, 1);
     side->addLayout(total);
 
     auto* results = new QGroupBox(this);
@@ -119,20 +118,26 @@ void frmsllmv::BuildControls() {
         const char* labelName;
         const char* caption;
     } outputs[] = {
-        {lblout1, "lblout1", "lblactprofit", "Actual Profit from Sale           ($) -"},
-        {lblout2, "lblout2", "lbladjdep", "Notional Depreciation            ($) -"},
-        {lblout3, "lblout3", "lbldedlc", "Deductible Lease Charges      ($) -"},
-        {lblout4, "lblout4", "lblassprofit", "Assessable Profit                   ($) -"},
+        {lblout1, "lblout1", "lblactprofit", "Actual Profit from Sale ($)"},
+        {lblout2, "lblout2", "lbladjdep", "Notional Depreciation ($)"},
+        {lblout3, "lblout3", "lbldedlc", "Deductible Lease Charges ($)"},
+        {lblout4, "lblout4", "lblassprofit", "Assessable Profit ($)"},
     };
     row = 0;
+    int captionWidth = totalCaption->sizeHint().width();
     for (const auto& output : outputs) {
         auto* caption = new QLabel(QString::fromLatin1(output.caption), results);
         caption->setObjectName(QString::fromLatin1(output.labelName));
         output.value = MakeResultLabel(results, output.name);
         resultGrid->addWidget(caption, row, 0);
         resultGrid->addWidget(output.value, row, 1);
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
         ++row;
     }
+    // The total stands in the same column of figures as the results in their frame.
+    for (QGridLayout* grid : {total, resultGrid}) grid->setColumnMinimumWidth(0, captionWidth);
+    const QMargins inFrame = results->contentsMargins() + resultGrid->contentsMargins();
+    total->setContentsMargins(inFrame.left(), 0, inFrame.right(), 0);
     side->addWidget(results);
     side->addStretch(1);
     auto* buttons = new QHBoxLayout;
@@ -211,12 +216,12 @@ void frmsllmv::ShowCase() {
         box->setText(text);
     }
     const std::optional<LeasedCarSaleResult>& r = sale_.result;
-    const auto amount = [&r](double value) { return r ? Shown(LeasedCarSaleAmountText(value)) : QString(); };
+    const auto amount = [&r](double value) { return r ? ToQt(LeasedCarSaleAmountText(value)) : QString(); };
     lbltopmtout->setText(amount(r ? r->totalLeasePayments : 0));
     lblout1->setText(amount(r ? r->actualProfit : 0));
     lblout2->setText(amount(r ? r->notionalDepreciation : 0));
     lblout3->setText(amount(r ? r->deductibleLeaseCharges : 0));
-    lblout4->setText(r ? Shown(AssessableProfitText(r->assessableProfit)) : QString());
+    lblout4->setText(r ? ToQt(AssessableProfitText(r->assessableProfit)) : QString());
 }
 
 }  // namespace kaltor

@@ -68,7 +68,9 @@ void frmKllint::BuildLeaseControls() {
     txtResidual = UnknownEdit("txtResidual", "residual");
     AddUnknownRow(optResidual, txtResidual, UnknownItem::Residual);
 
-    frmArad = Named(new QGroupBox(QStringLiteral("LoanType"), this), "frmArad");
+    // "Payment Type", as the lease/buy window names the same choice; "Loan Type" is the
+    // frame of the lease or hire purchase choice.
+    frmArad = Named(new QGroupBox(QStringLiteral("Payment Type"), this), "frmArad");
     auto* aradLayout = new QHBoxLayout(frmArad);
     optArrears = Named(new QRadioButton(QStringLiteral("A&rrears"), frmArad), "optArrears");
     optAdvance = Named(new QRadioButton(QStringLiteral("Ad&vance"), frmArad), "optAdvance");

@@ -94,7 +94,7 @@ void LoanWindow::BuildControls() {
     amountsGrid_ = new QGridLayout;
     leftColumn_->addLayout(amountsGrid_);
     unknownGroup_ = new QButtonGroup(this);
-    optPrincipal = MakeOption(this, "optPrincipal", QStringLiteral("Principa&l  $"));
+    optPrincipal = MakeOption(this, "optPrincipal", QStringLiteral("Principa&l $"));
     txtPrincipal = UnknownEdit("txtPrincipal", "principal");
     AddUnknownRow(optPrincipal, txtPrincipal, UnknownItem::Principal);
     optInterest = MakeOption(this, "optInterest", QStringLiteral("&Interest %"));

@@ -139,8 +139,14 @@ void frmPageSetup::ShowMargins() {
     filling_ = true;
     for (std::size_t i = 0; i < 4; ++i) txtMargin_[i]->setText(ToQt(Shown(std::round(twips_[i]) / Factor())));
     filling_ = false;
-    lblHeightV_->setText(ToQt(Shown(geometry_.pageHeight / Factor())));
-    lblWidthV_->setText(ToQt(Shown(geometry_.pageWidth / Factor())));
+    // A page measured in twips is a tenth of a millimetre off at most (A4 is 11906 twips,
+    // 210.012 mm): its size in millimetres is shown to the tenth, in the margins' format.
+    const auto size = [this](double twips) {
+        const double shown = twips / Factor();
+        return ToQt(Shown(units_ == 1 ? shown : RoundedToStep(shown, 0.1)));
+    };
+    lblHeightV_->setText(size(geometry_.pageHeight));
+    lblWidthV_->setText(size(geometry_.pageWidth));
     Validate();
 }
 

@@ -100,7 +100,7 @@ frmrbpmode::frmrbpmode(AppContext& context, QWidget* parent) : KaltorDialog(cont
     auto* cmdalt = new QPushButton("Select Temporary Printer", this);
     cmdalt->setObjectName("cmdalt");
     connect(cmdalt, &QPushButton::clicked, this, &frmrbpmode::SelectTemporaryPrinter);
-    auto* cmdcsp = new QPushButton("Clear Application  Default Printer", this);
+    auto* cmdcsp = new QPushButton("Clear Application Default Printer", this);
     cmdcsp->setObjectName("cmdcsp");
     connect(cmdcsp, &QPushButton::clicked, this, &frmrbpmode::ClearApplicationPrinter);
     auto* cmdhelp = new QPushButton("HELP", this);

@@ -43,7 +43,7 @@ frmUsrOpt::frmUsrOpt(AppContext& context, QWidget* parent) : KaltorDialog(contex
     const IniFile settings = Settings(Session());
     const std::string section = Session().productName;
 
-    auto* fontLabel = new QLabel(QStringLiteral("Minimum Display Character &Size (5 to 12)  :"), this);
+    auto* fontLabel = new QLabel(QStringLiteral("Minimum Display Character &Size (5 to 12):"), this);
     minFont_ = new QLineEdit(QString::number(settings.ReadInt(section, "iMinFont", 7)), this);
     minFont_->setObjectName(QStringLiteral("txtMinFont"));
     minFont_->setMaxLength(6);

@@ -38,14 +38,15 @@ QLabel* AddResult(QGridLayout* grid, int row, QWidget* parent, const char* capti
     return value;
 }
 
-QString Shown(double value) { return ToQt(PlainNumber(Cents(value))); }
+// Every result is money: to the cent, grouped ("11,004.00" beside "506.29").
+QString Shown(double value) { return ToQt(MoneyText(value)); }
 
 }  // namespace
 
 frmpropsh::frmpropsh(AppContext& context, QWidget* parent)
     : KaltorDialog(context, parent), shares_(context.cases.Get<PropertySharesCase>()) {
     setObjectName(QStringLiteral("frmpropsh"));
-    setWindowTitle(QStringLiteral("Compare Property to Share Retuns"));
+    setWindowTitle(QStringLiteral("Compare Property to Share Returns"));
     BuildControls();
     Load();
 }
@@ -218,7 +219,7 @@ void frmpropsh::Load() {
     }
     for (QLabel* result : {lblntaxed, lblpropint, lblshint, lblfcredits, lblproppl, lblspl, lblptax, lblstax, lblpts,
                            lblsts, lblplat, lblslat})
-        result->setText(QStringLiteral("0"));
+        result->setText(Shown(0));
     loading_ = false;
     if (completed && completed->field == "taxYear") ShowWarning(GetPlatform(), Session(), completed->message);
 }

@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace kaltor {
 
-// "Compare Property to Share Retuns": a borrowed amount invested for one year in a
+// "Compare Property to Share Returns": a borrowed amount invested for one year in a
 // property or in franked shares, each compared with the tax on the income alone.
 // Calculated when a box is left, a year is chosen or Calculate is pressed; a loss is
 // shown as its size under a red caption.

@@ -141,10 +141,11 @@ void frmqtc::BuildControls() {
     txtincome->setObjectName(QStringLiteral("txtincome"));
     txtrebate = new QLineEdit(this);
     txtrebate->setObjectName(QStringLiteral("txtrebate"));
+    // Captions, a column of "$" signs and the amounts: the boxes and the results line up.
     figures->addWidget(MakeLabel(this, "lblincome", QStringLiteral("Taxable &Income for Period"), txtincome), 0, 0);
-    figures->addWidget(txtincome, 0, 1);
+    figures->addWidget(txtincome, 0, 2);
     figures->addWidget(MakeLabel(this, "lblrebate", QStringLiteral("Total Re&bates"), txtrebate), 1, 0);
-    figures->addWidget(txtrebate, 1, 1);
+    figures->addWidget(txtrebate, 1, 2);
     BindField(txtincome, rules_.FieldOf("periodIncome"));
     BindField(txtrebate, rules_.FieldOf("annualRebates"));
     figures->setRowMinimumHeight(2, 12);
@@ -159,19 +160,27 @@ void frmqtc::BuildControls() {
     auto* ruleAbove = MakeLabel(this, "lblul1", QStringLiteral("------------------------------"));
     auto* ruleBelow = MakeLabel(this, "lblu2", QStringLiteral("==================="));
     for (QLabel* rule : {ruleAbove, ruleBelow}) rule->setAlignment(Qt::AlignRight);
-    figures->addWidget(MakeLabel(this, "lblitp", QStringLiteral("Income Tax for Period is  $")), 3, 0);
-    figures->addWidget(lblitpa, 3, 1);
-    figures->addWidget(lblha, 3, 2);
-    figures->addWidget(MakeLabel(this, "lbllreb", QStringLiteral("Less: Allowable Rebates  $")), 4, 0);
-    figures->addWidget(lblara, 4, 1);
-    figures->addWidget(MakeLabel(this, "lbllmv", QStringLiteral("Less: Medicare Variation  $")), 5, 0);
-    figures->addWidget(lblmva, 5, 1);
-    figures->addWidget(ruleAbove, 6, 1);
-    figures->addWidget(MakeLabel(this, "lblntp", QStringLiteral("Net Tax Payable            $")), 7, 0);
-    figures->addWidget(lblnet, 7, 1);
-    figures->addWidget(ruleBelow, 8, 1);
+    const struct {
+        int row;
+        const char* name;
+        const char* caption;
+        QLabel* amount;
+    } results[] = {
+        {3, "lblitp", "Income Tax for Period is", lblitpa},
+        {4, "lbllreb", "Less: Allowable Rebates", lblara},
+        {5, "lbllmv", "Less: Medicare Variation", lblmva},
+        {7, "lblntp", "Net Tax Payable", lblnet},
+    };
+    for (const auto& result : results) {
+        figures->addWidget(MakeLabel(this, result.name, QString::fromLatin1(result.caption)), result.row, 0);
+        figures->addWidget(MakeLabel(this, "", QStringLiteral("$")), result.row, 1);
+        figures->addWidget(result.amount, result.row, 2);
+    }
+    figures->addWidget(lblha, 3, 3);
+    figures->addWidget(ruleAbove, 6, 2);
+    figures->addWidget(ruleBelow, 8, 2);
     figures->addWidget(lblfl, 9, 0);
-    figures->addWidget(lblflood, 9, 1);
+    figures->addWidget(lblflood, 9, 2);
     for (QWidget* shown : {static_cast<QWidget*>(lblha), static_cast<QWidget*>(lblfl), static_cast<QWidget*>(lblflood)})
         KeepPlace(shown);
     // Amounts of twelve characters: the boxes do not grow with a maximised window.
@@ -180,8 +189,8 @@ void frmqtc::BuildControls() {
                             static_cast<QWidget*>(lblmva), static_cast<QWidget*>(lblnet),
                             static_cast<QWidget*>(lblflood)})
         amount->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) * 2);
-    figures->setColumnMinimumWidth(2, 150);
-    figures->setColumnStretch(3, 1);
+    figures->setColumnMinimumWidth(3, 150);
+    figures->setColumnStretch(4, 1);
     figures->setRowStretch(10, 1);
 
     auto* note = MakeNote(this, QString::fromLatin1(kNote));

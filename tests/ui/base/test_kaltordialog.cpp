@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -81,6 +82,7 @@ private slots:
     void filterKey_data();
     void filterKey();
     void controlKeysAlwaysPass();
+    void altChordsTypeNothing();
     void enterMovesAlongTheChain();
     void escapeClosesFromAnyControl();
     void windowMayHandleEscapeItself();
@@ -154,6 +156,31 @@ void TestKaltorDialog::controlKeysAlwaysPass() {
     QCOMPARE(w.whole->text(), QStringLiteral("1"));
     QCOMPARE(w.whole->selectedText(), QStringLiteral("1"));
     QCOMPARE(h.platform.beeps, 0);
+}
+
+// Alt with a key is a command: the button whose access key it is is pressed, and a key
+// that no control answers to types nothing into any box (and beeps), letters and digits alike.
+void TestKaltorDialog::altChordsTypeNothing() {
+    Harness h;
+    Probe w(h.context);
+    auto* go = new QPushButton(QStringLiteral("&Go"), &w);
+    w.layout()->addWidget(go);
+    QSignalSpy pressed(go, &QPushButton::clicked);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (QLineEdit* box : {w.whole, w.decimal, w.date, w.text}) {
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("1"));
+        for (char key : {'x', 'q', '5', '.'}) QTest::keyClick(box, key, Qt::AltModifier);
+        QTest::keyClick(box, Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(box->text(), QStringLiteral("1"));
+        QTest::keyClick(box, Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(pressed.count(), 1);
+        pressed.clear();
+        QCOMPARE(box->text(), QStringLiteral("1"));
+    }
+    QCOMPARE(h.platform.beeps, 4 * 5);
 }
 
 void TestKaltorDialog::enterMovesAlongTheChain() {

@@ -30,6 +30,11 @@ private slots:
         QCOMPARE(s.context.cases.Get<RuleOf78Case>().paymentCount, short(48));
         QVERIFY(s.context.cases.Get<RuleOf78Case>().reportByYear);
         QCOMPARE(Control<QPushButton>(&w, "cmdcancel")->text(), QStringLiteral("&Exit"));
+        // The caption that leads to the loan details, one blank between its words.
+        QStringList details;
+        for (QLabel* label : w.findChildren<QLabel*>())
+            if (label->buddy() == Control<QWidget>(&w, "txtdetails")) details << label->text();
+        QCOMPARE(details, QStringList{QStringLiteral("Loan De&tails")});
     }
 
     void refusalsBeforeTheReport_data() {

@@ -21,8 +21,8 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Calculate Days Between any two Dates"));
         QCOMPARE(Text(&w, "lblhead"), QStringLiteral("This Routine enables the calculation of the inclusive number "
                                                      "of days between any two given dates."));
-        QCOMPARE(Text(&w, "lblFirstd"), QStringLiteral("&First Date      :"));
-        QCOMPARE(Text(&w, "lblsecond"), QStringLiteral("&Second Date :"));
+        QCOMPARE(Text(&w, "lblFirstd"), QStringLiteral("&First Date:"));
+        QCOMPARE(Text(&w, "lblsecond"), QStringLiteral("&Second Date:"));
         QCOMPARE(Control<QGroupBox>(&w, "Frame3D2")->title(), QStringLiteral("Inclusive Days"));
         QCOMPARE(Control<QGroupBox>(&w, "Frame3D3")->title(), QStringLiteral("Years and Days"));
         QCOMPARE(Control<QPushButton>(&w, "cmdCalc")->text(), QStringLiteral("Ca&lculate"));

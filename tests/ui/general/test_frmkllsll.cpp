@@ -40,8 +40,8 @@ private slots:
         const std::pair<const char*, int> widths[] = {{"txtpr", 50}, {"txtcas", 8}, {"txtqp", 3}, {"txtent", 8},
                                                       {"txtspsd", 12}, {"txtasatd", 12}, {"txtdwno", 3}};
         for (const auto& [name, width] : widths) QCOMPARE(Control<QLineEdit>(&w, name)->maxLength(), width);
-        QCOMPARE(Text(&w, "lblcas"), QStringLiteral("Current Annual &Salary       -"));
-        QCOMPARE(Text(&w, "lblasat"), QStringLiteral("&As at Date for Liability       -"));
+        QCOMPARE(Text(&w, "lblcas"), QStringLiteral("Current Annual &Salary"));
+        QCOMPARE(Text(&w, "lblasat"), QStringLiteral("&As at Date for Liability"));
         QCOMPARE(Control<QPushButton>(&w, "cmdcalc")->text(), QStringLiteral("Ca&lculate"));
         QCOMPARE(Control<QPushButton>(&w, "cmdcancel")->text(), QStringLiteral("&Cancel"));
         QVERIFY(!Control<QPushButton>(&w, "cmdcalc")->autoDefault());
@@ -55,8 +55,9 @@ private slots:
         TypeExample(&w);
         Click(&w, "cmdcalc");
         QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
-        // 3652 x 13 x 52000 / (52 x 15 x 365.25) = 8665.48; two blanks before the hyphen.
-        QCOMPARE(Text(&w, "lblanswer"), QStringLiteral("Liability as at 01/07/2010 is  - $   8665.48"));
+        // 3652 x 13 x 52000 / (52 x 15 x 365.25) = 8665.48, said as an amount: no hyphen
+        // before it to be read as a minus sign.
+        QCOMPARE(Text(&w, "lblanswer"), QStringLiteral("Liability as at 01/07/2010 is $8,665.48"));
         QCOMPARE(Text(&w, "txtspsd"), QStringLiteral("01/07/2000"));
         QCOMPARE(s.context.cases.Get<LslProjection>().serviceDays, 3652L);
 
@@ -67,7 +68,7 @@ private slots:
         Type(&w, "txtasatd", "01/01/2001");
         Type(&w, "txtdwno", "185");
         Click(&w, "cmdcalc");
-        QCOMPARE(Text(&w, "lblanswer"), QStringLiteral("Liability as at 01/01/2001 is  - $       -  "));
+        QCOMPARE(Text(&w, "lblanswer"), QStringLiteral("Liability as at 01/01/2001 is $0.00"));
     }
 
     void refusals_data() {

@@ -44,8 +44,8 @@ private slots:
         QCOMPARE(Text(&w, "lblhead"),
                  QStringLiteral("For rules and examples relating to the unused component of Long Service Leave "
                                 "Calculations, refer to the CCH Master Tax Guide (or similar)."));
-        QCOMPARE(Text(&w, "lblprior83"), QStringLiteral("&Days LSL prior to 18 Aug 93     -"));
-        QCOMPARE(Text(&w, "lblpost83"), QStringLiteral("Days LSL p&ost 17 Aug 93         -"));
+        QCOMPARE(Text(&w, "lblprior83"), QStringLiteral("&Days LSL prior to 18 Aug 93"));
+        QCOMPARE(Text(&w, "lblpost83"), QStringLiteral("Days LSL p&ost 17 Aug 93"));
         const std::pair<const char*, int> widths[] = {{"txtpr", 50}, {"txtspsd", 12}, {"txtrd", 12}, {"txtlsa", 12},
                                                       {"txtunused", 6}, {"txtprior93", 6}, {"txtpost93", 6}};
         for (const auto& [name, width] : widths) QCOMPARE(Control<QLineEdit>(&w, name)->maxLength(), width);
@@ -61,15 +61,15 @@ private slots:
         Click(&w, "cmdcalc");
         QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
         // A78 16380 - A93 3780 at 30 %; B78 81 + A93 3780 at marginal rates.
-        QCOMPARE(Text(&w, "lbllsl30"), QStringLiteral("Amount of LSL Taxed at 30% plus Medicare - $       12600"));
-        QCOMPARE(Text(&w, "lbllslmr"), QStringLiteral("Amount of LSL Taxed at Marginal Rates      - $        3861"));
+        QCOMPARE(Text(&w, "lbllsl30"), QStringLiteral("12,600"));
+        QCOMPARE(Text(&w, "lbllslmr"), QStringLiteral("3,861"));
         QCOMPARE(Text(&w, "txtspsd"), QStringLiteral("01/04/1977"));
         QCOMPARE(s.context.cases.Get<LslCalculation>().serviceDays, 7305L);
 
         Control<QCheckBox>(&w, "c3dinvalid")->click();
         Click(&w, "cmdcalc");
-        QCOMPARE(Text(&w, "lbllsl30"), QStringLiteral("Amount of LSL Taxed at 30% plus Medicare - $       16380"));
-        QCOMPARE(Text(&w, "lbllslmr"), QStringLiteral("Amount of LSL Taxed at Marginal Rates      - $          81"));
+        QCOMPARE(Text(&w, "lbllsl30"), QStringLiteral("16,380"));
+        QCOMPARE(Text(&w, "lbllslmr"), QStringLiteral("81"));
         QVERIFY(s.platform.messages.empty());
     }
 
@@ -83,8 +83,8 @@ private slots:
         Type(&w, "txtunused", "100");
         Click(&w, "cmdcalc");
         // No day after 15 August 1978: nothing at 30 %, 5 % of the lump sum at marginal rates.
-        QCOMPARE(Text(&w, "lbllsl30"), QStringLiteral("Amount of LSL Taxed at 30% plus Medicare - $           -"));
-        QCOMPARE(Text(&w, "lbllslmr"), QStringLiteral("Amount of LSL Taxed at Marginal Rates      - $         500"));
+        QCOMPARE(Text(&w, "lbllsl30"), QStringLiteral("0"));
+        QCOMPARE(Text(&w, "lbllslmr"), QStringLiteral("500"));
         QVERIFY(s.platform.messages.empty());
     }
 
@@ -113,8 +113,8 @@ private slots:
         Click(&w, "cmdcalc");
         QCOMPARE(s.Warning(), QStringLiteral("KALTOR Message|") + message);
         QCOMPARE(FocusName(), focus);
-        // The earlier sentences stay.
-        QCOMPARE(Text(&w, "lbllsl30"), QStringLiteral("Amount of LSL Taxed at 30% plus Medicare - $       12600"));
+        // The earlier amounts stay.
+        QCOMPARE(Text(&w, "lbllsl30"), QStringLiteral("12,600"));
         s.platform.Clear();
         QVERIFY(!w.PrepareReport());
         QCOMPARE(s.Warning(), QStringLiteral("KALTOR Message|") + message);

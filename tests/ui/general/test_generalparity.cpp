@@ -61,8 +61,8 @@ void Run(QWidget* window, const std::vector<Step>& steps) {
     }
 }
 
-// The figure at the end of a label ("... - $       12600" gives 12600, "1,250.00" 1250; a zero
-// shows as "-").
+// The figure at the end of a label, compared as a number ("... is $8,665.48" gives
+// 8665.48, "12,600" gives 12600; a zero shows as "-").
 double LastFigure(const QString& text) {
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty()) return std::nan("");

@@ -55,6 +55,7 @@ private slots:
             KeyKind kind;
             const char* typed;  // UTF-8
             bool refused;
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier;
         };
         const Case cases[] = {
             {KeyKind::Text, "a", false},
@@ -66,11 +67,17 @@ private slots:
             {KeyKind::Decimal, "7", false},
             {KeyKind::Date, "/", false},
             {KeyKind::Whole, "x", true},
+            // Alt with a key that no access key took types nothing, in a column of any kind;
+            // Ctrl with a key is an editing key, never refused.
+            {KeyKind::Decimal, "x", true, Qt::AltModifier},
+            {KeyKind::Decimal, "7", true, Qt::AltModifier},
+            {KeyKind::Text, "x", true, Qt::AltModifier},
+            {KeyKind::Decimal, "c", false, Qt::ControlModifier},
         };
         RecordingPlatform platform;
         int beeps = 0;
         for (const Case& c : cases) {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(c.typed));
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, c.modifiers, QString::fromUtf8(c.typed));
             QCOMPARE(RefuseGridKey(&key, c.kind, platform), c.refused);
             beeps += c.refused ? 1 : 0;
             QCOMPARE(platform.beeps, beeps);

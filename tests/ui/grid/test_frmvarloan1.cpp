@@ -68,8 +68,16 @@ private slots:
         for (int c = 0; c < captions.size(); ++c) {
             QCOMPARE(t.grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]);
         }
-        QCOMPARE(Control<QGroupBox>(t.w.get(), "f3dtotal")->title(),
-                 QStringLiteral("Interest       A                  B            TOTAL "));
+        // The interest totals, each under its heading.
+        QCOMPARE(Control<QGroupBox>(t.w.get(), "f3dtotal")->title(), QStringLiteral("Interest"));
+        for (const auto& [heading, total] :
+             {std::pair{"lblheada", "lbltotalinta"}, std::pair{"lblheadb", "lbltotalintb"},
+              std::pair{"lblheadtotal", "lbltotalint"}}) {
+            QWidget* above = Control<QLabel>(t.w.get(), heading);
+            QWidget* figure = Control<QLabel>(t.w.get(), total);
+            QCOMPARE(above->geometry().center().x(), figure->geometry().center().x());
+            QVERIFY(above->geometry().bottom() < figure->geometry().top());
+        }
         // "A" belongs to Calculate.
         QCOMPARE(Control<QPushButton>(t.w.get(), "cmdapport")->text(), QStringLiteral("A&pportion Repayment"));
         QStringList keys = AccessKeys(t.w.get());

@@ -84,13 +84,15 @@ private slots:
         frmlb w(s.context);
         QVERIFY(ShowAndActivate(&w));
         TypeVan(&w);
-        // The totals of the three schedules worked through by hand in the core's tests.
+        // The totals of the three schedules worked through by hand in the core's tests: the
+        // payments to the cent, the totals in whole dollars, both grouped, the rates with
+        // two decimals.
         const std::pair<const char*, const char*> shown[] = {
-            {"lblctax", "6938"},  {"lblcben", "2081"}, {"lblcout", "11431"},  {"lblcpv", "11619"},
-            {"lblirrc", "1.08"},  {"lbllpay", "1923.16"}, {"lblltax", "11538"}, {"lbllben", "3462"},
-            {"lbllout", "11076"}, {"lbllpv", "9539"},  {"lblirrl", "7.8"},   {"lblhpay", "2373.96"},
-            {"lblhtax", "9070"},  {"lblhben", "2721"}, {"lblhout", "11149"}, {"lblhpv", "9707"},
-            {"lblirrh", "7.2"},
+            {"lblctax", "6,938"},  {"lblcben", "2,081"},    {"lblcout", "11,431"}, {"lblcpv", "11,619"},
+            {"lblirrc", "1.08"},   {"lbllpay", "1,923.16"}, {"lblltax", "11,538"}, {"lbllben", "3,462"},
+            {"lbllout", "11,076"}, {"lbllpv", "9,539"},     {"lblirrl", "7.80"},   {"lblhpay", "2,373.96"},
+            {"lblhtax", "9,070"},  {"lblhben", "2,721"},    {"lblhout", "11,149"}, {"lblhpv", "9,707"},
+            {"lblirrh", "7.20"},
         };
         for (const auto& [label, text] : shown) QCOMPARE(Text(&w, label), QString::fromLatin1(text));
         QCOMPARE(Marks(&w), QStringLiteral("-*-"));  // the lease has the lowest positive total
@@ -101,11 +103,11 @@ private slots:
         // earlier: present values 4050, 3841 x 1.08^-2 = 3293, 3766 x 1.08^-3 = 2990 and
         // -832 x 1.08^-4 = -612, 9721 in all (the deductions still total 9070).
         Control<QCheckBox>(&w, "c3dr78")->click();
-        QCOMPARE(Text(&w, "lblhpv"), QStringLiteral("9721"));
-        QCOMPARE(Text(&w, "lblhtax"), QStringLiteral("9070"));
-        QCOMPARE(Text(&w, "lbllpv"), QStringLiteral("9539"));
+        QCOMPARE(Text(&w, "lblhpv"), QStringLiteral("9,721"));
+        QCOMPARE(Text(&w, "lblhtax"), QStringLiteral("9,070"));
+        QCOMPARE(Text(&w, "lbllpv"), QStringLiteral("9,539"));
         Control<QCheckBox>(&w, "c3dr78")->click();
-        QCOMPARE(Text(&w, "lblhpv"), QStringLiteral("9707"));
+        QCOMPARE(Text(&w, "lblhpv"), QStringLiteral("9,707"));
 
         // A lease dear enough loses the marker to the hire purchase.
         Type(&w, "txtlint", "30");
@@ -199,23 +201,22 @@ private slots:
         QCOMPARE(s.context.cases.Get<LeaseBuyCase>().paymentsPerYear, short{1});
     }
 
-    void enterChainsAndEscape() {
+    // Enter walks the whole case from the title: the figures, the cash frame, the lease
+    // and the hire purchase frames, and ends on Display.
+    void enterChainAndEscape() {
         CalcTestSession s;
         frmlb w(s.context);
         QVERIFY(ShowAndActivate(&w));
-        const std::vector<std::vector<const char*>> chains = {
-            {"txttit", "txtpp", "txtpvr", "txttdep", "txttr", "txtoc", "txtterm", "txtpyear"},
-            {"txtcdr", "lstdeptype"},
-            {"txtlbal", "txtlint", "txtlres"},
-            {"txthbal", "txthint", "txthdr", "txthres", "lstdeptype1"},
-        };
-        for (const auto& chain : chains) {
-            Control<QWidget>(&w, chain.front())->setFocus();
-            for (std::size_t i = 1; i < chain.size(); ++i) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                QCOMPARE(FocusName(), QString::fromLatin1(chain[i]));
-            }
+        const QStringList chain = {"txttit",   "txtpp",  "txtpvr",     "txttdep",     "txttr",     "txtoc",   "txtterm",
+                                   "txtpyear", "txtcdr", "lstdeptype", "txtlbal",     "txtlint",   "txtlres", "txthbal",
+                                   "txthint",  "txthdr", "txthres",    "lstdeptype1", "cmddisplay"};
+        Control<QWidget>(&w, "txttit")->setFocus();
+        QStringList walked = {FocusName()};
+        for (qsizetype i = 1; i < chain.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            walked << FocusName();
         }
+        QCOMPARE(walked, chain);
         QVERIFY(s.platform.messages.empty());
         for (const char* button : {"cmddisplay", "cmdprint", "cmdtext", "cmdmode", "cmdcancel"}) {
             QVERIFY(!Control<QPushButton>(&w, button)->autoDefault());

@@ -60,7 +60,7 @@ private slots:
         for (const char* date : {"txtslo", "txtlsd", "txtleaseend", "txtdtfr"}) QVERIFY(Text(&w, date).isEmpty());
         for (const char* result : {"lbltopmtout", "lblout1", "lblout2", "lblout3", "lblout4"})
             QVERIFY(Text(&w, result).isEmpty());
-        QCOMPARE(Control<QLabel>(&w, "lblassprofit")->text(), QStringLiteral("Assessable Profit                   ($) -"));
+        QCOMPARE(Control<QLabel>(&w, "lblassprofit")->text(), QStringLiteral("Assessable Profit ($)"));
         QVERIFY(Control<QLabel>(&w, "lblnote")->text().contains(QStringLiteral("(ref sec 26AAB of the tax act).")));
         QCOMPARE(Control<QPushButton>(&w, "cmdcalc")->text(), QStringLiteral("Ca&lculate"));
         QCOMPARE(Control<QLineEdit>(&w, "txtrpthead")->maxLength(), 55);
@@ -79,15 +79,23 @@ private slots:
         // TLP 36 x 1500; AP 25000 - 20000; DLC 80 % of 54000; TV 20000 x 57009 / 60000 =
         // 19003, DL = DO, so ND = 57009 - 19003; the least is the actual profit.
         const std::pair<const char*, const char*> shown[] = {
-            {"lbltopmtout", "54000"}, {"lblout1", "5000"}, {"lblout2", "38006"}, {"lblout3", "43200"},
-            {"lblout4", "5000"},      {"txtslo", "01/07/2010"},
+            {"lbltopmtout", "54,000"}, {"lblout1", "5,000"}, {"lblout2", "38,006"},
+            {"lblout3", "43,200"},     {"lblout4", "5,000"}, {"txtslo", "01/07/2010"},
         };
         for (const auto& [label, text] : shown) QCOMPARE(Text(&w, label), QString::fromLatin1(text));
+        // The total and the four results stand in one column of figures.
+        const auto span = [&w](const char* name) {
+            const QWidget* figure = Control<QLabel>(&w, name);
+            const int left = figure->mapTo(&w, QPoint(0, 0)).x();
+            return std::pair{left, left + figure->width()};
+        };
+        for (const char* result : {"lblout1", "lblout2", "lblout3", "lblout4"})
+            QCOMPARE(span(result), span("lbltopmtout"));
 
         // Sold below the lessor's cost: a negative actual profit, no assessable profit.
         Type(&w, "txtsprice", "18500");
         Click(&w, "cmdcalc");
-        QCOMPARE(Text(&w, "lblout1"), QStringLiteral("-1500"));
+        QCOMPARE(Text(&w, "lblout1"), QStringLiteral("-1,500"));
         QCOMPARE(Text(&w, "lblout4"), QStringLiteral("N/A"));
         QVERIFY(s.platform.messages.empty());
     }
@@ -125,7 +133,7 @@ private slots:
         Click(&w, "cmdcalc");
         QCOMPARE(s.Warning(), QStringLiteral("KALTOR Message|") + message);
         QCOMPARE(FocusName(), focus);
-        QCOMPARE(Text(&w, "lblout1"), QStringLiteral("5000"));  // the earlier results stay
+        QCOMPARE(Text(&w, "lblout1"), QStringLiteral("5,000"));  // the earlier results stay
         s.platform.Clear();
         QVERIFY(!w.PrepareReport());
         QCOMPARE(s.Warning(), QStringLiteral("KALTOR Message|") + message);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -65,6 +66,21 @@ struct WindowKind {
     std::function<QByteArray(QWidget*)> best;  // what the window marks best, as solve names it
 };
 
+// Whether a label shows the figure solve printed: the same number, grouped or not, or in
+// the whole dollars the window shows it in ("38,006" for 38006.4); a word ("N/A") as it is.
+bool ShowsFigure(const QString& shown, const QString& printed) {
+    bool number = false;
+    const double value = printed.toDouble(&number);
+    if (!number) return shown == printed;
+    QString digits = shown;
+    digits.remove(QLatin1Char(','));
+    bool read = false;
+    const double figure = digits.toDouble(&read);
+    if (!read) return false;
+    const double expected = shown.contains(QLatin1Char('.')) ? value : RoundedToStep(value, 1, 0);
+    return std::fabs(figure - expected) < 0.005;
+}
+
 void CheckParity(const WindowKind& calc, const std::vector<ParityCase>& cases) {
     QVERIFY2(QFile::exists(KaltorCliPath()), "kaltor-cli is not built: build it before the window tests");
     QTemporaryDir dir;
@@ -112,7 +128,7 @@ void CheckParity(const WindowKind& calc, const std::vector<ParityCase>& cases) {
         for (const auto& [label, key] : calc.labels) {
             const QString shown = Text(window.get(), label);
             const QString printed = values.value(QString::fromLatin1(key));
-            QVERIFY2(shown == printed || shown == ToQt(Trim(FormatFixed(printed.toDouble(), -10, 0.01))),
+            QVERIFY2(ShowsFigure(shown, printed),
                      (name + ": " + label + " shows " + shown.toLatin1() + ", solve printed " + printed.toLatin1())
                          .constData());
         }

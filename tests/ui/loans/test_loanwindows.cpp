@@ -395,9 +395,9 @@ private slots:
         for (QGroupBox* frame : w->findChildren<QGroupBox*>()) claim(frame->title(), frame->objectName());
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
         // The buttons every calculator shares keep a key, and the captions their words.
-        for (const auto& [name, caption] : {std::pair{"cmdCalc", "Calc&ulate"}, std::pair{"cmdtext", "&File"},
-                                            std::pair{"cmdDisplay", "Di&splay"}, std::pair{"cmdmode", "Mod&e"},
-                                            std::pair{"optPrincipal", "Principa&l  $"}}) {
+        for (const auto& [name, caption] :
+             {std::pair{"cmdCalc", "Calc&ulate"}, std::pair{"cmdtext", "&File"}, std::pair{"cmdDisplay", "Di&splay"},
+              std::pair{"cmdmode", "Mod&e"}, std::pair{"optPrincipal", "Principa&l $"}}) {
             QCOMPARE(Control<QAbstractButton>(w.get(), name)->text(), QString::fromLatin1(caption));
         }
     }
@@ -656,6 +656,7 @@ private slots:
         QVERIFY(Control<QCheckBox>(&w, "c3dgst")->isVisible());
         QVERIFY(!Control<QCheckBox>(&w, "c3dgst")->isChecked());
         QVERIFY(Control<QGroupBox>(&w, "frmArad")->isVisible());
+        QCOMPARE(Control<QGroupBox>(&w, "frmArad")->title(), QStringLiteral("Payment Type"));
         for (const char* hidden : {"txtballoon", "lblballoon", "txtgst", "lblgst", "c3dmv", "frmgsttype", "txtdep",
                                    "lbldep", "txtpu", "lblpu"})
             QVERIFY2(!Control<QWidget>(&w, hidden)->isVisible(), hidden);

@@ -13,6 +13,8 @@
 #include "shell/startup.h"
 #include "testmain.h"
 
+Q_DECLARE_METATYPE(kaltor::PageGeometry)
+
 using namespace kaltor;
 
 namespace {
@@ -62,17 +64,35 @@ private slots:
         QTest::addColumn<QString>("margin");
         QTest::addColumn<QString>("length");
         QTest::addColumn<QString>("width");
-        QTest::newRow("720 twips in millimetres") << QByteArray("[KALTOR]\niMeasure=0\n") << "12.70" << "297.00"
-                                                  << "210.00";
-        QTest::newRow("720 twips in inches") << QByteArray("[KALTOR]\niMeasure=1\n") << "0.50" << "11.69" << "8.27";
+        QTest::addColumn<PageGeometry>("page");
+        QTest::newRow("720 twips in millimetres") << QByteArray("[KALTOR]\niMeasure=0\n") << "12.70"
+                                                  << "297.00"
+                                                  << "210.00" << PageOf(210, 297, 0);
+        QTest::newRow("720 twips in inches") << QByteArray("[KALTOR]\niMeasure=1\n") << "0.50"
+                                             << "11.69"
+                                             << "8.27" << PageOf(210, 297, 0);
         QTest::newRow("whole twips shown") << QByteArray("[KALTOR]\niMeasure=0\nitmgn=1134\n") << "20.00"
-                                           << "297.00" << "210.00";
+                                           << "297.00"
+                                           << "210.00" << PageOf(210, 297, 0);
+        // Printers give their pages in twips: A4 is 11906 x 16838, 210.012 x 297.009 mm,
+        // shown as the 210 x 297 it is; Letter is 215.9 x 279.4 mm.
+        QTest::newRow("A4 in a printer's twips") << QByteArray("[KALTOR]\niMeasure=0\n") << "12.70"
+                                                 << "297.00"
+                                                 << "210.00" << PageGeometry{11906, 16838, 0, 0, 0, 0};
+        QTest::newRow("Letter in a printer's twips") << QByteArray("[KALTOR]\niMeasure=0\n") << "12.70"
+                                                     << "279.40"
+                                                     << "215.90" << PageGeometry{12240, 15840, 0, 0, 0, 0};
+        QTest::newRow("A4 in inches") << QByteArray("[KALTOR]\niMeasure=1\n") << "0.50"
+                                      << "11.69"
+                                      << "8.27" << PageGeometry{11906, 16838, 0, 0, 0, 0};
     }
     void shows_margins_and_page_in_the_stored_units() {
         QFETCH(QByteArray, settings);
         QFETCH(QString, margin);
         QFETCH(QString, length);
         QFETCH(QString, width);
+        QFETCH(PageGeometry, page);
+        platform_.geometry = page;
         WriteSettings(settings);
         AppContext context{session_, platform_};
         frmPageSetup window(context);
@@ -226,7 +246,7 @@ private slots:
         window.show();
         QTest::qWait(20);
         QCOMPARE(Text(window, "lblHeightV"), QString("297.00"));
-        QCOMPARE(Text(window, "lblWidthV"), QString("210.01"));
+        QCOMPARE(Text(window, "lblWidthV"), QString("210.00"));  // 11906 twips, 210.012 mm
         QVERIFY(platform_.messages.empty());
         QVERIFY(window.findChild<QPushButton*>("cmdOK")->isEnabled());
     }

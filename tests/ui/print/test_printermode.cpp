@@ -72,7 +72,7 @@ private slots:
         QVERIFY(!window.findChild<QPushButton*>("cmdchange")->isEnabled());
         QVERIFY(window.findChild<QRadioButton*>("o3dlandscape")->isChecked());
         QVERIFY(window.findChild<QCheckBox*>("c3dbold")->isChecked());
-        QCOMPARE(window.findChild<QPushButton*>("cmdcsp")->text(), QString("Clear Application  Default Printer"));
+        QCOMPARE(window.findChild<QPushButton*>("cmdcsp")->text(), QString("Clear Application Default Printer"));
     }
 
     void orientation_options_set_the_choice_data() {

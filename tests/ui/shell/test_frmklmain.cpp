@@ -86,7 +86,7 @@ void TestMainMenu::entries_data() {
         {"mnucgt", "Capital &Gains Module", other},
         {"mnuqtax", "&Quick Personal Tax Calculator", other},
         {"mnucadd", "Column &Adder", other},
-        {"mnuap", "A&llocated Pension  Limits", other},
+        {"mnuap", "All&ocated Pension Limits", other},
         {"mnusysut", "&System Utilities", util},
         {"mnupselect", "&Printer Selection", util},
         {"mnupageset", "P&age Setup", util},

@@ -134,13 +134,12 @@ void TestFrmcheckv::otherVersionTellsHowToUpdate() {
     frmcheckv w(f.context, fetcher);
     w.show();
     LetWindowStart();
-    QCOMPARE(LabelText(&w, "p3dcheck"),
-             QStringLiteral("The current version installed is version 16.00.\n"
-                            "The latest version on the Quorel Web site is version 17.00.\n\n"
-                            "If you want to download this version, Goto to the Client\n"
-                            "Services section of the Quorel web Site and Enter your\n"
-                            "Username and Password. You will then be able to download\n"
-                            "the update and install it."));
+    QCOMPARE(LabelText(&w, "p3dcheck"), QStringLiteral("The current version installed is version 16.00.\n"
+                                                       "The latest version on the Quorel Web site is version 17.00.\n\n"
+                                                       "If you want to download this version, Go to the Client\n"
+                                                       "Services section of the Quorel web Site and Enter your\n"
+                                                       "Username and Password. You will then be able to download\n"
+                                                       "the update and install it."));
     QVERIFY(Control<QLabel>(&w, "p3dcheck")->alignment() & Qt::AlignLeft);
     QVERIFY(fetcher.requests.front().password.empty());  // no password file
 }

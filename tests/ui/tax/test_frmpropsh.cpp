@@ -51,7 +51,7 @@ private slots:
         TaxTestSession s;
         frmpropsh w(s.context);
         QVERIFY(ShowAndActivate(&w));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Compare Property to Share Retuns"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Compare Property to Share Returns"));
         QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
         QCOMPARE(Text(&w, "Panel3D1"),
                  QStringLiteral("Tax calculation is based on annualised weekly tables and not BOLVEN type year end tables"));
@@ -67,7 +67,7 @@ private slots:
         for (const auto& [box, text] : boxes) QCOMPARE(Text(&w, box), QString::fromLatin1(text));
         for (const char* result : {"lblntaxed", "lblpropint", "lblshint", "lblfcredits", "lblproppl", "lblspl",
                                    "lblptax", "lblstax", "lblpts", "lblsts", "lblplat", "lblslat"})
-            QCOMPARE(Text(&w, result), QStringLiteral("0"));
+            QCOMPARE(Text(&w, result), QStringLiteral("0.00"));
         QCOMPARE(Text(&w, "lblpropplh"), QStringLiteral("Profit"));
         QCOMPARE(Control<QGroupBox>(&w, "f3dproperty")->title(), QStringLiteral("Property"));
         QCOMPARE(Control<QGroupBox>(&w, "f3dshares")->title(), QStringLiteral("Shares"));
@@ -82,26 +82,26 @@ private slots:
         QVERIFY(ShowAndActivate(&w));
         TypeCase(&w);
         // 80000 / 52: x = 1538.99, y = 310.74 -> 311 a week.
-        QCOMPARE(Text(&w, "lblntaxed"), QStringLiteral("16172"));
-        QCOMPARE(Text(&w, "lblpropint"), QStringLiteral("7000"));
-        QCOMPARE(Text(&w, "lblshint"), QStringLiteral("7000"));
+        QCOMPARE(Text(&w, "lblntaxed"), QStringLiteral("16,172.00"));
+        QCOMPARE(Text(&w, "lblpropint"), QStringLiteral("7,000.00"));
+        QCOMPARE(Text(&w, "lblshint"), QStringLiteral("7,000.00"));
         // Property: 5000 - 2000 - 7000 is a cash loss of 4000; 75000 a year is taxed 280 x 52.
         QCOMPARE(Text(&w, "lblpropplh"), QStringLiteral("Cash Loss"));
-        QCOMPARE(Text(&w, "lblproppl"), QStringLiteral("4000"));
-        QCOMPARE(Text(&w, "lblptax"), QStringLiteral("14560"));
-        QCOMPARE(Text(&w, "lblpts"), QStringLiteral("1612"));
+        QCOMPARE(Text(&w, "lblproppl"), QStringLiteral("4,000.00"));
+        QCOMPARE(Text(&w, "lblptax"), QStringLiteral("14,560.00"));
+        QCOMPARE(Text(&w, "lblpts"), QStringLiteral("1,612.00"));
         QCOMPARE(Text(&w, "lblplath"), QStringLiteral("Loss after Tax"));
-        QCOMPARE(Text(&w, "lblplat"), QStringLiteral("2388"));
+        QCOMPARE(Text(&w, "lblplat"), QStringLiteral("2,388.00"));
         for (const char* red : {"lblpropplh", "lblproppl", "lblplath", "lblplat"}) QVERIFY2(Red(&w, red), red);
         QVERIFY(!Red(&w, "lblpts"));
         // Shares: 5 % of 100000, franked at 30 %: credits 5000 x 0.3 / 0.7 = 2142.86; a loss
         // of 2000 before tax; 80142.86 a year is taxed 312 x 52, less the credits.
         QCOMPARE(Text(&w, "txtdivinc"), QStringLiteral("5000"));
-        QCOMPARE(Text(&w, "lblfcredits"), QStringLiteral("2142.86"));
+        QCOMPARE(Text(&w, "lblfcredits"), QStringLiteral("2,142.86"));
         QCOMPARE(Text(&w, "lblsplh"), QStringLiteral("Loss"));
-        QCOMPARE(Text(&w, "lblspl"), QStringLiteral("2000"));
-        QCOMPARE(Text(&w, "lblstax"), QStringLiteral("14081.14"));
-        QCOMPARE(Text(&w, "lblsts"), QStringLiteral("2090.86"));
+        QCOMPARE(Text(&w, "lblspl"), QStringLiteral("2,000.00"));
+        QCOMPARE(Text(&w, "lblstax"), QStringLiteral("14,081.14"));
+        QCOMPARE(Text(&w, "lblsts"), QStringLiteral("2,090.86"));
         QCOMPARE(Text(&w, "lblslath"), QStringLiteral("Profit after Tax"));
         QCOMPARE(Text(&w, "lblslat"), QStringLiteral("90.86"));
         QVERIFY(Red(&w, "lblsplh") && Red(&w, "lblspl"));
@@ -110,11 +110,11 @@ private slots:
         // A rent that covers the interest turns the captions back, in black.
         Enter(&w, "txtincome", "12000");
         QCOMPARE(Text(&w, "lblpropplh"), QStringLiteral("Cash Profit"));
-        QCOMPARE(Text(&w, "lblproppl"), QStringLiteral("3000"));
+        QCOMPARE(Text(&w, "lblproppl"), QStringLiteral("3,000.00"));
         QVERIFY(!Red(&w, "lblpropplh") && !Red(&w, "lblproppl"));
         // 82000 a year: x = 1576.99, y = 322.90 -> 323; the saving is negative, in red.
-        QCOMPARE(Text(&w, "lblptax"), QStringLiteral("16796"));
-        QCOMPARE(Text(&w, "lblpts"), QStringLiteral("624"));
+        QCOMPARE(Text(&w, "lblptax"), QStringLiteral("16,796.00"));
+        QCOMPARE(Text(&w, "lblpts"), QStringLiteral("624.00"));
         QVERIFY(Red(&w, "lblpts"));
         QVERIFY2(s.platform.messages.empty(), s.platform.LastText().c_str());
     }
@@ -125,10 +125,10 @@ private slots:
         QVERIFY(ShowAndActivate(&w));
         Enter(&w, "txtnti", "80000");
         Click(&w, "cmdcalc");
-        QCOMPARE(Text(&w, "lblntaxed"), QStringLiteral("16172"));
-        for (const char* same : {"lblptax", "lblstax"}) QCOMPARE(Text(&w, same), QStringLiteral("16172"));
+        QCOMPARE(Text(&w, "lblntaxed"), QStringLiteral("16,172.00"));
+        for (const char* same : {"lblptax", "lblstax"}) QCOMPARE(Text(&w, same), QStringLiteral("16,172.00"));
         for (const char* nil : {"lblproppl", "lblspl", "lblpts", "lblsts", "lblplat", "lblslat"})
-            QCOMPARE(Text(&w, nil), QStringLiteral("0"));
+            QCOMPARE(Text(&w, nil), QStringLiteral("0.00"));
         QCOMPARE(Text(&w, "lblpropplh"), QStringLiteral("Cash Profit"));
     }
 
@@ -139,15 +139,15 @@ private slots:
         QVERIFY(ShowAndActivate(&w));
         Enter(&w, "txtnti", "40000");
         Enter(&w, "txtexp", "50000");
-        QCOMPARE(Text(&w, "lblntaxed"), QStringLiteral("4004"));
-        QCOMPARE(Text(&w, "lblptax"), QStringLiteral("0"));
-        QCOMPARE(Text(&w, "lblpts"), QStringLiteral("4004"));
-        QCOMPARE(Text(&w, "lblplat"), QStringLiteral("45996"));
+        QCOMPARE(Text(&w, "lblntaxed"), QStringLiteral("4,004.00"));
+        QCOMPARE(Text(&w, "lblptax"), QStringLiteral("0.00"));
+        QCOMPARE(Text(&w, "lblpts"), QStringLiteral("4,004.00"));
+        QCOMPARE(Text(&w, "lblplat"), QStringLiteral("45,996.00"));
         // Depreciation lowers the taxable income, not the cash.
         Enter(&w, "txtexp", "0");
         Enter(&w, "txtdep", "40000");
-        QCOMPARE(Text(&w, "lblproppl"), QStringLiteral("0"));
-        QCOMPARE(Text(&w, "lblptax"), QStringLiteral("0"));
+        QCOMPARE(Text(&w, "lblproppl"), QStringLiteral("0.00"));
+        QCOMPARE(Text(&w, "lblptax"), QStringLiteral("0.00"));
     }
 
     void aTypedDividendStaysUntilItIsNil() {
@@ -160,7 +160,7 @@ private slots:
         Enter(&w, "txtyield", "8");
         Enter(&w, "txtborrow", "50000");
         QCOMPARE(Text(&w, "txtdivinc"), QStringLiteral("6000"));
-        QCOMPARE(Text(&w, "lblfcredits"), QStringLiteral("2571.43"));  // 6000 x 0.3 / 0.7
+        QCOMPARE(Text(&w, "lblfcredits"), QStringLiteral("2,571.43"));  // 6000 x 0.3 / 0.7
         Enter(&w, "txtdivinc", "0");
         QCOMPARE(Text(&w, "txtdivinc"), QStringLiteral("4000"));  // 8 % of 50000
         // Passing through the box without typing does not make the dividend the user's.
@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(ToQt(s.platform.messages[0].text), message);
         // Calculated all the same, with the percentage as typed.
         if (box == QLatin1String("txtyield")) QCOMPARE(Text(&w, "txtdivinc"), QStringLiteral("1200"));
-        if (box == QLatin1String("txtrate")) QCOMPARE(Text(&w, "lblpropint"), QStringLiteral("1200"));
+        if (box == QLatin1String("txtrate")) QCOMPARE(Text(&w, "lblpropint"), QStringLiteral("1,200.00"));
         s.platform.Clear();
         Enter(&w, box.toLatin1().constData(), "100");
         QVERIFY(s.platform.messages.size() <= 1);  // 100 % itself is in range (a 100 % franking rate is refused)
@@ -209,7 +209,7 @@ private slots:
         Choose(&w, "lsttaxy", "2016");
         QCOMPARE(s.context.cases.Get<PropertySharesCase>().taxYear, short(2016));
         QVERIFY(Text(&w, "lblntaxed") != newest);
-        QVERIFY(Text(&w, "lblntaxed") != QStringLiteral("0"));
+        QVERIFY(Text(&w, "lblntaxed") != QStringLiteral("0.00"));
     }
 
     void enterChainEscapeAndAccessKeys() {
@@ -249,7 +249,7 @@ private slots:
                  s.platform.LastText().c_str());
         Enter(&w, "txtnti", "80000");
         QCOMPARE(s.platform.messages.size(), std::size_t(1));
-        QCOMPARE(Text(&w, "lblntaxed"), QStringLiteral("0"));
+        QCOMPARE(Text(&w, "lblntaxed"), QStringLiteral("0.00"));
     }
 };
 
