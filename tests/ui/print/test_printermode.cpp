@@ -201,6 +201,7 @@ private slots:
         AppContext context{session_, platform_};
         frmrbpmode window(context);
         QCOMPARE(window.findChild<QListWidget*>("lstPrinters")->count(), 0);  // no queue to make the default
+        QCOMPARE(LabelText(window, "lblDefPrinter"), QString("None"));
         window.findChild<QPushButton*>("cmdalt")->click();
         QVERIFY(dialogSeen);
         QCOMPARE(platform_.messages.size(), std::size_t(1));
