@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "pdffiledialog.h"
 #include "print/qtprintdevice.h"
 #include "tax/frmqtc.h"
 #include "tax/quicktax.h"
@@ -403,17 +404,46 @@ private slots:
             QCOMPARE(LineWith(text, QString::fromLatin1(caption)), QString::fromLatin1(caption) + " " + value);
     }
 
-    void printWithoutAPrinterSaysSo() {
+    // Without a printer, "Printer Error" offers a PDF file: No prints nothing, Yes asks
+    // for the file, prints the summary into it and says where.
+    void printWithoutAPrinterOffersAPdfFile_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void printWithoutAPrinterOffersAPdfFile() {
+        QFETCH(bool, yes);
         TaxTestSession s;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("summary.pdf"));
         s.platform.defaultPrinter = "No Such Printer";
+        s.platform.answers = {yes ? MessageAnswer::Yes : MessageAnswer::No};
+        PdfFileDialogs dialogs({pdf});
         frmqtc w(s.context);
         QVERIFY(ShowAndActivate(&w));
+        Type(&w, "txtincome", "1000");
         Click(&w, "cmdprint");
-        QCOMPARE(s.platform.messages.size(), std::size_t(1));
-        QCOMPARE(s.platform.messages[0].kind, MessageKind::Error);
-        QCOMPARE(s.platform.messages[0].text, std::string("Printer Error\nIs the default printer correctly setup?"));
-        QCOMPARE(Control<QPushButton>(&w, "cmdprint")->text(), QStringLiteral("&Print Details"));
+        QCOMPARE(s.platform.messages.at(0).kind, MessageKind::Error);
+        QCOMPARE(s.platform.messages.at(0).text,
+                 std::string("Printer Error\nIs the default printer correctly setup?\n\n"
+                             "Do you want to use Print to File (PDF) instead?"));
         QCOMPARE(s.platform.busyDepth, 0);
+        if (!yes) {
+            QCOMPARE(s.platform.messages.size(), std::size_t(1));
+            QVERIFY(dialogs.offered.isEmpty());
+            QVERIFY(!QFile::exists(pdf));
+            QCOMPARE(Control<QPushButton>(&w, "cmdprint")->text(), QStringLiteral("&Print Details"));
+            return;
+        }
+        QCOMPARE(dialogs.offered.size(), 1);
+        QCOMPARE(s.platform.messages.size(), std::size_t(2));
+        QCOMPARE(s.platform.messages[1].kind, MessageKind::Information);
+        QCOMPARE(ToQt(s.platform.messages[1].text), QStringLiteral("The summary was printed to the PDF file\n") + pdf);
+        QCOMPARE(Control<QPushButton>(&w, "cmdprint")->text(), QStringLiteral("Re&print"));
+        const QString text = PdfText(pdf);
+        if (text.isNull()) QSKIP("pdftotext is not installed");
+        QCOMPARE(LineWith(text, "QUICK TAX"), QStringLiteral("QUICK TAX CALCULATOR SUMMARY"));
+        QCOMPARE(LineWith(text, "Taxable Income"), QStringLiteral("Taxable Income for Period - 1000.00"));
     }
 };
 
