@@ -3,6 +3,7 @@
 // would: each dialog that opens takes the next name of a script (an empty name is
 // Cancel), and the name each one offered is kept.
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTimer>
 
@@ -26,7 +27,12 @@ public:
                       dialog->reject();
                       return;
                   }
-                  dialog->selectFile(answer);
+                  // Typed into the name box, as a user does: a selection made while the
+                  // dialog still reads its folder may be replaced by the one offered.
+                  if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                      name->setText(answer);
+                  else
+                      dialog->selectFile(answer);
                   QMetaObject::invokeMethod(dialog, "accept");
               },
               ModalWatcher::Each) {}
