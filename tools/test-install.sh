@@ -310,7 +310,7 @@ if [ $chroot_check = 1 ]; then
   cp "$scratch/tax.ini" "$jail/tmp/tax.ini"
   jail_env=(env -i PATH=/usr/bin:/bin HOME=/root XDG_RUNTIME_DIR=/root/run LC_ALL=C.UTF-8)
   chroot "$jail" "${jail_env[@]}" kaltor-cli report --manual >"$scratch/jail-manual.txt" 2>&1 || true
-  check "kaltor-cli report --manual in the fresh Debian 12" grep -q 'KALTOR PLUS MANUAL' "$scratch/jail-manual.txt"
+  check "kaltor-cli report --manual in the fresh Debian 12" grep -q 'KALTOR MANUAL' "$scratch/jail-manual.txt"
   chroot "$jail" "${jail_env[@]}" kaltor-cli solve /tmp/tax.ini >"$scratch/jail-tax.out" 2>&1 || true
   check "kaltor-cli finds the tax scales in the fresh Debian 12" grep -qx 'netTaxPayable=138' "$scratch/jail-tax.out"
   jail_exec=$(sed -n 's/^Exec=//p' "$jail/usr/share/applications/kaltor.desktop" | head -1 | sed -E 's/ *%[fFuUdDnNickvm]//g')

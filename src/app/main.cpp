@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/desktopsession.h"
 #include "app/installwindows.h"
 #include "base/appcontext.h"
 #include "base/qtplatform.h"
@@ -13,7 +14,7 @@
 #include "shell/startup.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = kaltor::StartOnDesktop(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KALTOR"));
 
     const kaltor::ProgramFolders folders = kaltor::FindProgramFolders(kaltor::CurrentExecutable(argv[0]));

@@ -42,7 +42,9 @@ std::vector<SummaryLine> CompoundAccrualSummary(const CompoundAccrualCase& accru
     const auto field = [a](const std::string& caption, const std::string& value) {
         return SummaryLine{false, {{a + 10, caption}, {a + 50, value}}};
     };
-    const auto money = [](double value) { return FormatFixed(value, 12, 0.01); };
+    const auto amount = [a](const std::string& caption, double value) {
+        return SummaryLine{false, {{a + 10, caption}, {a + 50, FormatFixed(value, 12, 0.01), true}}};
+    };
     const SummaryLine empty{};
     return {
         {true, {{a + 33, "Compound Accrual of Loan"}}},
@@ -50,13 +52,13 @@ std::vector<SummaryLine> CompoundAccrualSummary(const CompoundAccrualCase& accru
         empty,
         field("Client Name - ", accrual.clientName),
         empty,
-        field("Principal - ", money(accrual.principal)),
-        field("Interest (%) - ", money(accrual.annualRate)),
-        field("Number of Payments - ", money(accrual.periods)),
+        amount("Principal - ", accrual.principal),
+        amount("Interest (%) - ", accrual.annualRate),
+        amount("Number of Payments - ", accrual.periods),
         field("Payment Frequency - ", AccrualFrequencyWord(accrual.paymentsPerYear)),
         empty,
-        field("Total Amount - ", money(accrual.amount)),
-        field("Total Interest - ", money(accrual.amount - accrual.principal)),
+        amount("Total Amount - ", accrual.amount),
+        amount("Total Interest - ", accrual.amount - accrual.principal),
     };
 }
 

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 #include "shell/codepage.h"
@@ -109,12 +110,12 @@ void PainterPrintDevice::DrawText(double x, double y, const std::string& text) {
     painter_.drawText(baseline, ReportTextToQt(text));
 }
 
-bool PainterPrintDevice::PaintSummary(const std::vector<SummaryLine>& lines, const PageGeometry& geometry) {
+bool PainterPrintDevice::PaintSummary(const std::vector<SummaryLine>& lines, const PageGeometry& geometry, double top) {
     if (!valid_ || page_ == nullptr || painter_.isActive()) return false;
     UseFullPage();
     if (!painter_.begin(page_)) return false;
     const double left = ToPixels(geometry.unprintableLeft);
-    double y = ToPixels(geometry.unprintableTop);
+    double y = ToPixels(std::max(top, geometry.unprintableTop));
     for (const SummaryLine& line : lines) {
         QFont font(QStringLiteral("Arial"));
         font.setStyleHint(QFont::SansSerif);
@@ -123,8 +124,24 @@ bool PainterPrintDevice::PaintSummary(const std::vector<SummaryLine>& lines, con
         const QFontMetricsF metrics(font, page_);
         painter_.setFont(font);
         const double column = metrics.averageCharWidth();
-        for (const SummaryPiece& piece : line.pieces)
-            painter_.drawText(QPointF(left + piece.column * column, y + metrics.ascent()), ReportTextToQt(piece.text));
+        double digit = 0;
+        for (char d = '0'; d <= '9'; ++d) digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(d)));
+        const double baseline = y + metrics.ascent();
+        for (const SummaryPiece& piece : line.pieces) {
+            const double x = left + piece.column * column;
+            if (!piece.figures) {
+                painter_.drawText(QPointF(x, baseline), ReportTextToQt(piece.text));
+                continue;
+            }
+            // The padded width in digits; the blanks after the figures (a zero's "-") are
+            // digits too, so every amount of a column ends on the same place value.
+            const std::size_t end = piece.text.find_last_not_of(' ');
+            if (end == std::string::npos) continue;
+            const std::size_t start = piece.text.find_first_not_of(' ');
+            const QString shown = ReportTextToQt(piece.text.substr(start, end + 1 - start));
+            const double right = x + static_cast<double>(end + 1) * digit;
+            painter_.drawText(QPointF(right - metrics.horizontalAdvance(shown), baseline), shown);
+        }
         y += metrics.height();
     }
     ended_ = true;

@@ -31,11 +31,12 @@ public:
 
     const QFont& Font() const { return font_; }
 
-    // A one-page summary drawn from the top left of the printable area of `geometry`,
-    // each line in its font (Arial 12 point bold for the title, else 10 point) and each
-    // piece at a character column of it; the document is then ended. False when the
-    // page refuses the painter.
-    bool PaintSummary(const std::vector<SummaryLine>& lines, const PageGeometry& geometry);
+    // A one-page summary drawn from the left of the printable area of `geometry` and from
+    // `top` (twips from the paper's edge, or the printable area's top if lower), each
+    // line in its font (Arial 12 point bold for the title, else 10 point) and each piece
+    // at a character column of it, amounts ending on a common digit; the document is then
+    // ended. False when the page refuses the painter.
+    bool PaintSummary(const std::vector<SummaryLine>& lines, const PageGeometry& geometry, double top = 0);
 
 protected:
     PainterPrintDevice() = default;

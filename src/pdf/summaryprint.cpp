@@ -26,7 +26,9 @@ bool PrintSummary(SessionState& session, Platform& platform, PainterPrintDevice&
         PrinterError(platform, session);
         return false;
     }
-    if (!device.PaintSummary(lines(SummaryLeftColumns(*geometry)), *geometry)) {
+    // The top margin of printed reports keeps the title off the paper's edge.
+    const double top = ReadPrintSettings(Settings(session), session.productName).wanted.top;
+    if (!device.PaintSummary(lines(SummaryLeftColumns(*geometry)), *geometry, top)) {
         PrinterError(platform, session);
         return false;
     }

@@ -17,8 +17,9 @@ namespace kaltor {
 // The lines for a printer whose unprintable left margin is leftColumns whole inches.
 using SummaryLines = std::function<std::vector<SummaryLine>(int leftColumns)>;
 
-// Prints the summary on the device's page. False, after telling the user ("Printer
-// Error"), when there is no printer or it refuses the document.
+// Prints the summary on the device's page, from the top margin of Page Setup down.
+// False, after telling the user ("Printer Error"), when there is no printer or it
+// refuses the document.
 bool PrintSummary(SessionState& session, Platform& platform, PainterPrintDevice& device, const SummaryLines& lines);
 
 // The summary into a PDF file on A4 with no unprintable margin, as kaltor-cli --pdf

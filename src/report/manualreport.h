@@ -19,7 +19,7 @@ public:
     void Finish(ReportEngine& engine) override;
 
     static std::string FileName() { return "KLW.MAN"; }
-    static std::string Title() { return "KALTOR PLUS MANUAL"; }
+    static std::string Title() { return "KALTOR MANUAL"; }
 
 private:
     void CloseFile();

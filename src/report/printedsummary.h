@@ -14,6 +14,10 @@ namespace kaltor {
 struct SummaryPiece {
     int column = 0;
     std::string text;
+    // An amount (or the rule under amounts), padded to its width as the text copy shows
+    // it: printed, it ends where that width of digits ends, so that the amounts of a
+    // column line up on their last digit in any font.
+    bool figures = false;
 };
 
 // A line of a summary: no pieces is an empty line. The title is in Arial 12 point bold,

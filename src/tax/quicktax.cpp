@@ -78,8 +78,10 @@ std::vector<SummaryLine> QuickTaxSummary(const TaxCase& taxCase, const TaxResult
     const auto field = [m](const std::string& caption, const std::string& value, int captionColumn = 10) {
         return SummaryLine{false, {{m + captionColumn, caption}, {m + 50, value}}};
     };
+    const auto amount = [m](const std::string& caption, double value) {
+        return SummaryLine{false, {{m + 10, caption}, {m + 50, FormatFixed(value, 12, 0.01), true}}};
+    };
     const auto yesNo = [](bool value) { return std::string(value ? "Yes" : "No"); };
-    const auto money = [](double value) { return FormatFixed(value, 12, 0.01); };
     const SummaryLine empty{};
     const bool variation = taxCase.variationScale != MedicareVariation::None;
 
@@ -106,15 +108,16 @@ std::vector<SummaryLine> QuickTaxSummary(const TaxCase& taxCase, const TaxResult
     }
     const std::vector<SummaryLine> rest = {
         empty,
-        field("Taxable Income for Period - ", money(taxCase.periodIncome)),
-        field("Total Rebates - ", money(taxCase.annualRebates)),
+        amount("Taxable Income for Period - ", taxCase.periodIncome),
+        amount("Total Rebates - ", taxCase.annualRebates),
         empty,
-        field("Income Tax for Period - ", money(result.incomeTaxForPeriod)),
-        field("Less: Allowable Rebates - ", money(result.rebatesForPeriod)),
-        field("Less: Medicare Variation - ", money(result.medicareVariationForPeriod)),
+        amount("Income Tax for Period - ", result.incomeTaxForPeriod),
+        amount("Less: Allowable Rebates - ", result.rebatesForPeriod),
+        amount("Less: Medicare Variation - ", result.medicareVariationForPeriod),
         empty,
-        field("Net Tax Payable - ", money(result.netTaxPayable)),
-        {false, {{m + 45, "============"}}},
+        amount("Net Tax Payable - ", result.netTaxPayable),
+        // Under the net amount, as wide as the amounts.
+        {false, {{m + 50, std::string(12, '='), true}}},
     };
     lines.insert(lines.end(), rest.begin(), rest.end());
     return lines;

@@ -529,7 +529,7 @@ TEST_F(CaseReportTest, ManualReportAndItsMissingFile) {
     std::ostringstream out;
     CaseOutcome written = WriteModeReport(session, platform, PrepareManualReport(), out);
     ASSERT_TRUE(written.Ok()) << written.message;
-    EXPECT_NE(out.str().find("KALTOR PLUS MANUAL"), std::string::npos);
+    EXPECT_NE(out.str().find("KALTOR MANUAL"), std::string::npos);
     EXPECT_EQ(out.str().find('\f'), std::string::npos);
     EXPECT_NE(out.str().find("\r\nGetting started\r\nReports\r\nFile button\r\n"), std::string::npos) << out.str();
     std::filesystem::remove_all(dir);

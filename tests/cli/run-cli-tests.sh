@@ -144,7 +144,7 @@ for ini in "$cases/compound-instalment.ini" "$scratch/lease.ini"; do
 done
 
 # The manual.
-run 0 "" report --manual && grep -q "KALTOR PLUS MANUAL" "$scratch/out" && ! grep -q $'\f' "$scratch/out" &&
+run 0 "" report --manual && grep -q "KALTOR MANUAL" "$scratch/out" && ! grep -q $'\f' "$scratch/out" &&
     pass "manual as text" || fail "manual text"
 
 # ---------------------------------------------------------------- help and errors

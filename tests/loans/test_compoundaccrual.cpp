@@ -75,7 +75,9 @@ TEST(CompoundAccrualTest, RefusedFiguresKeepTheLastResults) {
 
 std::vector<std::string> Texts(const SummaryLine& line) {
     std::vector<std::string> out;
-    for (const SummaryPiece& piece : line.pieces) out.push_back(std::to_string(piece.column) + ":" + piece.text);
+    // An amount's piece is marked "#": printed, it lines up on its last digit.
+    for (const SummaryPiece& piece : line.pieces)
+        out.push_back(std::to_string(piece.column) + ":" + piece.text + (piece.figures ? "#" : ""));
     return out;
 }
 
@@ -95,13 +97,13 @@ TEST(CompoundAccrualTest, SummaryLinesAndColumns) {
         {},
         {"11:Client Name - ", "51:Jane Citizen"},
         {},
-        {"11:Principal - ", "51:     1000.00"},
-        {"11:Interest (%) - ", "51:       12.00"},
-        {"11:Number of Payments - ", "51:        6.50"},
+        {"11:Principal - ", "51:     1000.00#"},
+        {"11:Interest (%) - ", "51:       12.00#"},
+        {"11:Number of Payments - ", "51:        6.50#"},
         {"11:Payment Frequency - ", "51:Annually"},
         {},
-        {"11:Total Amount - ", "51:     2088.90"},
-        {"11:Total Interest - ", "51:     1088.90"},
+        {"11:Total Amount - ", "51:     2088.90#"},
+        {"11:Total Interest - ", "51:     1088.90#"},
     };
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {

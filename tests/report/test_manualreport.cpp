@@ -51,9 +51,9 @@ TEST_F(ManualReportTest, OnScreenEachFormFeedBecomesARule) {
     EXPECT_EQ(ReportLines(true), (std::vector<std::string>{"Intro", kRule, "Chapter Two", "line", "", kRule, "",
                                                            "after", "last"}));
     ASSERT_EQ(headings.size(), 2u);
-    EXPECT_EQ(headings[0], CentredLine("KALTOR PLUS MANUAL", 85));
-    EXPECT_EQ(headings[0].find('K'), 32u);
-    EXPECT_EQ(headings[1], CentredLine(std::string(18, '='), 85));
+    EXPECT_EQ(headings[0], CentredLine("KALTOR MANUAL", 85));
+    EXPECT_EQ(headings[0].find('K'), 35u);
+    EXPECT_EQ(headings[1], CentredLine(std::string(13, '='), 85));
     EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -78,8 +78,8 @@ TEST_F(ManualReportTest, TextFileHasNoFormFeedsAndNoRules) {
     auto engine = OpenedEngine();
     std::ostringstream out;
     ASSERT_TRUE(WriteReportText(*engine, out));
-    const std::string title = CentredLine("KALTOR PLUS MANUAL", 85);
-    const std::string underline = CentredLine(std::string(18, '='), 85);
+    const std::string title = CentredLine("KALTOR MANUAL", 85);
+    const std::string underline = CentredLine(std::string(13, '='), 85);
     EXPECT_EQ(out.str(), title + "\r\n" + underline + "\r\n" +
                              "Intro\r\nChapter Two\r\nline\r\n\r\n\r\nafter\r\nlast\r\n");
 }
@@ -133,6 +133,13 @@ TEST_F(ManualReportTest, ShippedManualFitsTheReport) {
     }
     EXPECT_GE(chapters, 5);
     EXPECT_TRUE(platform.messages.empty());
+}
+
+// The shipped manual calls the program by the name it carries everywhere else.
+TEST(ShippedManualTest, NamesTheProductAsTheProgramDoes) {
+    const std::string manual = testing::FileBytes(std::filesystem::path(KALTOR_SOURCE_DIR) / "data" / "KLW.MAN");
+    ASSERT_FALSE(manual.empty());
+    EXPECT_EQ(manual.find("KALTOR PLUS"), std::string::npos);
 }
 
 }  // namespace

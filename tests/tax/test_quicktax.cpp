@@ -141,7 +141,9 @@ TEST(QuickTaxTest, CalculateChecksThenLoads) {
 
 std::vector<std::string> Texts(const SummaryLine& line) {
     std::vector<std::string> out;
-    for (const SummaryPiece& piece : line.pieces) out.push_back(std::to_string(piece.column) + ":" + piece.text);
+    // An amount's piece is marked "#": printed, it lines up on its last digit.
+    for (const SummaryPiece& piece : line.pieces)
+        out.push_back(std::to_string(piece.column) + ":" + piece.text + (piece.figures ? "#" : ""));
     if (line.title) out.push_back("title");
     return out;
 }
@@ -174,15 +176,15 @@ TEST(QuickTaxTest, PrintedSummary) {
         {},
         {"11:Medicare Variation - ", "51:No"},
         {},
-        {"11:Taxable Income for Period - ", "51:     1000.00"},
-        {"11:Total Rebates - ", "51:      100.00"},
+        {"11:Taxable Income for Period - ", "51:     1000.00#"},
+        {"11:Total Rebates - ", "51:      100.00#"},
         {},
-        {"11:Income Tax for Period - ", "51:      276.00"},
-        {"11:Less: Allowable Rebates - ", "51:        4.00"},
-        {"11:Less: Medicare Variation - ", "51:         -  "},
+        {"11:Income Tax for Period - ", "51:      276.00#"},
+        {"11:Less: Allowable Rebates - ", "51:        4.00#"},
+        {"11:Less: Medicare Variation - ", "51:         -  #"},
         {},
-        {"11:Net Tax Payable - ", "51:      272.00"},
-        {"46:============"},
+        {"11:Net Tax Payable - ", "51:      272.00#"},
+        {"51:============#"},  // under the amounts
     };
     std::vector<L> lines;
     for (const SummaryLine& line : QuickTaxSummary(taxCase, result, "01/07/2026", 1)) lines.push_back(Texts(line));

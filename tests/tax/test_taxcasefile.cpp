@@ -126,32 +126,34 @@ TEST_F(TaxCaseFileTest, ReportIsThePrintedSummaryInCharacterColumns) {
     const Run run = Report("[TaxCase]\nclientName=Caf\xC3\xA9 Pty Ltd\nperiodIncome=1000\n");
     ASSERT_EQ(run.status, CaseStatus::Ok) << run.text;
     const std::string pad10(10, ' ');
-    const std::string expected =
-        std::string(30, ' ') + "QUICK TAX CALCULATOR SUMMARY\r\n" +
-        std::string(48, ' ') + "Today's Date - 01/07/2024\r\n"
-        "\r\n" +
-        pad10 + "Client Name -" + std::string(27, ' ') + "Caf\xE9 Pty Ltd\r\n"
-        "\r\n" +
-        pad10 + "Tax Year -" + std::string(30, ' ') + "2027\r\n" +
-        pad10 + "Payment Frequency -" + std::string(21, ' ') + "Weekly\r\n"
-        "\r\n" +
-        pad10 + "General Exemption -                     Yes\r\n" +
-        pad10 + "Tax File Number Provided -              Yes\r\n" +
-        pad10 + "Resident Taxpayer -                     Yes\r\n" +
-        pad10 + "HECS Debt -                             No\r\n" +
-        pad10 + "SFSS Debt -                             No\r\n"
-        "\r\n" +
-        pad10 + "Medicare Variation -                    No\r\n"
-        "\r\n" +
-        pad10 + "Taxable Income for Period -                  1000.00\r\n" +
-        pad10 + "Total Rebates -                                  -\r\n"
-        "\r\n" +
-        pad10 + "Income Tax for Period -                       138.00\r\n" +
-        pad10 + "Less: Allowable Rebates -                        -\r\n" +
-        pad10 + "Less: Medicare Variation -                       -\r\n"
-        "\r\n" +
-        pad10 + "Net Tax Payable -                             138.00\r\n" +
-        std::string(45, ' ') + "============\r\n";
+    const std::string expected = std::string(30, ' ') + "QUICK TAX CALCULATOR SUMMARY\r\n" + std::string(48, ' ') +
+                                 "Today's Date - 01/07/2024\r\n"
+                                 "\r\n" +
+                                 pad10 + "Client Name -" + std::string(27, ' ') +
+                                 "Caf\xE9 Pty Ltd\r\n"
+                                 "\r\n" +
+                                 pad10 + "Tax Year -" + std::string(30, ' ') + "2027\r\n" + pad10 +
+                                 "Payment Frequency -" + std::string(21, ' ') +
+                                 "Weekly\r\n"
+                                 "\r\n" +
+                                 pad10 + "General Exemption -                     Yes\r\n" + pad10 +
+                                 "Tax File Number Provided -              Yes\r\n" + pad10 +
+                                 "Resident Taxpayer -                     Yes\r\n" + pad10 +
+                                 "HECS Debt -                             No\r\n" + pad10 +
+                                 "SFSS Debt -                             No\r\n"
+                                 "\r\n" +
+                                 pad10 +
+                                 "Medicare Variation -                    No\r\n"
+                                 "\r\n" +
+                                 pad10 + "Taxable Income for Period -                  1000.00\r\n" + pad10 +
+                                 "Total Rebates -                                  -\r\n"
+                                 "\r\n" +
+                                 pad10 + "Income Tax for Period -                       138.00\r\n" + pad10 +
+                                 "Less: Allowable Rebates -                        -\r\n" + pad10 +
+                                 "Less: Medicare Variation -                       -\r\n"
+                                 "\r\n" +
+                                 pad10 + "Net Tax Payable -                             138.00\r\n" +
+                                 std::string(50, ' ') + "============\r\n";  // under the amounts
     EXPECT_EQ(run.text, expected);
 }
 

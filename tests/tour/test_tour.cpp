@@ -47,6 +47,8 @@ enum class Closing {
     ByItself,        // the window closes when its work is done (printing)
     AnswerQuestion,  // the window asks a question over itself on opening; No closes it
     StaysOpen,       // later steps work inside it; a Close step ends it
+    EnterAndTold,    // Enter takes what the window offers (a file dialog); the work then
+                     // done ends with a message, answered OK, naming `question`
 };
 
 struct Step {
@@ -56,7 +58,8 @@ struct Step {
     QString window;   // the window the step is about
     QString caption;  // its caption
     Closing closing = Closing::Escape;
-    QString question;  // a question asked before the window opens (answered Yes)
+    QString question;  // a question asked before the window opens (answered Yes); for EnterAndTold,
+                       // what the message at the end names
 };
 
 Step Shoot(const char* window, const char* caption) {
@@ -183,11 +186,13 @@ private:
 
     // From the event loop, never from a tick: Esc may ask a question, whose own loop would
     // hold the tick that is waiting to answer it.
-    static void SendEscape(QWidget* window) {
+    static void SendEscape(QWidget* window) { SendKey(window, Qt::Key_Escape); }
+
+    static void SendKey(QWidget* window, Qt::Key key) {
         QWidget* focus = window->focusWidget();
         QPointer<QWidget> target = focus && focus->window() == window ? focus : window;
-        QTimer::singleShot(0, target, [target] {
-            if (target) QTest::keyClick(target, Qt::Key_Escape);
+        QTimer::singleShot(0, target, [target, key] {
+            if (target) QTest::keyClick(target, key);
         });
     }
 
@@ -367,6 +372,10 @@ private:
         switch (step.closing) {
         case Closing::StaysOpen: Next(); return;
         case Closing::ByItself: Arm(Phase::Closing, kCloseMs); return;
+        case Closing::EnterAndTold:
+            SendKey(window_, Qt::Key_Return);
+            Arm(Phase::Closing, kOpenMs);
+            return;
         case Closing::AnswerQuestion:
             if (auto* box = qobject_cast<QMessageBox*>(Top())) Answer(box, QMessageBox::No);
             Arm(Phase::Closing, kCloseMs);
@@ -384,7 +393,11 @@ private:
         const Step& step = Current();
         QWidget* top = Top();
         if (auto* box = qobject_cast<QMessageBox*>(top)) {
-            if (step.closing == Closing::EscapeAndYes) {
+            if (step.closing == Closing::EnterAndTold && (!window_ || !window_->isVisible()) &&
+                box->text().contains(step.question)) {
+                Answer(box, QMessageBox::Ok);
+                Next();
+            } else if (step.closing == Closing::EscapeAndYes) {
                 Answer(box);
             } else if (step.closing == Closing::EscapeAndNo) {
                 Answer(box, QMessageBox::No);
@@ -394,13 +407,22 @@ private:
             }
             return;
         }
+        if (step.closing == Closing::EnterAndTold && (!window_ || !window_->isVisible())) {
+            // The work goes on in the windows it opens; the message that ends it ends the step.
+            if (Late()) {
+                Fail(QStringLiteral("no message naming ") + step.question);
+                Next();
+            }
+            return;
+        }
         if (!window_ || !window_->isVisible()) {
             Next();
             return;
         }
         if (Late()) {
-            Fail(step.closing == Closing::ByItself ? QStringLiteral("did not close when done")
-                                                   : QStringLiteral("did not close with Esc"));
+            Fail(step.closing == Closing::ByItself       ? QStringLiteral("did not close when done")
+                 : step.closing == Closing::EnterAndTold ? QStringLiteral("did not close with Enter")
+                                                         : QStringLiteral("did not close with Esc"));
             CloseByForce(window_);
             Next();
         }
@@ -517,7 +539,8 @@ QVector<Step> TourSteps() {
                Open(main, "mnusetdate", "frmsettoday", "Set Today's Date"),
                Open(main, "mnurl", "frmrelocate", "Relocate Entities"),
                Open(main, "mnudispm", "frmDisplay", "DISPLAY REPORT"),
-               Open(main, "mnuprtm", "frmPrint", "PRINT REPORT", Closing::ByItself),
+               // Printed to "Print to File (PDF)": the file is asked for, and where it went is said.
+               Open(main, "mnuprtm", "dlgPdfFile", "Print to File (PDF)", Closing::EnterAndTold, "manual.pdf"),
                Open(main, "mnutxt", "frmToFileSel", "Select ASCII (Text) Output File"),
                Open(main, "txtmode", "frmrbpmode", "Printer Mode Report Settings"),
                Close(main),

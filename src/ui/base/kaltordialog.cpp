@@ -114,9 +114,14 @@ bool KaltorDialog::ShowProblem(const Outcome& outcome) {
     return !problem.Stops();
 }
 
+QString PrinterLabelText(AppContext& context) {
+    const std::string name = PrinterDisplayName(context.session, context.platform);
+    if (Trim(name).empty()) return QStringLiteral(u"None \u2014 reports can be printed to a PDF file");
+    return ToQt(name);
+}
+
 void KaltorDialog::RefreshPrinterLabel() {
-    if (auto* label = findChild<QLabel*>(QStringLiteral("lblprtname")))
-        label->setText(ToQt(PrinterDisplayName(context_.session, context_.platform)));
+    if (auto* label = findChild<QLabel*>(QStringLiteral("lblprtname"))) label->setText(PrinterLabelText(context_));
 }
 
 void KaltorDialog::Watch(QWidget* widget) {

@@ -88,6 +88,10 @@ private:
 // Centres a window on the screen (or on its parent's screen).
 void CentreWindow(QWidget* window);
 
+// What a "Currently Selected Printer" label shows: PrinterDisplayName, or, when there
+// is no printer at all, that there is none and that reports can still go to a PDF file.
+QString PrinterLabelText(AppContext& context);
+
 }  // namespace kaltor
 
 // Ends the .cpp of a calculator's window, outside its namespace: KALTOR_WINDOW_OPENER(frmsink)

@@ -5,12 +5,14 @@
 
 namespace kaltor {
 
+SummaryLines CompoundAccrualLines(const CompoundAccrualCase& accrual, const std::string& sessionDate) {
+    return
+        [accrual, sessionDate](int leftColumns) { return CompoundAccrualSummary(accrual, sessionDate, leftColumns); };
+}
+
 bool PrintCompoundAccrualSummary(const CompoundAccrualCase& accrual, SessionState& session, Platform& platform,
                                  QtPrintDevice& device) {
-    const std::string sessionDate = session.sessionDate;
-    return PrintSummary(session, platform, device, [&](int leftColumns) {
-        return CompoundAccrualSummary(accrual, sessionDate, leftColumns);
-    });
+    return PrintSummary(session, platform, device, CompoundAccrualLines(accrual, session.sessionDate));
 }
 
 }  // namespace kaltor

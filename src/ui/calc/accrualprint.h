@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "pdf/summaryprint.h"
 #include "print/qtprintdevice.h"
 #include "shell/platform.h"
 #include "shell/session.h"
@@ -6,6 +9,9 @@
 namespace kaltor {
 
 struct CompoundAccrualCase;
+
+// The summary's lines, from a copy of the case.
+SummaryLines CompoundAccrualLines(const CompoundAccrualCase& accrual, const std::string& sessionDate);
 
 // Prints the summary of a compound accrual on the device's printer, or into its PDF
 // file: the twelve lines from the top of the printable area, each piece at a character

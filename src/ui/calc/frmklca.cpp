@@ -13,6 +13,7 @@
 #include "accrualprint.h"
 #include "base/paymentperiodoptions.h"
 #include "calcform.h"
+#include "print/printoutput.h"
 #include "print/printwindows.h"
 #include "print/qtprintdevice.h"
 #include "shell/busypointer.h"
@@ -106,11 +107,13 @@ void frmklca::Calculate() {
 void frmklca::PrintSummary() {
     Platform& platform = GetPlatform();
     const BusyPointer busy(platform);
-    std::unique_ptr<QtPrintDevice> device =
-        deviceFactory_ ? deviceFactory_()
-                       : std::make_unique<QtPrintDevice>(ToQt(PrinterForReports(Session(), platform)),
-                                                          QStringLiteral("Compound Accrual of Loan"), this);
-    if (device) PrintCompoundAccrualSummary(accrual_, Session(), platform, *device);
+    std::unique_ptr<QtPrintDevice> device = deviceFactory_ ? deviceFactory_() : nullptr;
+    if (device) {
+        PrintCompoundAccrualSummary(accrual_, Session(), platform, *device);
+        return;
+    }
+    PrintSummaryOut(Context(), this, QStringLiteral("Compound Accrual of Loan"),
+                    CompoundAccrualLines(accrual_, Session().sessionDate));
 }
 
 }  // namespace kaltor

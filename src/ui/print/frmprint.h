@@ -10,12 +10,15 @@ class QPushButton;
 
 namespace kaltor {
 
+class PrintOutput;
+
 // "PRINT REPORT": lays out the page when opened, then prints the report of the
 // session's ReportMode with a status line and a Cancel button, and closes.
 class frmPrint : public KaltorDialog {
     Q_OBJECT
 public:
-    // Without a device the window prints on the printer reports go to.
+    // Without a device the window prints where PrintOutput::Choose says when it opens:
+    // on the printer reports go to, or into a PDF file, after which it says where.
     frmPrint(AppContext& context, QWidget* parent = nullptr, std::unique_ptr<PrintDevice> device = nullptr,
              PreparedReport report = {});
     ~frmPrint() override;
@@ -37,7 +40,11 @@ private:
     void PrintNow();
     void CancelPrinting();
 
+    bool ChooseOutput();
+    PrintDevice& Device();
+
     std::unique_ptr<PrintDevice> device_;
+    std::unique_ptr<PrintOutput> output_;
     PreparedReport report_;
     std::unique_ptr<ReportEngine> engine_;
     PrintLayout layout_;

@@ -156,7 +156,7 @@ void frmrbpmode::LoadPrinters() {
     // The PDF printer cannot be made the system's default: only the queues are listed.
     for (const std::string& name : GetPlatform().InstalledPrinters())
         if (name != kPdfPrinterName) lstPrinters_->addItem(ToQt(name));
-    lblDefPrinter_->setText(ToQt(defaultName));
+    ShowDefaultPrinter(defaultName);
     if (lstPrinters_->count() == 0) return;
     QList<QListWidgetItem*> found = lstPrinters_->findItems(ToQt(defaultName), Qt::MatchExactly);
     lstPrinters_->setCurrentItem(found.isEmpty() ? lstPrinters_->item(0) : found.first());
@@ -168,7 +168,7 @@ void frmrbpmode::ChangeSystemPrinter() {
     QListWidgetItem* item = lstPrinters_->currentItem();
     if (!item || !cmdchange_->isEnabled()) return;
     GetPlatform().SetDefaultPrinter(FromQt(item->text()));
-    lblDefPrinter_->setText(ToQt(GetPlatform().DefaultPrinterName()));
+    ShowDefaultPrinter(GetPlatform().DefaultPrinterName());
     RefreshPrinterLabel();
 }
 
@@ -229,6 +229,10 @@ void frmrbpmode::ClearApplicationPrinter() {
     SaveSetting("wrkprint", std::string(1, ' '));
     ShowApplicationPrinter();
     RefreshPrinterLabel();
+}
+
+void frmrbpmode::ShowDefaultPrinter(const std::string& name) {
+    lblDefPrinter_->setText(Trim(name).empty() ? QStringLiteral("None") : ToQt(name));
 }
 
 void frmrbpmode::ShowApplicationPrinter() {

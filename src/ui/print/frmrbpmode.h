@@ -38,6 +38,7 @@ private:
     void StoreBold();
     void SelectTemporaryPrinter();
     void ClearApplicationPrinter();
+    void ShowDefaultPrinter(const std::string& name);
     void ShowApplicationPrinter();
     bool SaveSetting(const std::string& key, const std::string& value);
 

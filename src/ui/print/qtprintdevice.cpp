@@ -1,7 +1,5 @@
 #include "qtprintdevice.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -19,12 +17,6 @@ QString& PdfFileOfTheRun() {
     return path;
 }
 
-QString AskForPdfFile(QWidget* parent) {
-    const QString proposal = QDir::home().filePath(QStringLiteral("KALTOR.pdf"));
-    return QFileDialog::getSaveFileName(parent, QString::fromLatin1(kPdfPrinterName), proposal,
-                                        QStringLiteral("PDF files (*.pdf)"));
-}
-
 }  // namespace
 
 void SetPdfPrinterFile(const QString& path) { PdfFileOfTheRun() = path; }
@@ -33,16 +25,6 @@ QString PdfPrinterFile() { return PdfFileOfTheRun(); }
 
 QtPrintDevice::QtPrintDevice(const QString& printerName, const QString& documentName, QWidget* dialogParent)
     : dialogParent_(dialogParent) {
-    if (printerName == QLatin1String(kPdfPrinterName)) {
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setDocName(documentName);
-        if (PdfPrinterFile().isEmpty()) SetPdfPrinterFile(AskForPdfFile(dialogParent));
-        // No file chosen is no printer: the printout stops with the printer message.
-        printer_->setOutputFileName(PdfPrinterFile());
-        SetPage(printer_.get(), !PdfPrinterFile().isEmpty());
-        return;
-    }
     QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(printerName);
     printer_ = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
                              : std::make_unique<QPrinter>(info, QPrinter::HighResolution);

@@ -16,7 +16,7 @@ namespace kaltor {
 class QtPrintDevice : public PainterPrintDevice {
 public:
     // The installed printer of that name; an empty or unknown name is no printer.
-    // The PDF printer writes to PdfPrinterFile(), asked for first when there is none.
+    // The PDF printer is not one of them: PrintOutput prints into a PDF file.
     QtPrintDevice(const QString& printerName, const QString& documentName, QWidget* dialogParent = nullptr);
     // QPrinter's own PDF output on A4 paper, with no unprintable margins.
     static std::unique_ptr<QtPrintDevice> ForPdf(const QString& path, const QString& documentName);
@@ -40,8 +40,8 @@ private:
 // else the system default printer (empty when there is none).
 std::string PrinterForReports(const SessionState& session, Platform& platform);
 
-// The file the PDF printer (kPdfPrinterName) writes to for the rest of the run:
-// the one chosen in the printer dialog, or asked for at the first printout.
+// The PDF file last chosen in this run (in the printer dialog or for a printout):
+// the name offered when the next printout to kPdfPrinterName asks for its file.
 void SetPdfPrinterFile(const QString& path);
 QString PdfPrinterFile();
 

@@ -130,6 +130,13 @@ void frmToFile::Copy() {
         done(QDialog::Rejected);
         return;
     }
+    // The user is told where the report went: the window closes without a trace.
+    const std::string where = PathForMessage(PathFromQt(QFileInfo(OutputPath()).absoluteFilePath()));
+    ShowInformation(GetPlatform(), Session(),
+                    JoinLines({Session().report.abortRequested
+                                   ? "Writing was cancelled: the lines written so far are in the text file"
+                                   : "The report was written to the text file",
+                               where}));
     done(QDialog::Accepted);
 }
 

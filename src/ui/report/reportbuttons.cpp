@@ -9,6 +9,7 @@
 #include <exception>
 #include <system_error>
 
+#include "base/kaltordialog.h"
 #include "print/printwindows.h"
 #include "reportwindows.h"
 #include "shell/messages.h"
@@ -124,7 +125,7 @@ void ReportButtons::RunMode() {
     }
     if (!window_) return;
     if (auto* label = window_->findChild<QLabel*>("lblprtname")) {
-        label->setText(ToQt(PrinterDisplayName(context_.session, context_.platform)));
+        label->setText(PrinterLabelText(context_));
     }
 }
 

@@ -13,9 +13,10 @@
 #include <QVBoxLayout>
 
 #include "calc/calcform.h"
+#include "pdf/summaryprint.h"
+#include "print/printoutput.h"
 #include "print/printwindows.h"
 #include "print/qtprintdevice.h"
-#include "pdf/summaryprint.h"
 #include "shell/busypointer.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -416,12 +417,11 @@ void frmqtc::PrintDetails() {
     if (!report) return;
     Platform& platform = GetPlatform();
     const BusyPointer busy(platform);
-    std::unique_ptr<QtPrintDevice> device =
-        deviceFactory_ ? deviceFactory_()
-                       : std::make_unique<QtPrintDevice>(ToQt(PrinterForReports(Session(), platform)),
-                                                          QStringLiteral("Quick Tax Calculator"), this);
-    if (device && PrintSummary(Session(), platform, *device, report->summary))
-        cmdprint->setText(QStringLiteral("Re&print"));
+    std::unique_ptr<QtPrintDevice> device = deviceFactory_ ? deviceFactory_() : nullptr;
+    const bool printed = device ? PrintSummary(Session(), platform, *device, report->summary)
+                                : PrintSummaryOut(Context(), this, QStringLiteral("Quick Tax Calculator"),
+                                                  report->summary);
+    if (printed) cmdprint->setText(QStringLiteral("Re&print"));
 }
 
 }  // namespace kaltor

@@ -6,9 +6,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "base/qtplatform.h"
 #include "calc/accrualprint.h"
 #include "calc/frmklca.h"
 #include "calctestkit.h"
+#include "pdffiledialog.h"
 #include "print/qtprintdevice.h"
 #include "testmain.h"
 
@@ -175,16 +177,39 @@ private slots:
         QCOMPARE(LineWith(text, "Total Interest"), QStringLiteral("Total Interest - -2500.00"));
     }
 
+    // "Printer Error" offers a PDF file instead; No prints nothing.
     void printWithoutAPrinterSaysSo() {
         CalcTestSession s;
         s.platform.defaultPrinter = "No Such Printer";
+        s.platform.answers = {MessageAnswer::No};
         frmklca w(s.context);
         QVERIFY(ShowAndActivate(&w));
         Click(&w, "cmdprint");
         QCOMPARE(s.platform.messages.size(), std::size_t(1));
         QCOMPARE(s.platform.messages[0].kind, MessageKind::Error);
-        QCOMPARE(s.platform.messages[0].text, std::string("Printer Error\nIs the default printer correctly setup?"));
+        QCOMPARE(s.platform.messages[0].text, std::string("Printer Error\nIs the default printer correctly setup?\n\n"
+                                                          "Do you want to use Print to File (PDF) instead?"));
         QCOMPARE(s.platform.busyDepth, 0);
+    }
+
+    // The PDF printer asks for its file at each print and the summary goes there.
+    void printToThePdfPrinterAsksForTheFile() {
+        CalcTestSession s;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("accrual.pdf"));
+        s.session.applicationPrinter = kPdfPrinterName;
+        s.platform.printers = {kPdfPrinterName};
+        PdfFileDialogs dialogs({pdf});
+        frmklca w(s.context);
+        QVERIFY(ShowAndActivate(&w));
+        Click(&w, "cmdprint");
+        QCOMPARE(dialogs.offered.size(), 1);
+        QCOMPARE(s.platform.messages.size(), std::size_t(1));
+        QCOMPARE(ToQt(s.platform.messages[0].text), QStringLiteral("The summary was printed to the PDF file\n") + pdf);
+        const QString text = PdfText(pdf);
+        if (text.isNull()) QSKIP("pdftotext is not installed");
+        QVERIFY(text.contains(QStringLiteral("Today's Date - 01/07/2024")));
+        SetPdfPrinterFile(QString());
     }
 };
 

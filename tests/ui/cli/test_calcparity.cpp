@@ -386,6 +386,10 @@ void CalcParityTest::windowsAnswerAsKaltorCliDoes() {
         },
         ModalWatcher::Each);
     Click(window.get(), calc.action);
+    // A report written to its file is announced with its path; kaltor-cli says nothing then.
+    const std::string announced = "The report was written to the text file\n" + FromQt(dir.filePath(fileName));
+    if (c.exitCode == 0 && !s.platform.messages.empty() && s.platform.messages.back().text == announced)
+        s.platform.messages.pop_back();
     const QString told = s.platform.messages.empty() ? QString() : ToQt(s.platform.messages.front().text);
     QCOMPARE(told, QString::fromUtf8(c.message));
     if (c.exitCode != 0) QCOMPARE(s.platform.messages.size(), std::size_t(1));

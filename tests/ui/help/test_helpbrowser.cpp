@@ -4,6 +4,7 @@
 // build tree, complete, linked to one another, and every window has one.
 #include <QAbstractButton>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
@@ -121,7 +122,8 @@ private slots:
             for (QAction* entry : window->findChildren<QAction*>()) {
                 if (!entry->isEnabled() || entry->menu() || !s.catalog.Find(entry->objectName())) continue;
                 ModalPoll poll(nullptr, 20, [&](QWidget* modal) {
-                    opened << modal->objectName();
+                    // The desktop's own file dialog (a printout to a PDF file) is not one of ours.
+                    if (!qobject_cast<QFileDialog*>(modal)) opened << modal->objectName();
                     if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
                 });
                 entry->trigger();

@@ -86,9 +86,11 @@ private slots:
         QVERIFY(QPrinterInfo::availablePrinterNames().isEmpty());
         AppContext context{session_, platform_};
         frmPrint window(context, nullptr, nullptr, report_);
+        platform_.answers = {MessageAnswer::No};  // no PDF file instead
         QCOMPARE(window.exec(), int(QDialog::Rejected));
         QCOMPARE(platform_.messages.size(), std::size_t(1));
-        QCOMPARE(platform_.messages[0].text, std::string("Printer Error\nIs the default printer correctly setup?"));
+        QCOMPARE(platform_.messages[0].text, std::string("Printer Error\nIs the default printer correctly setup?\n\n"
+                                                         "Do you want to use Print to File (PDF) instead?"));
         QCOMPARE(platform_.messages[0].title, std::string("KALTOR Message"));
     }
 };

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "base/qtplatform.h"
+#include "pdffiledialog.h"
 #include "print/frmprint.h"
 #include "print/frmrbpmode.h"
 #include "print/qtprintdevice.h"
@@ -201,6 +202,7 @@ private slots:
         AppContext context{session_, platform_};
         frmrbpmode window(context);
         QCOMPARE(window.findChild<QListWidget*>("lstPrinters")->count(), 0);  // no queue to make the default
+        QCOMPARE(LabelText(window, "lblDefPrinter"), QString("None"));
         window.findChild<QPushButton*>("cmdalt")->click();
         QVERIFY(dialogSeen);
         QCOMPARE(platform_.messages.size(), std::size_t(1));
@@ -212,9 +214,11 @@ private slots:
         QCOMPARE(PdfPrinterFile(), pdf);
         QCOMPARE(PrinterDisplayName(session_, platform_), std::string(kPdfPrinterName));
 
-        // A report printed now goes to that file.
+        // A report printed now asks for its file, offering that one, and goes there.
+        PdfFileDialogs dialogs({pdf});
         frmPrint print(context, nullptr, nullptr, NumberedReportOf(9, 40));
         QCOMPARE(print.exec(), int(QDialog::Accepted));
+        QCOMPARE(dialogs.offered, QStringList{pdf});
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");

@@ -70,15 +70,18 @@ private slots:
         report_ = NumberedReportOf(kMode, 150);
     }
 
+    // Answered No, the printer error ends the printout (Yes: test_printtopdf).
     void no_printer_shows_the_printer_error() {
         AppContext context{session_, platform_};
         frmPrint window(context, nullptr, nullptr, report_);
         QCOMPARE(window.windowTitle(), QString("PRINT REPORT"));
+        platform_.answers = {MessageAnswer::No};
         QCOMPARE(window.exec(), int(QDialog::Rejected));
         QCOMPARE(platform_.messages.size(), std::size_t(1));
         QCOMPARE(int(platform_.messages[0].kind), int(MessageKind::Error));
         QCOMPARE(platform_.messages[0].title, std::string("KALTOR Message"));
-        QCOMPARE(platform_.messages[0].text, std::string("Printer Error\nIs the default printer correctly setup?"));
+        QCOMPARE(platform_.messages[0].text, std::string("Printer Error\nIs the default printer correctly setup?\n\n"
+                                                         "Do you want to use Print to File (PDF) instead?"));
         QCOMPARE(session_.report.reportWidth, -1);
     }
 
@@ -87,8 +90,9 @@ private slots:
         platform_.defaultPrinter = "Ghost";
         AppContext context{session_, platform_};
         frmPrint window(context, nullptr, nullptr, report_);
+        platform_.answers = {MessageAnswer::No};
         QCOMPARE(window.exec(), int(QDialog::Rejected));
-        QCOMPARE(platform_.LastText(), std::string("Printer Error\nIs the default printer correctly setup?"));
+        QVERIFY(platform_.LastText().find("Printer Error\nIs the default printer correctly setup?") == 0);
     }
 
     void invalid_mode_is_not_available() {

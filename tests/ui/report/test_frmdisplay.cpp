@@ -645,8 +645,8 @@ private slots:
         const QString rule(79, '=');
         const QStringList body = viewer.Rows().mid(2);
         QCOMPARE(body, (QStringList{"Opening words", rule, "Chapter Two", "Body text", rule, "", "Last"}));
-        QCOMPARE(viewer.Rows()[0].trimmed(), QString("KALTOR PLUS MANUAL"));
-        QCOMPARE(viewer.Rows()[1].trimmed(), QString(18, '='));
+        QCOMPARE(viewer.Rows()[0].trimmed(), QString("KALTOR MANUAL"));
+        QCOMPARE(viewer.Rows()[1].trimmed(), QString(13, '='));
     }
 };
 

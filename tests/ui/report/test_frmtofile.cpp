@@ -304,7 +304,11 @@ private slots:
         OpenToFileWindow(scratch.context, TestPrepared(), nullptr);
         QCOMPARE(ReadAll(scratch.root.filePath("OUT.TXT")), expected);
         QVERIFY(scratch.SpoolFiles().isEmpty());
-        QVERIFY(scratch.platform.messages.empty());
+        // The window closes once the file is written: a message says where it went.
+        QCOMPARE(scratch.platform.messages.size(), std::size_t{1});
+        QCOMPARE(scratch.platform.messages[0].kind, MessageKind::Information);
+        QCOMPARE(QString::fromStdString(scratch.platform.messages[0].text),
+                 "The report was written to the text file\n" + scratch.root.filePath("OUT.TXT"));
         // Nothing but the report is left in the folder.
         QCOMPARE(QDir(scratch.root.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"OUT.TXT", "QUOREL.INI"}));
@@ -343,6 +347,9 @@ private slots:
         QVERIFY(whole.startsWith(written));
         QVERIFY(written.endsWith("\r\n"));
         QVERIFY(scratch.SpoolFiles().isEmpty());
+        QCOMPARE(QString::fromStdString(scratch.platform.LastText()),
+                 "Writing was cancelled: the lines written so far are in the text file\n" +
+                     scratch.root.filePath("PART.TXT"));
     }
 
     // A failure of the generator or the spool leaves the report incomplete: the older

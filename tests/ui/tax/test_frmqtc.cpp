@@ -6,9 +6,11 @@
 #include <QInputDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "pdffiledialog.h"
 #include "print/qtprintdevice.h"
 #include "tax/frmqtc.h"
 #include "tax/quicktax.h"
@@ -78,6 +80,33 @@ QString PdfText(const QString& path) {
     process.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!process.waitForFinished(30000)) return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A word of a PDF page with its box, in points from the page's top left corner.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+// The words of the first page (pdftotext -bbox); empty when the tool is not there.
+QList<PdfWord> PdfWords(const QString& path) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) return {};
+    QProcess process;
+    process.start(tool,
+                  {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000)) return {};
+    static const QRegularExpression word(QString::fromLatin1(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    auto it = word.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.append({m.captured(5), QRectF(topLeft, bottomRight)});
+    }
+    return words;
 }
 
 QString LineWith(const QString& text, const QString& caption) {
@@ -403,17 +432,81 @@ private slots:
             QCOMPARE(LineWith(text, QString::fromLatin1(caption)), QString::fromLatin1(caption) + " " + value);
     }
 
-    void printWithoutAPrinterSaysSo() {
+    // The summary on its page: the title clear of the top edge by the page setup's top
+    // margin, and the rule under the net amount, as wide as the amounts' column and
+    // ending where they end.
+    void printedSummaryLayout() {
         TaxTestSession s;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("layout.pdf"));
+        frmqtc w(s.context);
+        w.SetPrintDevice([pdf] { return QtPrintDevice::ForPdf(pdf, QStringLiteral("Quick Tax Calculator")); });
+        QVERIFY(ShowAndActivate(&w));
+        Type(&w, "txtincome", "1000");
+        Click(&w, "cmdprint");
+        const QList<PdfWord> words = PdfWords(pdf);
+        if (words.isEmpty()) QSKIP("pdftotext is not installed");
+        const auto find = [&words](const QString& text, int skip = 0) {
+            for (const PdfWord& word : words)
+                if (word.text == text && skip-- == 0) return word.box;
+            return QRectF();
+        };
+        constexpr double halfInch = 36;  // the default top margin, in points
+        const QRectF title = find(QStringLiteral("QUICK"));
+        QVERIFY(!title.isNull());
+        QVERIFY2(title.top() >= halfInch - 1, qPrintable(QString::number(title.top())));
+
+        const QRectF rule = find(QStringLiteral("============"));
+        const QRectF taxable = find(QStringLiteral("1000.00"));
+        const QRectF net = find(QStringLiteral("138.00"), 1);  // the income tax comes first
+        QVERIFY(!rule.isNull() && !taxable.isNull() && !net.isNull());
+        QVERIFY(rule.top() >= net.bottom());
+        // The amounts end at one edge; the rule ends there too and spans the widest of them.
+        QVERIFY2(qAbs(net.right() - taxable.right()) < 0.5, qPrintable(QString::number(net.right() - taxable.right())));
+        QVERIFY2(qAbs(rule.right() - net.right()) < 1, qPrintable(QString::number(rule.right() - net.right())));
+        QVERIFY2(rule.left() <= taxable.left(), qPrintable(QString::number(rule.left() - taxable.left())));
+    }
+
+    // Without a printer, "Printer Error" offers a PDF file: No prints nothing, Yes asks
+    // for the file, prints the summary into it and says where.
+    void printWithoutAPrinterOffersAPdfFile_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void printWithoutAPrinterOffersAPdfFile() {
+        QFETCH(bool, yes);
+        TaxTestSession s;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("summary.pdf"));
         s.platform.defaultPrinter = "No Such Printer";
+        s.platform.answers = {yes ? MessageAnswer::Yes : MessageAnswer::No};
+        PdfFileDialogs dialogs({pdf});
         frmqtc w(s.context);
         QVERIFY(ShowAndActivate(&w));
+        Type(&w, "txtincome", "1000");
         Click(&w, "cmdprint");
-        QCOMPARE(s.platform.messages.size(), std::size_t(1));
-        QCOMPARE(s.platform.messages[0].kind, MessageKind::Error);
-        QCOMPARE(s.platform.messages[0].text, std::string("Printer Error\nIs the default printer correctly setup?"));
-        QCOMPARE(Control<QPushButton>(&w, "cmdprint")->text(), QStringLiteral("&Print Details"));
+        QCOMPARE(s.platform.messages.at(0).kind, MessageKind::Error);
+        QCOMPARE(s.platform.messages.at(0).text,
+                 std::string("Printer Error\nIs the default printer correctly setup?\n\n"
+                             "Do you want to use Print to File (PDF) instead?"));
         QCOMPARE(s.platform.busyDepth, 0);
+        if (!yes) {
+            QCOMPARE(s.platform.messages.size(), std::size_t(1));
+            QVERIFY(dialogs.offered.isEmpty());
+            QVERIFY(!QFile::exists(pdf));
+            QCOMPARE(Control<QPushButton>(&w, "cmdprint")->text(), QStringLiteral("&Print Details"));
+            return;
+        }
+        QCOMPARE(dialogs.offered.size(), 1);
+        QCOMPARE(s.platform.messages.size(), std::size_t(2));
+        QCOMPARE(s.platform.messages[1].kind, MessageKind::Information);
+        QCOMPARE(ToQt(s.platform.messages[1].text), QStringLiteral("The summary was printed to the PDF file\n") + pdf);
+        QCOMPARE(Control<QPushButton>(&w, "cmdprint")->text(), QStringLiteral("Re&print"));
+        const QString text = PdfText(pdf);
+        if (text.isNull()) QSKIP("pdftotext is not installed");
+        QCOMPARE(LineWith(text, "QUICK TAX"), QStringLiteral("QUICK TAX CALCULATOR SUMMARY"));
+        QCOMPARE(LineWith(text, "Taxable Income"), QStringLiteral("Taxable Income for Period - 1000.00"));
     }
 };
 
