@@ -34,7 +34,7 @@ void frmrateoninv::BuildControls() {
     };
     txtcost = box(0, "txtcost", QStringLiteral("Asset C&ost"), "cost");
     txtsale = box(1, "txtsale", QStringLiteral("Current &Value"), "currentValue");
-    txtfirstd = box(2, "txtfirstd", QStringLiteral("Asset A&quisition Date"), "acquisitionDate");
+    txtfirstd = box(2, "txtfirstd", QStringLiteral("Asset Ac&quisition Date"), "acquisitionDate");
     txtsecondd = box(3, "txtsecondd", QStringLiteral("C&urrent Date"), "currentDate");
 
     grid->addWidget(new QLabel(QStringLiteral("Age of Asset (Years)"), this), 4, 0);

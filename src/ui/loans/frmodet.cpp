@@ -21,7 +21,7 @@ struct DetailRow {
 
 constexpr DetailRow kRows[] = {
     {"lblassacq", "Asset Acquired", "txtaq", "assetAcquired"},
-    {"lbldateacq", "Date of Acquistion", "txtdt", "dateOfAcquisition"},
+    {"lbldateacq", "Date of Acquisition", "txtdt", "dateOfAcquisition"},
     {"lbllender", "Lender or Finance Corporation", "txtlf", "lender"},
     {"lblcontract", "Contract Number", "txtcn", "contractNumber"},
 };

@@ -1,7 +1,8 @@
 // The captions of every window as the user reads them. Blanks padding a caption to line
 // up a "-", "$" or ":" line nothing up in a proportional font (the layout lines captions
 // and figures up), and the words of a title, button, frame or menu entry stand one blank
-// apart.
+// apart, spelled as the help spells them (misspellings the program once carried are
+// listed below).
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -21,13 +22,16 @@ namespace {
 
 const QRegularExpression kPaddedSeparator(QStringLiteral("  +[-$:]"));
 const QRegularExpression kBlanksInARow(QStringLiteral("\\S  +\\S"));
+const QRegularExpression kMisspelled(QStringLiteral("\\bFie\\b|Decription|Retuns|Aquisition|Acquistion|Goto to|LoanType"));
 
 QStringList PaddedCaptions(QWidget* window) {
     QStringList found;
     // Blanks around a caption are the layout's business; those inside are the caption's.
     const auto check = [&found](const QString& text, const QString& who, bool spelled) {
         const QString caption = text.trimmed();
-        if (kPaddedSeparator.match(caption).hasMatch() || (spelled && kBlanksInARow.match(caption).hasMatch()))
+        const QString plain = QString(caption).remove(QLatin1Char('&'));
+        if (kPaddedSeparator.match(caption).hasMatch() || (spelled && kBlanksInARow.match(caption).hasMatch()) ||
+            kMisspelled.match(plain).hasMatch())
             found << QStringLiteral("%1 \"%2\"").arg(who, caption);
     };
     check(window->windowTitle(), QStringLiteral("title"), true);
@@ -50,8 +54,8 @@ class TestCaptions : public QObject {
     Q_OBJECT
 
 private slots:
-    void captionsAreNotPaddedWithBlanks_data() { AddWindowRows(); }
-    void captionsAreNotPaddedWithBlanks() {
+    void captionsAreNotPaddedOrMisspelled_data() { AddWindowRows(); }
+    void captionsAreNotPaddedOrMisspelled() {
         QFETCH(int, index);
         const WindowCase& c = AllWindows()[static_cast<std::size_t>(index)];
         HelpSession s("0");
