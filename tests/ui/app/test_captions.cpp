@@ -22,7 +22,8 @@ namespace {
 
 const QRegularExpression kPaddedSeparator(QStringLiteral("  +[-$:]"));
 const QRegularExpression kBlanksInARow(QStringLiteral("\\S  +\\S"));
-const QRegularExpression kMisspelled(QStringLiteral("\\bFie\\b|Decription|Retuns|Aquisition|Acquistion|Goto to|LoanType"));
+const QRegularExpression kMisspelled(
+    QStringLiteral("\\bFie\\b|Decription|Retuns|Aquisition|Acquistion|Goto to|LoanType"));
 
 QStringList PaddedCaptions(QWidget* window) {
     QStringList found;
