@@ -39,8 +39,7 @@ public:
                   do {
                       // The file it offered is selected in its list once the folder is read,
                       // and a selection goes before the name box.
-                      for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
-                          view->clearSelection();
+                      for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) view->clearSelection();
                       if (name)
                           name->setText(answer);
                       else
@@ -51,7 +50,8 @@ public:
                            !deadline.hasExpired());
                   if (deadline.hasExpired())
                       qWarning("pdf dialog: wanted %s, holds %s, name box %s", qPrintable(answer),
-                               qPrintable(dialog->selectedFiles().join(',')), qPrintable(name ? name->text() : QString()));
+                               qPrintable(dialog->selectedFiles().join(',')),
+                               qPrintable(name ? name->text() : QString()));
                   QMetaObject::invokeMethod(dialog, "accept");
               },
               ModalWatcher::Each) {}
