@@ -138,6 +138,21 @@ TEST(Div7aReport, MovementLinesPaymentsRepaymentsAndTheFirstYearNote) {
     EXPECT_NE(std::find(body.begin(), body.end(), "MINIMUM DIV7A RE-PAYMENT for 2015/16  $    966.07"), body.end());
 }
 
+// The note belongs to the first income year only: a later year whose interest is nil (the
+// loan stood at nil all year) calculated its interest and says nothing of the kind.
+TEST(Div7aReport, TheFirstYearNoteOnlyInTheFirstYear) {
+    SessionState session = Session();
+    RecordingPlatform platform;
+    for (const int start : {2015, 2013}) {
+        SCOPED_TRACE(start);
+        const Div7aCase calculated = Calculated(TypedCase(start, 2016, 7, 0, {}));
+        EXPECT_EQ(calculated.totalInterest, 0);
+        const auto body = RunDiv7aReport(session, platform, calculated).body;
+        const bool noted = std::find(body.begin(), body.end(), std::string("** ") + kNoInterestNote) != body.end();
+        EXPECT_EQ(noted, start == 2015);
+    }
+}
+
 TEST(Div7aReport, ARateMarkedAsAnEstimateIsPrintedAsEstimated) {
     const BenchmarkRatesLoad load = ParseBenchmarkRates(
         "year_end,rate_percent,estimated,source\n2026,8.37,no,ATO\n2027,8.77,no,ATO\n2028,9.10,yes,forecast\n",
