@@ -1,11 +1,13 @@
 #include "shell/safeoutput.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <streambuf>
 #include <vector>
 
@@ -22,6 +24,14 @@ constexpr std::size_t kTemporaryExtra = 8;
 // Links followed before a chain counts as a loop (the kernel's own limit).
 constexpr int kMaxLinks = 40;
 constexpr std::size_t kStreamBufferSize = 64 * 1024;
+// The random part mkostemp puts in place of "XXXXXX".
+constexpr std::size_t kRandomSuffix = 6;
+// A temporary file this old is no save in progress but the leftover of a run that was
+// killed (SIGKILL, a power cut) between creating it and renaming it.
+constexpr std::time_t kStaleTemporaryAge = 24 * 60 * 60;
+// Entries of a folder read per save when looking for leftovers: a huge folder costs a
+// save no more than this.
+constexpr int kMaxEntriesScanned = 4096;
 
 std::error_code ErrnoCode(int fallback = EIO) { return {errno != 0 ? errno : fallback, std::generic_category()}; }
 
@@ -71,6 +81,64 @@ int DescriptorOf(const fs::path& path) {
         return std::stoi(number);
     }
     return -1;
+}
+
+bool IsRandomSuffix(std::string_view text) {
+    if (text.size() != kRandomSuffix) return false;
+    bool lower = false, upper = false, digit = false;
+    for (const char c : text) {
+        if (c >= 'a' && c <= 'z') {
+            lower = true;
+        } else if (c >= 'A' && c <= 'Z') {
+            upper = true;
+        } else if (c >= '0' && c <= '9') {
+            digit = true;
+        } else {
+            return false;
+        }
+    }
+    // A suffix of one kind of character only ("backup", "BACKUP", "202401") is far more
+    // likely a user's own copy (".zshrc.backup") than a random one, and is left alone.
+    return static_cast<int>(lower) + static_cast<int>(upper) + static_cast<int>(digit) >= 2;
+}
+
+// Whether a name has the shape of our temporary files: ".NAME.XXXXXX".
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() < 3 + kRandomSuffix || name.size() > kMaxFileName || name.front() != '.') return false;
+    const std::size_t dot = name.size() - kRandomSuffix - 1;
+    return dot > 1 && name[dot] == '.' && IsRandomSuffix(name.substr(dot + 1));
+}
+
+// Removes the leftovers of killed saves from a folder: files named like our temporary
+// files, older than a day, plain files of this user with no other link. Links,
+// folders and anything else are never touched, and a fresh temporary file may be
+// another copy's save in progress. Names are resolved against the open folder, so a
+// folder swapped for a link meanwhile cannot send a removal elsewhere.
+void RemoveStaleTemporaryFiles(const fs::path& folder, const fs::path& own) {
+    const int savedErrno = errno;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (listing == nullptr) {
+        if (fd >= 0) ::close(fd);
+        errno = savedErrno;
+        return;
+    }
+    const std::string ownName = own.filename().string();
+    const std::time_t now = std::time(nullptr);
+    const uid_t user = ::geteuid();
+    for (int seen = 0; seen < kMaxEntriesScanned; ++seen) {
+        const dirent* entry = ::readdir(listing);
+        if (entry == nullptr) break;
+        const std::string_view name(entry->d_name);
+        if (!IsTemporaryName(name) || name == ownName) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != user || info.st_nlink != 1) continue;
+        if (now - info.st_mtime < kStaleTemporaryAge) continue;
+        ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+    ::closedir(listing);
+    errno = savedErrno;
 }
 
 ssize_t SystemWrite(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
@@ -191,6 +259,7 @@ bool SafeOutput::OpenTemporary(const struct stat* existing) {
     fd_ = fd;
     temporary_ = pattern;
     claim_ = TemporaryFileClaim(pattern);
+    RemoveStaleTemporaryFiles(folder, temporary_);
     mode_t mode = existing != nullptr ? existing->st_mode & 07777 : UmaskMode();
     if (forcedMode_ != kNoMode) mode = forcedMode_;
     // Owner and group first: a change of owner clears the set-id bits of the mode.

@@ -35,6 +35,9 @@ enum class OutputKind {
 // stays a device); /dev/stdout, /dev/fd/N and /proc/self/fd/N write to the process's
 // own descriptor. A dangling or looping link, a folder, a block device, a socket, a
 // FIFO no program reads and a write-protected file are refused with the reason.
+// Opening a temporary file also removes the leftovers of saves that were killed before
+// they could clean up: files of that naming in the same folder older than a day (plain
+// files of this user only; links, folders and fresh files are left alone).
 class SafeOutput {
 public:
     explicit SafeOutput(FileWriteFunction write = {});

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,86 @@ TEST(SafeOutputTarget, FoldersAndWriteProtectedFilesAreRefused) {
         EXPECT_EQ(error, "Permission denied");
         EXPECT_EQ(TempDir::Read(file), "locked");
     }
+}
+
+// Sets a file's (or a link's own) modification time the given number of seconds back.
+void Age(const fs::path& path, long seconds) {
+    struct timespec times[2]{};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// A save that was killed leaves ".NAME.XXXXXX" beside its target; the next save into
+// that folder removes such leftovers once they are older than a day, and nothing else.
+TEST(SafeOutputLeftovers, ASaveRemovesOnlyOldLeftoversOfItsOwnNaming) {
+    TempDir dir;
+    TempDir elsewhere;
+    constexpr long kTwoDays = 2 * 24 * 60 * 60;
+    const fs::path outside = elsewhere.Path() / "keep.txt";
+    TempDir::Write(outside, "someone else's");
+    Age(outside, kTwoDays);
+    fs::create_directory(dir.Path() / ".folder.Ab3xYz");
+    Age(dir.Path() / ".folder.Ab3xYz", kTwoDays);
+    fs::create_symlink(outside, dir.Path() / ".linked.txt.Qm7Rt2");
+    Age(dir.Path() / ".linked.txt.Qm7Rt2", kTwoDays);
+    TempDir::Write(dir.Path() / ".shared.txt.Pz4Kq9", "two names");
+    fs::create_hard_link(dir.Path() / ".shared.txt.Pz4Kq9", dir.Path() / "shared-copy");
+    Age(dir.Path() / ".shared.txt.Pz4Kq9", kTwoDays);
+
+    struct Case {
+        const char* name;
+        long age;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".report.txt.aB3xYz", kTwoDays, true},       // killed while saving a report
+        {".KLW.INI.9fGh2K", kTwoDays, true},          // killed while saving other settings
+        {".report.txt.Q7kLm2", 10 * 60, false},       // another copy's save in progress
+        {".report.txt.W1nQ8z", 23 * 60 * 60, false},  // not yet a day old
+        {".bashrc", kTwoDays, false},                 // a user's own dot file
+        {".zshrc.backup", kTwoDays, false},           // a user's copy: a word, not random
+        {".profile.202401", kTwoDays, false},         // a date, not random
+        {".report.txt.aB3xY", kTwoDays, false},       // suffix one short
+        {".report.txt.aB3xYz9", kTwoDays, false},     // suffix one long
+        {".report.txt.aB-xYz", kTwoDays, false},      // not a character mkostemp uses
+        {"report.txt.aB3xYz", kTwoDays, false},       // not hidden
+        {"..aB3xYz", kTwoDays, false},                // no name between the dots
+    };
+    for (const Case& c : cases) {
+        TempDir::Write(dir.Path() / c.name, "partial");
+        Age(dir.Path() / c.name, c.age);
+    }
+
+    ASSERT_TRUE(Save(dir.Path() / "report.txt", "finished"));
+
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir.Path() / c.name)), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(dir.Path() / ".folder.Ab3xYz"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / ".linked.txt.Qm7Rt2"));
+    EXPECT_EQ(TempDir::Read(outside), "someone else's") << "a link is not followed";
+    EXPECT_TRUE(fs::exists(dir.Path() / ".shared.txt.Pz4Kq9")) << "a file with another name is not ours";
+    EXPECT_EQ(TempDir::Read(dir.Path() / "report.txt"), "finished");
+}
+
+TEST(SafeOutputLeftovers, ASaveThroughALinkCleansTheFolderItWritesTo) {
+    TempDir linkDir;
+    TempDir realDir;
+    const fs::path real = realDir.Path() / "figures.csv";
+    TempDir::Write(real, "old");
+    fs::create_symlink(real, linkDir.Path() / "figures.csv");
+    for (const fs::path& folder : {linkDir.Path(), realDir.Path()}) {
+        TempDir::Write(folder / ".figures.csv.Tx5bN1", "partial");
+        Age(folder / ".figures.csv.Tx5bN1", 3 * 24 * 60 * 60);
+    }
+
+    ASSERT_TRUE(Save(linkDir.Path() / "figures.csv", "new"));
+
+    EXPECT_EQ(realDir.Names(), std::vector<std::string>{"figures.csv"});
+    EXPECT_EQ(linkDir.Names(), (std::vector<std::string>{".figures.csv.Tx5bN1", "figures.csv"}))
+        << "only the folder written to is cleaned";
 }
 
 TEST(SafeOutputTarget, SameFileMeansTheSameFileOnTheDisk) {
