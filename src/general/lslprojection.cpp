@@ -42,7 +42,8 @@ void LslProjectionReport::Generate(ReportEngine& engine) {
     engine.AppendReportLine("Name                           - " + lsl_.name);
     engine.AppendReportLine("Current Annual Salary          - " + FormatFixed(lsl_.salary, 10, 0.01));
     engine.AppendReportLine("Qualifying Period (Years)      - " + FormatFixed(lsl_.qualifyingYears, -3, 0.01));
-    engine.AppendReportLine("Entitlement (Weeks)            - " + FormatFixed(static_cast<double>(lsl_.entitlementWeeks), 8, 0.0001));
+    engine.AppendReportLine("Entitlement (Weeks)            - " +
+                            FormatFixed(static_cast<double>(lsl_.entitlementWeeks), 8, 0.0001));
     engine.AppendReportLine("Service Period Start Date      - " + lsl_.startDate);
     engine.AppendReportLine("As at Date for Liability       - " + lsl_.asAtDate);
     engine.AppendReportLine("Days with no Entitlement       - " + FormatFixed(lsl_.daysNoEntitlement, -3, 0.01));
