@@ -1,5 +1,6 @@
 #include "cgt/capitalprofitsschedule.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -69,6 +70,36 @@ void PutAt(std::string& line, int column, const std::string& text) {
     const auto at = static_cast<std::size_t>(column - 1);
     if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
     line.replace(at, text.size(), text);
+}
+
+// The heading's name of each total column, for a figure printed on a continuation line.
+const std::array<const char*, 9> kTotalNames = {"",
+                                                "Orig Cost",
+                                                "Indexed Cost",
+                                                "Sales Price",
+                                                "Book Profit",
+                                                "Tax Free Profit",
+                                                "Indexed Profit",
+                                                "Ralph Profit",
+                                                "Best Result"};
+// Blanks between two figures of a continuation line.
+const std::string kContinuationGap = "   ";
+
+// FormatMasked fills a mask too narrow for the value with "#".
+bool Overflows(const std::string& masked) {
+    return !masked.empty() && masked.find_first_not_of('#') == std::string::npos;
+}
+
+// The value in the money mask, widened until the whole figure fits (a double has at most
+// 309 digits before the point).
+std::string FullFigure(double value) {
+    std::string mask = kMoney12;
+    std::string text = Masked(value, mask);
+    while (Overflows(text) && mask.size() < 320) {
+        mask.insert(0, 1, '#');
+        text = Masked(value, mask);
+    }
+    return Trim(text);
 }
 
 // The smaller of the indexed and the discounted figure; the discounted one when equal.
@@ -252,7 +283,7 @@ void CapitalProfitsSchedule::GroupEnd(ReportEngine& engine, bool endOfData) {
         return;
     }
     engine.AppendReportLine(kDashLine);
-    engine.AppendReportLine(TotalLine(kTotalLabel, group_));
+    for (const std::string& line : TotalLines(kTotalLabel, group_)) engine.AppendReportLine(line);
     engine.AppendReportLine(kEqualsLine);
 }
 
@@ -260,22 +291,54 @@ void CapitalProfitsSchedule::EndOfData(ReportEngine& engine) {
     if (groupsStarted_ > 0) GroupEnd(engine, true);
     if (groupsStarted_ < 2) return;
     if (groupDetailLines_ == 1) engine.AppendReportLine(kDashLine);
-    engine.AppendReportLine(TotalLine(kGrandTotalLabel, grand_));
+    for (const std::string& line : TotalLines(kGrandTotalLabel, grand_)) engine.AppendReportLine(line);
     engine.AppendReportLine(kEqualsLine);
 }
 
-std::string CapitalProfitsSchedule::TotalLine(const std::string& label, const Totals& t) const {
+std::vector<std::string> CapitalProfitsSchedule::TotalLines(const std::string& label, const Totals& t) const {
     std::string line = label;
-    line += Masked(t[1], kMoney12);
+    std::vector<std::string> named;  // "name figure" of each total too wide for its column
+    std::size_t namedEnd = 0;        // where the last of them would have ended
+    const auto put = [&](std::size_t column, const std::string& mask) {
+        std::string text = Masked(t[column], mask);
+        if (Overflows(text)) {
+            named.push_back(std::string(kTotalNames[column]) + " " + FullFigure(t[column]));
+            text.assign(text.size(), ' ');
+            namedEnd = line.size() + text.size();
+        }
+        line += text;
+    };
+    put(1, kMoney12);
     line += std::string(23, ' ');
-    line += Masked(t[2], kMoney12);
-    line += Masked(t[3], kMoney12);
-    line += Masked(t[4], kMoney12);
-    line += Masked(t[5], ShowsNegative(t[4]) ? kMoney11 : kMoney12);
-    line += Masked(t[6], ShowsNegative(t[5]) ? kMoney11 : kMoney12);
-    line += Masked(t[7], ShowsNegative(t[6]) ? kMoney10 : kMoney11);
-    line += Masked(t[8], ShowsNegative(t[7]) ? kMoney10 : kMoney11);
-    return line;
+    put(2, kMoney12);
+    put(3, kMoney12);
+    put(4, kMoney12);
+    put(5, ShowsNegative(t[4]) ? kMoney11 : kMoney12);
+    put(6, ShowsNegative(t[5]) ? kMoney11 : kMoney12);
+    put(7, ShowsNegative(t[6]) ? kMoney10 : kMoney11);
+    put(8, ShowsNegative(t[7]) ? kMoney10 : kMoney11);
+    if (named.empty()) return {line};
+
+    // The figures that did not fit, in column order, as many to a line as the report's width
+    // holds, each line ending where the last of them would have ended (or at the right margin).
+    line.erase(line.find_last_not_of(' ') + 1);
+    std::vector<std::string> lines{line};
+    const auto width = static_cast<std::size_t>(kCgtReportWidth);
+    const auto addContinuation = [&](const std::string& text) {
+        std::size_t start = namedEnd > text.size() ? namedEnd - text.size() : 0;
+        if (start + text.size() > width) start = width > text.size() ? width - text.size() : 0;
+        lines.push_back(std::string(start, ' ') + text);
+    };
+    std::string pending;
+    for (const std::string& figure : named) {
+        if (!pending.empty() && pending.size() + kContinuationGap.size() + figure.size() > width) {
+            addContinuation(pending);
+            pending.clear();
+        }
+        pending += (pending.empty() ? "" : kContinuationGap) + figure;
+    }
+    addContinuation(pending);
+    return lines;
 }
 
 std::unique_ptr<ReportGenerator> MakeCapitalProfitsSchedule(CgtRegister reg) {

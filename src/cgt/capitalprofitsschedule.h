@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cgt/cgtregister.h"
 #include "report/reportengine.h"
@@ -41,7 +42,9 @@ private:
     bool DetailLine(ReportEngine& engine, const ParcelRow& row, Kind kind);
     void GroupEnd(ReportEngine& engine, bool endOfData);
     void EndOfData(ReportEngine& engine);
-    std::string TotalLine(const std::string& label, const Totals& totals) const;
+    // The total line, and when a figure is too wide for its column, a continuation line
+    // that prints it in full.
+    std::vector<std::string> TotalLines(const std::string& label, const Totals& totals) const;
     std::string ShortDate(long day) const;
 
     CgtRegister reg_;

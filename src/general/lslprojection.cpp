@@ -20,7 +20,8 @@ std::optional<GeneralProblem> CalculateLslProjection(LslProjection& lsl, const D
     }
 
     const long days = std::max(0L, DaysFromTo(*start, *asAt) - lsl.daysNoEntitlement);
-    double liability = static_cast<double>(days) * lsl.entitlementWeeks * lsl.salary /
+    // The weeks enter as held, to single precision (4.33 is 4.32999992...).
+    double liability = static_cast<double>(days) * static_cast<double>(lsl.entitlementWeeks) * lsl.salary /
                        (52.0 * lsl.qualifyingYears * 365.25);
     RoundToStep(liability, 0.01, 0);
     if (!std::isfinite(liability)) return OverflowProblem("salary");
@@ -41,7 +42,8 @@ void LslProjectionReport::Generate(ReportEngine& engine) {
     engine.AppendReportLine("Name                           - " + lsl_.name);
     engine.AppendReportLine("Current Annual Salary          - " + FormatFixed(lsl_.salary, 10, 0.01));
     engine.AppendReportLine("Qualifying Period (Years)      - " + FormatFixed(lsl_.qualifyingYears, -3, 0.01));
-    engine.AppendReportLine("Entitlement (Weeks)            - " + FormatFixed(lsl_.entitlementWeeks, 8, 0.0001));
+    engine.AppendReportLine("Entitlement (Weeks)            - " +
+                            FormatFixed(static_cast<double>(lsl_.entitlementWeeks), 8, 0.0001));
     engine.AppendReportLine("Service Period Start Date      - " + lsl_.startDate);
     engine.AppendReportLine("As at Date for Liability       - " + lsl_.asAtDate);
     engine.AppendReportLine("Days with no Entitlement       - " + FormatFixed(lsl_.daysNoEntitlement, -3, 0.01));

@@ -15,7 +15,7 @@ struct LslProjection {
     std::string name;
     double salary = 0;             // current annual salary, dollars
     int qualifyingYears = 15;      // years of service that earn the full entitlement
-    double entitlementWeeks = 13;  // weeks of leave a full qualifying period earns
+    float entitlementWeeks = 13;   // weeks of leave a full qualifying period earns, single precision
     std::string startDate;         // service period start, date text
     std::string asAtDate;          // the date the liability is wanted at, date text
     int daysNoEntitlement = 0;     // days within the period that earn no leave

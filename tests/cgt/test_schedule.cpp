@@ -211,6 +211,57 @@ TEST_F(ScheduleTest, TotalLineShiftsMasksAfterNegativeTotals) {
     EXPECT_EQ(run.body[4], total);
 }
 
+// Losses within a year (not indexed) too large for the narrow masks of the last columns:
+// cost 700000 + 600000 + 650000 + 650000 = 2600000 against sales 300000 + 250000 + 275000 +
+// 275000 = 1100000, a loss of 1500000.00 in the book, indexed, discount and best columns.
+// "(1500000.00)" needs 12 columns where the discount and best columns hold 11 after a
+// negative figure: the total line leaves them blank and a continuation line prints them in
+// full, named, ending under the best column. The parcels and the group totals still fit
+// (their parentheses meeting, as always), so their lines stay as they were.
+TEST_F(ScheduleTest, TotalTooWideForItsColumnIsPrintedInFullOnAContinuationLine) {
+    const auto loss = [](const char* code, const char* purchase, double cost, double sale) {
+        return Parcel({code, "Shares", purchase, "01/01/2001", 10, cost, 125.0, 126.0, sale});
+    };
+    const std::vector<ParcelRow> twoCodes = {
+        loss("AAA", "01/07/2000", 700000, 300000), loss("AAA", "01/08/2000", 600000, 250000),
+        loss("BBB", "01/07/2000", 650000, 275000), loss("BBB", "01/08/2000", 650000, 275000)};
+    std::vector<ParcelRow> oneCode = twoCodes;
+    for (ParcelRow& row : oneCode) row.code = "AAA";
+    const std::string groupTotal = "Total                  " + std::string("  1300000.00") + Blanks(23) +
+                                   "  1300000.00" + "   550000.00" + "  (750000.00)" + "        -  " + "  (750000.00)" +
+                                   "(750000.00)" + "(750000.00)";
+    // Up to the indexed profit as before; the discount and best columns left blank.
+    const std::string bigTotal = std::string("  2600000.00") + Blanks(23) + "  2600000.00" + "  1100000.00" +
+                                 " (1500000.00)" + "        -  " + " (1500000.00)";
+    const std::string named = "Ralph Profit (1500000.00)   Best Result (1500000.00)";
+    const std::string continuation = Blanks(141 - named.size()) + named;
+    struct Case {
+        const char* name;
+        std::vector<ParcelRow> rows;
+        std::vector<std::string> totals;  // the total lines and their continuation lines, in order
+    };
+    const Case cases[] = {
+        {"the grand total of two groups",
+         twoCodes,
+         {groupTotal, groupTotal, "GRAND TOTAL            " + bigTotal, continuation}},
+        {"the total of one group", oneCode, {"Total                  " + bigTotal, continuation}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reg.rows = c.rows;
+        const ReportRun run = Run();
+        std::vector<std::string> totals;
+        for (const std::string& line : run.body) {
+            EXPECT_LE(line.size(), static_cast<std::size_t>(kCgtReportWidth)) << line;
+            EXPECT_EQ(line.find('#'), std::string::npos) << line;
+            const bool detail = line.size() > 10 && line[4] == '/' && line[7] == '/';
+            if (!detail && line.find("0.00") != std::string::npos) totals.push_back(line);
+        }
+        EXPECT_EQ(totals, c.totals);
+        EXPECT_EQ(run.body.back(), kEquals);
+    }
+}
+
 TEST_F(ScheduleTest, GroupsAndGrandTotal) {
     const ParcelFields a{"AAA", "Alpha", "01/07/1990", "01/07/2000", 1, 1000, 100.0, 125.0, 3000};
     const ParcelFields b{"BBB", "Beta", "01/07/1990", "01/07/2000", 1, 1000, 100.0, 125.0, 2000};

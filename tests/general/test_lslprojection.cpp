@@ -10,7 +10,7 @@
 namespace kaltor {
 namespace {
 
-LslProjection Projection(double salary, int years, double weeks, const char* start, const char* asAt, int noDays) {
+LslProjection Projection(double salary, int years, float weeks, const char* start, const char* asAt, int noDays) {
     LslProjection lsl;
     lsl.name = "Jane Citizen";
     lsl.salary = salary;
@@ -33,11 +33,13 @@ TEST(LslProjectionTest, Liabilities) {
         // 3652 x 13 x 52000 / (52 x 15 x 365.25) = 2468752000 / 284895 = 8665.4837...
         {"ten years of a fifteen-year period", Projection(52000, 15, 13, "01/07/2000", "01/07/2010", 0), 3652, 8665.48},
         // 3600 x 13 x 52000 / 284895 = 8542.0944...
-        {"days without entitlement come off", Projection(52000, 15, 13, "01/07/2000", "01/07/2010", 52), 3600,
-         8542.09},
+        {"days without entitlement come off", Projection(52000, 15, 13, "01/07/2000", "01/07/2010", 52), 3600, 8542.09},
         {"more days without entitlement than served", Projection(52000, 15, 13, "01/07/2000", "01/08/2000", 40), 0, 0},
         {"as at the start date", Projection(52000, 15, 13, "01/07/2000", "01/07/2000", 0), 0, 0},
         {"digit-only dates", Projection(52000, 15, 13, "010700", "01072010", 0), 3652, 8665.48},
+        // The weeks are held to single precision: 4.33 is 4.32999992..., so 10492 x 4.33 x 197747.9 /
+        // (52 x 365.25) = 473003.6397 where the double 4.33 would give 473003.6480.
+        {"single-precision weeks", Projection(197747.9, 1, 4.33f, "03/01/1990", "05/10/2018", 10), 10492, 473003.64},
     };
     const DateSettings dates = DateSettingsFor('d');
     for (const Case& c : cases) {
@@ -53,7 +55,7 @@ TEST(LslProjectionTest, Liabilities) {
 // continuous employment earn 9/10 x 8.667 weeks = 7.8 weeks. At $1,000 a week the
 // liability, in weeks to the tenth the page prints, is the same.
 TEST(LslProjectionTest, PublishedProRataLeave) {
-    LslProjection lsl = Projection(52000, 10, 8.667, "01/07/2000", "01/07/2009", 0);
+    LslProjection lsl = Projection(52000, 10, 8.667f, "01/07/2000", "01/07/2009", 0);
     ASSERT_EQ(CalculateLslProjection(lsl, DateSettingsFor('d')), std::nullopt);
     EXPECT_DOUBLE_EQ(std::round(lsl.liability / 1000 * 10) / 10, 7.8);
 }
