@@ -401,6 +401,17 @@ for args in "--version" "help" "help solve"; do
     [ "$code" = 5 ] && grep -q "cannot write to standard output" "$scratch/err" && pass "$args > /dev/full -> 5" ||
         fail "$args > /dev/full exits $code"
 done
+# A reader that closes the pipe early (| head) ends the run quietly with the exit code of
+# a failed write, not by SIGPIPE; the spool goes with it. The manual is larger than a pipe holds.
+mkdir -p "$scratch/pipe-spool"
+for target in "" "--out /dev/stdout" "--pdf /dev/stdout"; do
+    # shellcheck disable=SC2086
+    TMPDIR="$scratch/pipe-spool" "$cli" report --manual $target 2> "$scratch/err" | head -c 10 > /dev/null
+    code="${PIPESTATUS[0]}"
+    [ "$code" = 5 ] && [ ! -s "$scratch/err" ] && [ -z "$(leftovers "$scratch/pipe-spool")" ] &&
+        pass "report --manual $target | head -c 10 -> 5, quietly" ||
+        fail "report --manual $target | head -c 10: exit $code, $(head -c 300 "$scratch/err") left: $(leftovers "$scratch/pipe-spool")"
+done
 # A case file that is a FIFO: read when a program writes it, given up when none does.
 mkfifo "$scratch/case.fifo"
 ( sleep 1; cat "$cases/compound-rate.ini" > "$scratch/case.fifo" ) &
