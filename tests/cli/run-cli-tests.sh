@@ -426,6 +426,13 @@ for kind in folder fifo; do
     run 0 "cannot be read: it is a $what" report "$ini" --pdf "$scratch/settings-$kind.pdf" &&
         [ "$(head -c 5 "$scratch/settings-$kind.pdf")" = "%PDF-" ] && pass "settings file a $kind: defaults used" ||
         fail "settings file a $kind"
+    # Storing the import code there is refused in one sentence naming the file and why.
+    settings="$XDG_CONFIG_HOME/kaltor/QUOREL.INI"
+    printf '123ABCD\n' > "$scratch/code"
+    run 5 "" set-import-code < "$scratch/code" &&
+        [ "$(cat "$scratch/err")" = "kaltor-cli: Cannot write $settings: it is a $what" ] &&
+        { [ -d "$settings" ] || [ -p "$settings" ]; } && pass "set-import-code onto a $kind: one clear sentence" ||
+        fail "set-import-code onto a $kind: $(cat "$scratch/err")"
 done
 rm -rf "$XDG_CONFIG_HOME/kaltor"
 
