@@ -434,6 +434,15 @@ for kind in folder fifo; do
         { [ -d "$settings" ] || [ -p "$settings" ]; } && pass "set-import-code onto a $kind: one clear sentence" ||
         fail "set-import-code onto a $kind: $(cat "$scratch/err")"
 done
+# Margins that leave no room on the page are named as such (no printer is involved), and
+# the earlier PDF stays.
+rm -rf "$XDG_CONFIG_HOME/kaltor"; mkdir -p "$XDG_CONFIG_HOME/kaltor"
+printf '[KALTOR]\nitmgn=9000\nibmgn=9000\n' > "$XDG_CONFIG_HOME/kaltor/QUOREL.INI"
+printf 'older pdf\n' > "$scratch/margins.pdf"
+run 5 "The margins leave no room on the page: top 158.75 mm, bottom 158.75 mm, left 12.70 mm and right 12.70 mm" \
+    report "$ini" --pdf "$scratch/margins.pdf" && ! grep -q "Printer Error" "$scratch/err" &&
+    grep -qx "older pdf" "$scratch/margins.pdf" && pass "--pdf with margins that leave no room" ||
+    fail "--pdf with margins that leave no room: $(cat "$scratch/err")"
 rm -rf "$XDG_CONFIG_HOME/kaltor"
 
 # ---------------------------------------------------------------- random files
