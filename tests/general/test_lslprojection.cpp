@@ -33,8 +33,7 @@ TEST(LslProjectionTest, Liabilities) {
         // 3652 x 13 x 52000 / (52 x 15 x 365.25) = 2468752000 / 284895 = 8665.4837...
         {"ten years of a fifteen-year period", Projection(52000, 15, 13, "01/07/2000", "01/07/2010", 0), 3652, 8665.48},
         // 3600 x 13 x 52000 / 284895 = 8542.0944...
-        {"days without entitlement come off", Projection(52000, 15, 13, "01/07/2000", "01/07/2010", 52), 3600,
-         8542.09},
+        {"days without entitlement come off", Projection(52000, 15, 13, "01/07/2000", "01/07/2010", 52), 3600, 8542.09},
         {"more days without entitlement than served", Projection(52000, 15, 13, "01/07/2000", "01/08/2000", 40), 0, 0},
         {"as at the start date", Projection(52000, 15, 13, "01/07/2000", "01/07/2000", 0), 0, 0},
         {"digit-only dates", Projection(52000, 15, 13, "010700", "01072010", 0), 3652, 8665.48},
