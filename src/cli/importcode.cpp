@@ -7,6 +7,7 @@
 #include <string>
 
 #include "general/importaccesscode.h"
+#include "shell/codepage.h"
 #include "shell/inifile.h"
 
 namespace kaltor {
@@ -54,7 +55,8 @@ int SetImportCode(const std::filesystem::path& settingsPath) {
     std::filesystem::create_directories(settingsPath.parent_path(), ec);
     IniFile settings(settingsPath);
     if (const auto error = StoreImportAccessCode(settings, code)) {
-        std::cerr << "kaltor-cli: cannot write " << settingsPath.string() << ": " << *error << "\n";
+        // The reason names the settings file (in Windows-1252, as the core's messages are).
+        std::cerr << "kaltor-cli: " << Cp1252ToUtf8(*error) << "\n";
         return 5;
     }
     std::cerr << "kaltor-cli: the access code's hash is stored in " << settingsPath.string() << "\n";

@@ -1,6 +1,7 @@
 // kaltor-cli: the calculations and reports of KALTOR without a window.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,11 +98,36 @@ int UsageError(const std::string& message) {
     return static_cast<int>(CaseStatus::Usage);
 }
 
+// True when standard output is a pipe or socket whose reading end has gone (the
+// reader of `| head` has what it wanted). errno alone is not enough: the stream may
+// have failed on an earlier write and made other calls since.
+bool StandardOutputReaderGone(int writeErrno) {
+    if (writeErrno == EPIPE) return true;
+    struct stat info {};
+    if (::fstat(STDOUT_FILENO, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) return false;
+    pollfd peer{STDOUT_FILENO, POLLOUT, 0};
+    return ::poll(&peer, 1, 0) == 1 && (peer.revents & (POLLERR | POLLHUP)) != 0;
+}
+
+// True when PATH is this run's standard output (--out /dev/stdout) and its reader has gone.
+bool IsClosedStandardOutput(const std::string& path) {
+    struct stat target {};
+    struct stat out {};
+    if (::stat(path.c_str(), &target) != 0 || ::fstat(STDOUT_FILENO, &out) != 0) return false;
+    return target.st_dev == out.st_dev && target.st_ino == out.st_ino && StandardOutputReaderGone(0);
+}
+
 // Standard output is part of the result: a write that failed (a full disk, a closed
-// pipe) is a failure, never a success.
+// pipe) is a failure, never a success. A reader that closed the pipe early asked for
+// no more, so that ends the run without a message, still with the exit code of a
+// failed write.
 int FinishStandardOutput() {
+    errno = 0;
     std::cout.flush();
-    if (!std::cout) return FailText(CaseStatus::FileError, "cannot write to standard output");
+    if (!std::cout) {
+        if (StandardOutputReaderGone(errno)) return static_cast<int>(CaseStatus::FileError);
+        return FailText(CaseStatus::FileError, "cannot write to standard output");
+    }
     return 0;
 }
 
@@ -288,12 +314,14 @@ int WriteReport(SessionState& session, const PreparedReport& report, const Optio
         if (!written.Ok()) {
             const std::string outputError = file.Error();
             file.Discard();
+            if (IsClosedStandardOutput(options.out)) return static_cast<int>(CaseStatus::FileError);
             if (written.status != CaseStatus::FileError) return Fail(written.status, written.message);
             return FailText(CaseStatus::FileError,
                             "cannot write " + options.out + ": " +
                                 (!outputError.empty() ? outputError : ForTerminal(written.message)));
         }
         if (!file.Commit()) {
+            if (IsClosedStandardOutput(options.out)) return static_cast<int>(CaseStatus::FileError);
             return FailText(CaseStatus::FileError, "cannot write " + options.out + ": " + file.Error());
         }
     }
@@ -304,6 +332,7 @@ int WriteReport(SessionState& session, const PreparedReport& report, const Optio
         }
         std::string error;
         if (!WriteReportPdf(session, platform, report, options.pdf, error)) {
+            if (IsClosedStandardOutput(options.pdf)) return static_cast<int>(CaseStatus::FileError);
             return Fail(CaseStatus::FileError, error);
         }
     }
@@ -373,6 +402,9 @@ int Report(CaseContext& context, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed output pipe is a failed write that the program reports (exit 5), not a
+    // signal that kills it half way with its spool still on the disk.
+    ::signal(SIGPIPE, SIG_IGN);
     // An interrupted report leaves no spool or half-written output behind (exit 130/143).
     RemoveTemporaryFilesOnInterrupt();
     std::vector<std::string> args(argv + 1, argv + argc);

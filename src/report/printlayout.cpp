@@ -1,6 +1,9 @@
 #include "report/printlayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "report/reportengine.h"
 #include "shell/messages.h"
@@ -20,6 +23,25 @@ const char* const kStepPosition = "setting currentx,currenty=0";
 void ShowPrinterError(Platform& platform, const SessionState& session) {
     platform.ShowMessage(MessageKind::Error, MessageButtons::Ok, session.messageTitle,
                          "Printer Error" + session.lineSeparator + "Is the default printer correctly setup?");
+}
+
+// Twips as millimetres to two places ("12.70"), whatever the user's locale.
+std::string Millimetres(double twips) {
+    const long long hundredths = std::llround(twips * 2540.0 / 1440.0);
+    const long long whole = std::llabs(hundredths);
+    const std::string cents = std::to_string(whole % 100);
+    return (hundredths < 0 ? "-" : "") + std::to_string(whole / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
+// The wanted margins and the page they leave no room on, in the units of Page Setup.
+void ShowNoRoomError(Platform& platform, const SessionState& session, const PrintMargins& wanted,
+                     const PageGeometry& page) {
+    platform.ShowMessage(MessageKind::Error, MessageButtons::Ok, session.messageTitle,
+                         "The margins leave no room on the page:" + session.lineSeparator + "top " +
+                             Millimetres(wanted.top) + " mm, bottom " + Millimetres(wanted.bottom) + " mm, left " +
+                             Millimetres(wanted.left) + " mm and right " + Millimetres(wanted.right) +
+                             " mm on a page of " + Millimetres(page.pageWidth) + " by " + Millimetres(page.pageHeight) +
+                             " mm." + session.lineSeparator + "Make them smaller in Page Setup.");
 }
 
 double PrintableWidth(const PageGeometry& g) { return g.pageWidth - g.unprintableLeft - g.unprintableRight; }
@@ -146,10 +168,13 @@ LayoutOutcome LayOutPage(SessionState& session, Platform& platform, PrintDevice&
 
         step = kStepArea;
         layout.area = ComputePrintArea(layout.geometry, layout.effective);
+        // Margins that leave no room for a single line cannot print anything, and
+        // that is no fault of the printer.
+        if (layout.area.textWidth <= 0 || layout.area.bottomLimit <= device.LineHeight()) {
+            ShowNoRoomError(platform, session, settings.wanted, layout.geometry);
+            return fail(LayoutOutcome::Failed);
+        }
         try {
-            // Margins that leave no room for a single line cannot print anything.
-            if (layout.area.textWidth <= 0 || layout.area.bottomLimit <= device.LineHeight())
-                throw PrintDeviceError("The margins leave no room to print");
             device.SetPrintArea(layout.area);
         } catch (const PrintDeviceError&) {
             ShowPrinterError(platform, session);

@@ -170,11 +170,11 @@ int ReportErrorNumber(std::exception_ptr error) {
 }
 
 std::string SpoolRemovalText(const std::string& spoolPath) {
-    return JoinLines({"An error has occurred when the system tried to KILL a temporary spool file.",
-                      "",
-                      "You must have access rights to the WINDOWS/TEMP or WINNT/TEMP directory.",
-                      "Have your System Administrator organise this for you ASAP.",
-                      "",
+    // The folder is the one the spool was made in (TMPDIR, else /tmp), named as it is.
+    const std::string folder = std::filesystem::path(Trim(spoolPath)).parent_path().string();
+    return JoinLines({"An error has occurred when the system tried to KILL a temporary spool file.", "",
+                      "You must have access rights to the " + folder + " directory.",
+                      "Have your System Administrator organise this for you ASAP.", "",
                       "The file name in question is " + Trim(spoolPath)});
 }
 

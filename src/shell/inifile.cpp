@@ -105,6 +105,9 @@ struct Snapshot {
     std::vector<Entry> entries;                           // in file order
     std::unordered_map<std::string, std::size_t> first;  // section + key -> first entry
     std::optional<std::string> problem;
+    std::string why;  // the reason alone, for a write that is refused
+
+    void Unreadable(const fs::path& path, const std::string& reason);
 
     timespec read{};  // when the snapshot was taken
 
@@ -161,6 +164,11 @@ std::string ProblemText(const fs::path& path, const std::string& why) {
            ". The default settings are used.";
 }
 
+void Snapshot::Unreadable(const fs::path& path, const std::string& reason) {
+    problem = ProblemText(path, reason);
+    why = reason;
+}
+
 std::string KindOfSpecialFile(mode_t mode) {
     if (S_ISDIR(mode)) return "it is a folder";
     if (S_ISFIFO(mode)) return "it is a FIFO";
@@ -176,7 +184,7 @@ std::shared_ptr<Snapshot> Load(const fs::path& path) {
     errno = 0;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno != ENOENT) snapshot->problem = ProblemText(path, std::strerror(errno));
+        if (errno != ENOENT) snapshot->Unreadable(path, std::strerror(errno));
         return snapshot;
     }
     struct Closer {
@@ -185,16 +193,16 @@ std::shared_ptr<Snapshot> Load(const fs::path& path) {
     } closer{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        snapshot->problem = ProblemText(path, std::strerror(errno));
+        snapshot->Unreadable(path, std::strerror(errno));
         return snapshot;
     }
     snapshot->Stamp(info);
     if (!S_ISREG(info.st_mode)) {
-        snapshot->problem = ProblemText(path, KindOfSpecialFile(info.st_mode));
+        snapshot->Unreadable(path, KindOfSpecialFile(info.st_mode));
         return snapshot;
     }
     if (static_cast<std::uintmax_t>(info.st_size) > IniFile::kMaxBytes) {
-        snapshot->problem = ProblemText(path, "it is larger than " + std::to_string(IniFile::kMaxBytes >> 20) + " MB");
+        snapshot->Unreadable(path, "it is larger than " + std::to_string(IniFile::kMaxBytes >> 20) + " MB");
         return snapshot;
     }
     std::string content;
@@ -203,14 +211,13 @@ std::shared_ptr<Snapshot> Load(const fs::path& path) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            snapshot->problem = ProblemText(path, std::strerror(errno));
+            snapshot->Unreadable(path, std::strerror(errno));
             return snapshot;
         }
         if (got == 0) break;
         content.append(buffer, static_cast<std::size_t>(got));
         if (content.size() > IniFile::kMaxBytes) {
-            snapshot->problem =
-                ProblemText(path, "it is larger than " + std::to_string(IniFile::kMaxBytes >> 20) + " MB");
+            snapshot->Unreadable(path, "it is larger than " + std::to_string(IniFile::kMaxBytes >> 20) + " MB");
             return snapshot;
         }
     }
@@ -236,7 +243,7 @@ public:
             const int error = errno;
             // Nothing there (or nothing reachable): nothing to keep either.
             held = std::make_shared<Snapshot>();
-            if (error != ENOENT) held->problem = ProblemText(path, std::strerror(error));
+            if (error != ENOENT) held->Unreadable(path, std::strerror(error));
             return held;
         }
         if (!held || !held->SameFile(info)) held = Load(path);
@@ -308,7 +315,8 @@ bool IniFile::WriteText(const std::string& section, const std::string& key, cons
     if (hasBreak(value)) return Fail(error, "A settings value cannot hold a line break");
 
     const auto snapshot = SnapshotCache::Instance().Get(path_);
-    if (snapshot->problem) return Fail(error, *snapshot->problem);
+    // The file that cannot be read is not replaced either: say so, not that defaults are used.
+    if (snapshot->problem) return Fail(error, "Cannot write " + Utf8ToCp1252(path_.string()) + ": " + snapshot->why);
     std::vector<std::string> lines = snapshot->lines;
     const std::string nl = LineEndOf(lines);
 

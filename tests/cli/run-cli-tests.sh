@@ -401,6 +401,17 @@ for args in "--version" "help" "help solve"; do
     [ "$code" = 5 ] && grep -q "cannot write to standard output" "$scratch/err" && pass "$args > /dev/full -> 5" ||
         fail "$args > /dev/full exits $code"
 done
+# A reader that closes the pipe early (| head) ends the run quietly with the exit code of
+# a failed write, not by SIGPIPE; the spool goes with it. The manual is larger than a pipe holds.
+mkdir -p "$scratch/pipe-spool"
+for target in "" "--out /dev/stdout" "--pdf /dev/stdout"; do
+    # shellcheck disable=SC2086
+    TMPDIR="$scratch/pipe-spool" "$cli" report --manual $target 2> "$scratch/err" | head -c 10 > /dev/null
+    code="${PIPESTATUS[0]}"
+    [ "$code" = 5 ] && [ ! -s "$scratch/err" ] && [ -z "$(leftovers "$scratch/pipe-spool")" ] &&
+        pass "report --manual $target | head -c 10 -> 5, quietly" ||
+        fail "report --manual $target | head -c 10: exit $code, $(head -c 300 "$scratch/err") left: $(leftovers "$scratch/pipe-spool")"
+done
 # A case file that is a FIFO: read when a program writes it, given up when none does.
 mkfifo "$scratch/case.fifo"
 ( sleep 1; cat "$cases/compound-rate.ini" > "$scratch/case.fifo" ) &
@@ -415,7 +426,23 @@ for kind in folder fifo; do
     run 0 "cannot be read: it is a $what" report "$ini" --pdf "$scratch/settings-$kind.pdf" &&
         [ "$(head -c 5 "$scratch/settings-$kind.pdf")" = "%PDF-" ] && pass "settings file a $kind: defaults used" ||
         fail "settings file a $kind"
+    # Storing the import code there is refused in one sentence naming the file and why.
+    settings="$XDG_CONFIG_HOME/kaltor/QUOREL.INI"
+    printf '123ABCD\n' > "$scratch/code"
+    run 5 "" set-import-code < "$scratch/code" &&
+        [ "$(cat "$scratch/err")" = "kaltor-cli: Cannot write $settings: it is a $what" ] &&
+        { [ -d "$settings" ] || [ -p "$settings" ]; } && pass "set-import-code onto a $kind: one clear sentence" ||
+        fail "set-import-code onto a $kind: $(cat "$scratch/err")"
 done
+# Margins that leave no room on the page are named as such (no printer is involved), and
+# the earlier PDF stays.
+rm -rf "$XDG_CONFIG_HOME/kaltor"; mkdir -p "$XDG_CONFIG_HOME/kaltor"
+printf '[KALTOR]\nitmgn=9000\nibmgn=9000\n' > "$XDG_CONFIG_HOME/kaltor/QUOREL.INI"
+printf 'older pdf\n' > "$scratch/margins.pdf"
+run 5 "The margins leave no room on the page: top 158.75 mm, bottom 158.75 mm, left 12.70 mm and right 12.70 mm" \
+    report "$ini" --pdf "$scratch/margins.pdf" && ! grep -q "Printer Error" "$scratch/err" &&
+    grep -qx "older pdf" "$scratch/margins.pdf" && pass "--pdf with margins that leave no room" ||
+    fail "--pdf with margins that leave no room: $(cat "$scratch/err")"
 rm -rf "$XDG_CONFIG_HOME/kaltor"
 
 # ---------------------------------------------------------------- random files

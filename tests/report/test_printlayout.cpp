@@ -393,8 +393,6 @@ TEST_F(PrintRunTest, LayoutFailures) {
          "selprtfont error", "Setting Font to Liberation Mono\nfont refused"},
         {"print area refused", [](PrintRunTest& t) { t.device.failArea = true; }, LayoutOutcome::Failed,
          "KALTOR Message", printerError},
-        {"margins leave no room", [](PrintRunTest& t) { t.device.geometry = PageGeometry{11906, 1200, 0, 0, 0, 0}; },
-         LayoutOutcome::Failed, "KALTOR Message", printerError},
         {"device query fails", [](PrintRunTest& t) { t.device.failGeometry = true; }, LayoutOutcome::Failed,
          "Print Form_Load Error", "print form load startup\ndevice query failed"},
         {"mode outside the table", [](PrintRunTest& t) { t.report.mode = kLastReportMode + 1; },
@@ -425,6 +423,42 @@ TEST_F(PrintRunTest, LayoutFailures) {
             EXPECT_EQ(platform.messages[0].title, c.title) << c.name;
             EXPECT_EQ(platform.messages[0].text, c.text) << c.name;
         }
+    }
+}
+
+// Margins that leave no room are the user's to change, not a fault of the printer: the
+// message names them and the page in millimetres, as Page Setup shows them.
+TEST_F(PrintRunTest, MarginsThatLeaveNoRoomSaySoAndNameThem) {
+    struct Case {
+        const char* name;
+        PageGeometry page;
+        PrintMargins wanted;
+        std::string measures;
+    } cases[] = {
+        {"a page too short for the top and bottom", PageGeometry{11906, 1200, 0, 0, 0, 0}, PrintMargins{},
+         "top 12.70 mm, bottom 12.70 mm, left 12.70 mm and right 12.70 mm on a page of 210.01 by 21.17 mm."},
+        {"left and right wider than A4", PageGeometry{11906, 16838, 250, 250, 250, 250},
+         PrintMargins{720, 720, 6000, 6000},
+         "top 12.70 mm, bottom 12.70 mm, left 105.83 mm and right 105.83 mm on a page of 210.01 by 297.00 mm."},
+        {"a top margin the size of the page", PageGeometry{11906, 16838, 0, 0, 0, 0}, PrintMargins{16838, 0, 0, 0},
+         "top 297.00 mm, bottom 0.00 mm, left 0.00 mm and right 0.00 mm on a page of 210.01 by 297.00 mm."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform = RecordingPlatform();
+        device = FakePrintDevice();
+        device.geometry = c.page;
+        UseReport(Body(1));
+        PrintSettings settings;
+        settings.wanted = c.wanted;
+        PrintLayout layout;
+        EXPECT_EQ(LayOutPage(session, platform, device, settings, layout, report), LayoutOutcome::Failed);
+        EXPECT_EQ(session.report.reportWidth, -1);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(platform.messages[0].title, "KALTOR Message");
+        EXPECT_EQ(platform.messages[0].text,
+                  "The margins leave no room on the page:\n" + c.measures + "\nMake them smaller in Page Setup.");
     }
 }
 

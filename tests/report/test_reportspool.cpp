@@ -398,6 +398,9 @@ TEST_F(ReportTest, EachFailingCloseStepShowsTheSpoolRemovalError) {
         {"finish step fails", false, true, 1},
         {"both fail", true, true, 2},
     };
+    // The message names the folder the spool was made in.
+    TempDir scratch;
+    ScopedEnvironment tmpdir("TMPDIR", scratch.Path().c_str());
     for (const CloseFailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         platform.Clear();
@@ -422,10 +425,13 @@ TEST_F(ReportTest, EachFailingCloseStepShowsTheSpoolRemovalError) {
             EXPECT_EQ(message.text,
                       "An error has occurred when the system tried to KILL a temporary spool file.\n"
                       "\n"
-                      "You must have access rights to the WINDOWS/TEMP or WINNT/TEMP directory.\n"
-                      "Have your System Administrator organise this for you ASAP.\n"
-                      "\n"
-                      "The file name in question is " + spool);
+                      "You must have access rights to the " +
+                          scratch.Path().string() +
+                          " directory.\n"
+                          "Have your System Administrator organise this for you ASAP.\n"
+                          "\n"
+                          "The file name in question is " +
+                          spool);
         }
     }
 }

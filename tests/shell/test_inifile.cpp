@@ -247,7 +247,9 @@ TEST_F(IniFileTest, SettingsThatAreNotAPlainFileGiveTheDefaultsAndSayWhy) {
             const bool named = problem && problem->find(c.reason) != std::string::npos &&
                                problem->find(path.string()) != std::string::npos;
             std::string error;
-            const bool refused = !ini.WriteText("KALTOR", "finger", "1", &error) && error == problem.value_or("");
+            // A refused write says the file cannot be written and why, in one sentence.
+            const bool refused = !ini.WriteText("KALTOR", "finger", "1", &error) &&
+                                 error == "Cannot write " + path.string() + ": " + c.reason;
             ::_exit(defaults && named && refused ? 0 : 1);
         }
         int status = 0;

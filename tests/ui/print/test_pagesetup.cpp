@@ -1,6 +1,10 @@
 // Page setup: margins in the chosen units, their limits, the key rules and what OK stores.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,6 +191,31 @@ private slots:
         QCOMPARE(Setting("prtbold"), std::string("1"));
         QCOMPARE(Setting("wrkpath"), std::string("/data"));
         QCOMPARE(session_.printBold, 1);
+    }
+
+    // A settings file that is a folder or a FIFO cannot be replaced: OK says so in one
+    // sentence naming the file, and the window stays open.
+    void ok_onto_settings_that_are_not_a_file_says_why_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("a folder") << true;
+        QTest::newRow("a FIFO") << false;
+    }
+    void ok_onto_settings_that_are_not_a_file_says_why() {
+        QFETCH(bool, folder);
+        const std::string path = session_.settingsPath.string();
+        QVERIFY(folder ? QDir().mkdir(dir_.filePath("QUOREL.INI")) : ::mkfifo(path.c_str(), 0600) == 0);
+        AppContext context{session_, platform_};
+        frmPageSetup window(context);
+        window.findChild<QPushButton*>("cmdOK")->click();
+        const bool stillThere = folder ? QFileInfo(dir_.filePath("QUOREL.INI")).isDir()
+                                       : QFileInfo(dir_.filePath("QUOREL.INI")).exists();
+        folder ? QDir().rmdir(dir_.filePath("QUOREL.INI")) : QFile::remove(dir_.filePath("QUOREL.INI"));
+        QVERIFY(window.result() != int(QDialog::Accepted));
+        QVERIFY(stillThere);
+        QCOMPARE(platform_.messages.size(), std::size_t(1));
+        QCOMPARE(platform_.messages[0].kind, MessageKind::Error);
+        QCOMPARE(platform_.messages[0].text,
+                 "The settings could not be saved\nCannot write " + path + ": it is a " + (folder ? "folder" : "FIFO"));
     }
 
     void cancel_stores_nothing() {

@@ -183,6 +183,24 @@ private slots:
         QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".kept")).size(), 0);
     }
 
+    // Margins that leave no room on the page are named as such, not as a printer fault,
+    // and the earlier file stays as it was.
+    void marginsThatLeaveNoRoomSaySo() {
+        WriteBytes(File("QUOREL.INI"), "[KALTOR]\nitmgn=9000\nibmgn=9000\n");
+        UsePdfPrinter();
+        const QString existing = File("kept.pdf");
+        WriteBytes(existing, "earlier");
+        PdfFileDialogs dialogs({existing});
+        QCOMPARE(Print(), int(QDialog::Rejected));
+        QCOMPARE(ReadBytes(existing), QByteArray("earlier"));
+        const auto& message = platform_.messages.back();  // after "File Already Exists"
+        QCOMPARE(message.kind, MessageKind::Error);
+        QVERIFY2(message.text.find("The margins leave no room on the page:\ntop 158.75 mm, bottom 158.75 mm,") == 0,
+                 message.text.c_str());
+        for (const auto& shown : platform_.messages)
+            QVERIFY2(shown.text.find("Printer Error") == std::string::npos, shown.text.c_str());
+    }
+
     // Cancel part way keeps the pages printed so far, and says so.
     void cancelKeepsThePagesSoFarAndSaysSo() {
         UsePdfPrinter();
