@@ -34,14 +34,7 @@ std::string TrimBlanks(const std::string& text) {
     return text.substr(b, e - b);
 }
 
-// Text of a case file echoed in a message: control characters (a terminal's escapes)
-// as "?", and long texts cut.
-std::string Printable(const std::string& value) {
-    std::string out;
-    for (char c : value.substr(0, 40)) out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
-    if (value.size() > 40) out += "...";
-    return out;
-}
+std::string Printable(const std::string& value) { return PrintableText(value); }
 
 // Shows a value in a message, in quotes.
 std::string Shown(const std::string& value) { return "\"" + Printable(value) + "\""; }

@@ -131,7 +131,7 @@ BenchmarkRatesLoad ParseBenchmarkRates(const std::string& text, const std::strin
                                           std::to_string(fields->size()) + ".");
         const std::string yearText = Trim((*fields)[0]);
         if (!AllDigits(yearText) || yearText.size() != 4)
-            return refuse(lineNumber, "does not start with a four-digit year: \"" + yearText + "\".");
+            return refuse(lineNumber, "does not start with a four-digit year: \"" + PrintableText(yearText) + "\".");
         const int year = std::stoi(yearText);
         if (year < kFirstDiv7aYearEnd || year > kLatestRateYearEnd)
             return refuse(lineNumber, "gives the year " + yearText + ", outside " +
@@ -140,11 +140,12 @@ BenchmarkRatesLoad ParseBenchmarkRates(const std::string& text, const std::strin
         if (!years.insert(year).second) return refuse(lineNumber, "gives the year " + yearText + " a second time.");
         const auto rate = ReadRate((*fields)[1]);
         if (!rate)
-            return refuse(lineNumber, "gives the rate \"" + (*fields)[1] +
+            return refuse(lineNumber, "gives the rate \"" + PrintableText((*fields)[1]) +
                                           "\", which is not a percentage above 0 and below 100.");
         const std::string marker = ToLower(Trim((*fields)[2]));
         if (marker != "yes" && marker != "no")
-            return refuse(lineNumber, "marks the rate as \"" + (*fields)[2] + "\" where \"yes\" or \"no\" belongs.");
+            return refuse(lineNumber,
+                          "marks the rate as \"" + PrintableText((*fields)[2]) + "\" where \"yes\" or \"no\" belongs.");
         rates.push_back({year, *rate, marker == "yes", (*fields)[3]});
     }
     if (!headerSeen) return refuse(0, "it is empty.");

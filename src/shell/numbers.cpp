@@ -549,6 +549,13 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first);
 }
 
+std::string PrintableText(const std::string& value) {
+    std::string out;
+    for (char c : value.substr(0, 40)) out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
+    if (value.size() > 40) out += "...";
+    return out;
+}
+
 std::string ToUpper(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -98,6 +98,10 @@ TEST(BenchmarkRateFile, RefusesAMalformedFileSayingWhereAndWhy) {
         {"bad marker", header + "2016,5.45,maybe,x\n", "marks the rate as \"maybe\""},
         {"missing source", header + "2016,5.45,no\n", "should have 4 fields"},
         {"open quote", header + "2016,5.45,no,\"x\n", "a quote that is not closed"},
+        // A terminal's escapes in the file reach the message as "?", as in a case file.
+        {"escape in the rate", header + "2016,\x1b[2J5,no,x\n", "gives the rate \"?[2J5\""},
+        {"escape in the year", header + "\x1b]0;x\x07,5,no,x\n", "four-digit year: \"?]0;x?\""},
+        {"escape in the marker", header + "2016,5.45,\x1b[31m,x\n", "marks the rate as \"?[31m\""},
     };
     for (const Case& c : cases) {
         const BenchmarkRatesLoad load = ParseBenchmarkRates(c.text, "RATES.CSV");
@@ -105,6 +109,7 @@ TEST(BenchmarkRateFile, RefusesAMalformedFileSayingWhereAndWhy) {
         EXPECT_NE(load.problem.find("The benchmark interest rate file RATES.CSV cannot be used: "), std::string::npos)
             << c.name << ": " << load.problem;
         EXPECT_NE(load.problem.find(c.says), std::string::npos) << c.name << ": " << load.problem;
+        EXPECT_EQ(load.problem.find_first_of("\x1b\x07"), std::string::npos) << c.name;
     }
     const BenchmarkRatesLoad missing = LoadBenchmarkRates("/nonexistent/kaltor/DIV7ARATES.CSV");
     EXPECT_FALSE(missing.table);
