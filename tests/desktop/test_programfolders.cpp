@@ -1,11 +1,14 @@
 // How kaltor and kaltor-cli find their folders, paths kept as the system's bytes, and
 // the single-instance lock, which belongs to one user.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
+#include <memory>
 #include <QtTest>
 #include <filesystem>
 
@@ -53,7 +56,8 @@ private slots:
     void programDirectoryBesideTheExecutable_data();
     void programDirectoryBesideTheExecutable();
     void settingsAndUserDataFolders();
-    void lockIsHeldByOneCopy();
+    void lockIsHeldWhileAnyCopyRuns();
+    void lockIsLetGoWhenACopyIsKilled();
     void lockLivesInAFolderOfTheUsersOwn();
 };
 
@@ -120,7 +124,7 @@ void TestProgramFolders::settingsAndUserDataFolders() {
     QCOMPARE(PathToQt(found.userDataDirectory), root.filePath(QStringLiteral("home/.local/share/kaltor/")));
 }
 
-void TestProgramFolders::lockIsHeldByOneCopy() {
+void TestProgramFolders::lockIsHeldWhileAnyCopyRuns() {
     QTemporaryDir scratch;
     const QString run = QDir(scratch.path()).filePath(QStringLiteral("run"));
     QVERIFY(QDir().mkpath(run));
@@ -128,15 +132,60 @@ void TestProgramFolders::lockIsHeldByOneCopy() {
     const ScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(run));
     ProgramFolders folders;
     folders.userDataDirectory = PathFromQt(scratch.path()) + "/data/";
+
+    auto first = std::make_unique<InstanceLock>(folders);
+    QCOMPARE(first->Path(), QDir(run).filePath(QStringLiteral("kaltor.lock")));
+    QVERIFY(!first->AnotherRunning());
+    // The user lets a second copy start beside the first, and then ends the first.
+    auto second = std::make_unique<InstanceLock>(folders);
+    QVERIFY(second->AnotherRunning());
+    first.reset();
     {
-        const InstanceLock first(folders);
-        QCOMPARE(first.Path(), QDir(run).filePath(QStringLiteral("kaltor.lock")));
-        QVERIFY(!first.AnotherRunning());
-        const InstanceLock second(folders);
-        QVERIFY(second.AnotherRunning());
+        const InstanceLock third(folders);
+        QVERIFY2(third.AnotherRunning(), "the second copy still runs, so a third must ask");
     }
+    second.reset();
     const InstanceLock afterwards(folders);
-    QVERIFY2(!afterwards.AnotherRunning(), "a copy that has ended holds nothing");
+    QVERIFY2(!afterwards.AnotherRunning(), "copies that have ended hold nothing");
+}
+
+void TestProgramFolders::lockIsLetGoWhenACopyIsKilled() {
+    // A copy that is killed leaves its lock file behind; the file alone is no sign of a
+    // running copy.
+    QTemporaryDir scratch;
+    const QString run = QDir(scratch.path()).filePath(QStringLiteral("run"));
+    QVERIFY(QDir().mkpath(run));
+    QVERIFY(QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(run));
+    ProgramFolders folders;
+    folders.userDataDirectory = PathFromQt(scratch.path()) + "/data/";
+
+    int ready[2];
+    QVERIFY(::pipe(ready) == 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const InstanceLock copy(folders);
+        const char held = copy.AnotherRunning() ? 'n' : 'y';
+        (void)::write(ready[1], &held, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    QCOMPARE(::read(ready[0], &held, 1), ssize_t{1});
+    ::close(ready[0]);
+    QCOMPARE(held, 'y');
+    {
+        const InstanceLock beside(folders);
+        QVERIFY2(beside.AnotherRunning(), "a copy in another process holds the lock");
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QVERIFY(QFileInfo::exists(QDir(run).filePath(QStringLiteral("kaltor.lock"))));
+    const InstanceLock afterwards(folders);
+    QVERIFY(!afterwards.AnotherRunning());
 }
 
 void TestProgramFolders::lockLivesInAFolderOfTheUsersOwn() {
