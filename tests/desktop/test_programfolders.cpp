@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
-#include <memory>
 #include <QtTest>
+#include <csignal>
 #include <filesystem>
+#include <memory>
 
 #include "desktop/instancelock.h"
 #include "desktop/nativepath.h"
