@@ -22,6 +22,7 @@ CaseKey CaseKeyOf(const Field<Case>& field) {
     key.type = field.type;
     key.defaultText = field.defaultText;
     key.meaning = field.meaning;
+    key.notApplicable = field.notApplicable;
     key.derived = field.derived;
     key.choices = field.choices;
     key.step = field.step;

@@ -45,14 +45,13 @@ std::string RangeText(const CaseKey& key) {
 
 // Checks one value against its key (a family's member: the number) and stores it.
 CaseOutcome StoreValue(CaseContext& context, const CaseKey& key, int number, const std::string& value) {
+    const std::string name = key.Numbered() ? key.MemberName(number) : key.name;
     const auto bad = [&](const std::string& why) {
-        const std::string name = key.Numbered() ? key.MemberName(number) : key.name;
-        return CaseOutcome::Fail(CaseStatus::BadCase, name + ": " + Shown(value) + " " + why);
+        return CaseOutcome::Fail(CaseStatus::BadCase, name + ": " + Shown(value) + " " + why, name);
     };
     const auto store = [&](const std::string& text, double number_) -> CaseOutcome {
         if (std::optional<std::string> refused = key.Store(context, text, number_, number)) {
-            const std::string name = key.Numbered() ? key.MemberName(number) : key.name;
-            return CaseOutcome::Fail(CaseStatus::BadCase, name + ": " + *refused);
+            return CaseOutcome::Fail(CaseStatus::BadCase, name + ": " + *refused, name);
         }
         return {};
     };
@@ -300,13 +299,14 @@ CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
         const CaseKeyMatch key = caseFile.kind->FindKey(name);
         if (!key) return CaseOutcome::Fail(CaseStatus::BadCase, where + key.error);
         if (outside != 0) {
-            return CaseOutcome::Fail(CaseStatus::BadCase, where + key.name + ": holds the character " +
-                                                              CodePointName(outside) +
-                                                              ", which Windows-1252 text cannot hold");
+            return CaseOutcome::Fail(CaseStatus::BadCase,
+                                     where + key.name + ": holds the character " + CodePointName(outside) +
+                                         ", which Windows-1252 text cannot hold",
+                                     key.name);
         }
         for (const auto& [given, unused] : caseFile.values) {
             if (given == key.name) {
-                return CaseOutcome::Fail(CaseStatus::BadCase, where + "key " + key.name + " is given twice");
+                return CaseOutcome::Fail(CaseStatus::BadCase, where + "key " + key.name + " is given twice", key.name);
             }
         }
         caseFile.values.emplace_back(key.name, value);
@@ -404,12 +404,13 @@ CaseOutcome CaseOutcomeOf(const Outcome& outcome, CaseStatus failure) {
         done.warnings.push_back(OneLine(problem.message));
         return done;
     }
-    case ProblemKind::NotReady: return CaseOutcome::Fail(CaseStatus::BadCase, OneLine(problem.message));
-    case ProblemKind::Error: return CaseOutcome::Fail(failure, OneLine(ErrorOccurredText(problem.errorNumber)));
+    case ProblemKind::NotReady: return CaseOutcome::Fail(CaseStatus::BadCase, OneLine(problem.message), problem.field);
+    case ProblemKind::Error:
+        return CaseOutcome::Fail(failure, OneLine(ErrorOccurredText(problem.errorNumber)), problem.field);
     case ProblemKind::Refused:
     case ProblemKind::NoSolution: break;
     }
-    return CaseOutcome::Fail(failure, OneLine(problem.message));
+    return CaseOutcome::Fail(failure, OneLine(problem.message), problem.field);
 }
 
 CaseOutcome SolveCase(CaseContext& context, Platform& platform, const CaseKind& kind) {

@@ -31,9 +31,13 @@ struct CaseOutcome {
     std::string message;  // one line, Windows-1252
     // Told to the user on the way; the case was still solved (Ok).
     std::vector<std::string> warnings;
+    // The key the failure is about ("principal", "row5"), when it is about one.
+    std::string field{};
 
     bool Ok() const { return status == CaseStatus::Ok; }
-    static CaseOutcome Fail(CaseStatus status, std::string message) { return {status, std::move(message), {}}; }
+    static CaseOutcome Fail(CaseStatus status, std::string message, std::string field = {}) {
+        return {status, std::move(message), {}, std::move(field)};
+    }
 };
 
 // How a key's value is read, checked and printed: the field types of the calculators.
@@ -45,6 +49,7 @@ struct CaseKey {
     CaseValueType type = CaseValueType::Number;
     std::string defaultText;  // the value a case starts with; for help when derived is set
     std::string meaning;
+    std::string notApplicable;  // a result that can be "N/A": when and why
     bool derived = false;     // the default follows other keys (the kind's Complete step sets it)
     std::vector<long> choices;
     std::size_t maxLength = 0;

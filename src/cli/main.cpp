@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,16 +19,20 @@
 #include "calculators/casefile.h"
 #include "calculators/entityfilereport.h"
 #include "calculators/registerfilereport.h"
+#include "caseinputs.h"
 #include "desktop/programfolders.h"
 #include "headlessplatform.h"
 #include "importcode.h"
+#ifdef KALTOR_CLI_PDF
 #include "pdfoutput.h"
+#endif
 #include "report/manualreport.h"
 #include "shell/codepage.h"
 #include "shell/dates.h"
 #include "shell/safeoutput.h"
 #include "shell/startup.h"
 #include "shell/temporaryfiles.h"
+#include "solveoutput.h"
 
 namespace fs = std::filesystem;
 using namespace kaltor;
@@ -37,30 +42,40 @@ namespace {
 // A case file is a handful of lines; anything far bigger is not one (and a device
 // such as /dev/zero must not be read for ever).
 constexpr std::size_t kMaxCaseFileBytes = 1 << 20;
-// A FIFO (or a device) that sends nothing for this long is given up, so that a FIFO
-// no program writes to cannot hold the run for ever.
-constexpr int kQuietInputMilliseconds = 10000;
 
 const char* const kUsage =
     "Usage:\n"
-    "  kaltor-cli solve CASE.ini\n"
+    "  kaltor-cli solve CASE... [--format text|json|csv]\n"
     "  kaltor-cli report CASE.ini [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
+    "  kaltor-cli report CASE... --out-dir DIR [--pdf] [--date dd/mm/yyyy]\n"
     "  kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
     "  kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
-    "  kaltor-cli help [solve|report]\n"
+    "  kaltor-cli help [solve|report] [--format json]\n"
     "  kaltor-cli set-import-code   (staff: reads the column adder's import access code from standard input)\n"
-    "  kaltor-cli --version\n";
+    "  kaltor-cli --version\n"
+    "  CASE is a case file (*.ini, and for reports *.D7M or *.DCM), a folder of them, or -\n"
+    "  (standard input).\n";
 
 const char* const kExitCodes =
     "Exit codes: 0 done, 2 wrong command line, 3 bad case file (the message names the line,\n"
-    "key and value), 4 no solution or a calculation error, 5 a file could not be read or written.\n";
+    "key and value), 4 no solution or a calculation error, 5 a file could not be read or written.\n"
+    "With several cases, each case's problem is told with its file and the run goes on; the\n"
+    "exit code is the highest of all cases.\n";
 
 const char* const kSolveHelp =
-    "kaltor-cli solve CASE.ini\n"
+    "kaltor-cli solve CASE... [--format text|json|csv]\n"
     "  Reads the case file, solves it exactly as the calculator window's Calculate button\n"
     "  does (the typed amounts rounded as the boxes round them) and prints the case back\n"
     "  with the unknown filled in and the results added, as a case file (UTF-8).\n"
-    "  CASE.ini \"-\" reads standard input.\n";
+    "  CASE.ini \"-\" reads standard input, which may hold several cases, each starting\n"
+    "  with its section line. A folder stands for every *.ini file in it, sorted by name.\n"
+    "  --format json writes one JSON object per case, one per line (JSON Lines): \"file\",\n"
+    "  \"kind\", \"inputs\" and \"results\" (numbers as numbers; a result that is N/A as null,\n"
+    "  with the reason under \"notApplicable\"), \"warnings\", and \"problem\" (null, or\n"
+    "  {\"kind\", \"message\", \"field\", \"exitCode\"} for a case that could not be solved).\n"
+    "  --format csv writes one table per case kind: a header row of \"file\" and the keys,\n"
+    "  then one row per solved case; tables are parted by a blank line.\n"
+    "  help solve --format json lists every case kind and key as JSON.\n";
 
 const char* const kReportHelp =
     "kaltor-cli report CASE.ini [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
@@ -71,6 +86,12 @@ const char* const kReportHelp =
     "  \"Calculated on\" (default today), so that reports can be reproduced. A [TaxCase]\n"
     "  writes its printed one-page summary: as text in the printed columns, or with --pdf\n"
     "  as printed.\n"
+    "kaltor-cli report CASE... --out-dir DIR [--pdf] [--date dd/mm/yyyy]\n"
+    "  Several cases (files, folders of *.ini, *.D7M and *.DCM files, or - for standard\n"
+    "  input) in one run: each report goes to DIR (made if missing) as a file named after\n"
+    "  its case file, NAME.txt, or NAME.pdf with --pdf; an earlier file of that name is\n"
+    "  replaced only by a whole report. Without --out-dir the reports of several cases\n"
+    "  follow one another on standard output.\n"
     "kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
     "  The program manual as a report.\n"
     "kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
@@ -81,15 +102,53 @@ const char* const kReportHelp =
 
 std::string ForTerminal(const std::string& cp1252) { return Cp1252ToUtf8(cp1252); }
 
+// The line "12/480 client-017.ini" on a terminal's standard error while a run of several
+// cases goes on; messages clear it first.
+class ProgressLine {
+public:
+    void Start(std::size_t cases) { shown_ = cases > 1 && ::isatty(STDERR_FILENO) == 1; }
+    void Show(std::size_t number, std::size_t cases, const std::string& label) {
+        if (!shown_) return;
+        std::cerr << "\r\033[K" << number << "/" << cases << " " << label << std::flush;
+        onScreen_ = true;
+    }
+    void Clear() {
+        if (!onScreen_) return;
+        std::cerr << "\r\033[K" << std::flush;
+        onScreen_ = false;
+    }
+
+private:
+    bool shown_ = false;
+    bool onScreen_ = false;
+};
+
+ProgressLine progress;
+// In a run of several cases, the case whose messages are being told: each message names
+// it, unless it already does.
+std::string currentCase;
+
+std::string CaseLabelFor(const std::string& message) {
+    if (currentCase.empty()) return {};
+    if (message.find(currentCase) != std::string::npos ||
+        message.find(Utf8ToCp1252(currentCase)) != std::string::npos ||
+        message.find(PathForMessage(currentCase)) != std::string::npos) {
+        return {};
+    }
+    return currentCase + ": ";
+}
+
 // A message whose own parts are the core's Windows-1252 text.
 int Fail(CaseStatus status, const std::string& message) {
-    std::cerr << "kaltor-cli: " << ForTerminal(message) << "\n";
+    progress.Clear();
+    std::cerr << "kaltor-cli: " << CaseLabelFor(message) << ForTerminal(message) << "\n";
     return static_cast<int>(status);
 }
 
 // A message already in the terminal's encoding (it names paths as the system gives them).
 int FailText(CaseStatus status, const std::string& message) {
-    std::cerr << "kaltor-cli: " << message << "\n";
+    progress.Clear();
+    std::cerr << "kaltor-cli: " << CaseLabelFor(message) << message << "\n";
     return static_cast<int>(status);
 }
 
@@ -140,8 +199,24 @@ std::string KeysHelp() {
     return out;
 }
 
-int Help(const std::string& topic) {
-    if (topic == "solve") {
+int Help(const std::vector<std::string>& args) {
+    std::string topic;
+    bool json = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--format") {
+            if (i + 1 >= args.size() || args[i + 1] != "json") return UsageError("help takes --format json");
+            json = true;
+            ++i;
+        } else if (topic.empty()) {
+            topic = args[i];
+        } else {
+            return UsageError("help takes one topic");
+        }
+    }
+    if (json) {
+        if (topic != "solve" && topic != "report") return UsageError("help --format json belongs to solve or report");
+        std::cout << CaseKindsJson();
+    } else if (topic == "solve") {
         std::cout << kSolveHelp << "\n" << KeysHelp() << kExitCodes;
     } else if (topic == "report") {
         std::cout << kReportHelp << "\n" << KeysHelp() << kExitCodes;
@@ -154,81 +229,26 @@ int Help(const std::string& topic) {
     return FinishStandardOutput();
 }
 
-CaseOutcome CannotRead(const std::string& path, const std::string& why) {
-    return CaseOutcome::Fail(CaseStatus::FileError, "cannot read " + PathForMessage(path) + ": " + why);
-}
-
-// Reads a case file whole. Standard input ("-") is read until its end; a named FIFO
-// or device is given up when it sends nothing for a while, and is opened without
-// waiting for a writer.
-CaseOutcome ReadFileBytes(const std::string& path, std::string& bytes) {
-    int fd = STDIN_FILENO;
-    bool waitBounded = false;
-    struct Closer {
-        int fd = -1;
-        ~Closer() {
-            if (fd >= 0) ::close(fd);
-        }
-    } closer;
-    if (path != "-") {
-        errno = 0;
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) return CannotRead(path, std::strerror(errno));
-        closer.fd = fd;
-        struct stat info {};
-        if (::fstat(fd, &info) != 0) return CannotRead(path, std::strerror(errno));
-        if (S_ISDIR(info.st_mode)) return CannotRead(path, "it is a directory");
-        waitBounded = !S_ISREG(info.st_mode);
-        if (!waitBounded) {
-            const int flags = ::fcntl(fd, F_GETFL);
-            if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-        }
-    }
-    bytes.clear();
-    char buffer[8192];
-    for (;;) {
-        if (waitBounded) {
-            pollfd ready{fd, POLLIN, 0};
-            const int n = ::poll(&ready, 1, kQuietInputMilliseconds);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return CannotRead(path, std::strerror(errno));
-            if (n == 0) {
-                return CannotRead(path, "nothing came from it for " + std::to_string(kQuietInputMilliseconds / 1000) +
-                                            " seconds (a FIFO that no program writes to?)");
-            }
-        }
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
-                // A descriptor handed over non-blocking: wait for it rather than spin.
-                pollfd ready{fd, POLLIN, 0};
-                ::poll(&ready, 1, waitBounded ? kQuietInputMilliseconds : -1);
-                continue;
-            }
-            return CannotRead(path == "-" ? "standard input" : path, std::strerror(errno));
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() > kMaxCaseFileBytes) {
-            return CaseOutcome::Fail(CaseStatus::BadCase, Utf8ToCp1252(path) + " is too large to be a case file");
-        }
-    }
-    return {};
-}
+enum class SolveFormat { Text, Json, Csv };
 
 struct Options {
     std::string command;
-    std::string caseFile;
+    std::vector<std::string> inputs;
     std::string out;
     std::string pdf;
+    std::string outDir;
     std::string date;
+    bool pdfFiles = false;  // --pdf with --out-dir: each report as a PDF file
     bool manual = false;
+    SolveFormat format = SolveFormat::Text;
 };
 
 // Returns an exit code when the command line is wrong, else -1.
 int ParseOptions(const std::vector<std::string>& args, Options& options) {
     options.command = args[0];
+    // With --out-dir, --pdf asks for PDF files there and takes no file name of its own.
+    const bool toFolder = std::find(args.begin() + 1, args.end(), "--out-dir") != args.end();
+    bool formatGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const auto value = [&](std::string& into) {
@@ -236,24 +256,46 @@ int ParseOptions(const std::vector<std::string>& args, Options& options) {
             into = args[++i];
             return !into.empty();
         };
-        if (arg == "--out" || arg == "--pdf" || arg == "--date") {
+        if (arg == "--pdf" && toFolder) {
+            if (options.command != "report") return UsageError("--pdf belongs to the report command");
+            if (options.pdfFiles) return UsageError("--pdf is given twice");
+            options.pdfFiles = true;
+        } else if (arg == "--out" || arg == "--pdf" || arg == "--date" || arg == "--out-dir") {
             if (options.command != "report") return UsageError(arg + " belongs to the report command");
-            std::string& into = arg == "--out" ? options.out : arg == "--pdf" ? options.pdf : options.date;
+            std::string& into = arg == "--out"    ? options.out
+                                : arg == "--pdf"  ? options.pdf
+                                : arg == "--date" ? options.date
+                                                  : options.outDir;
             if (!into.empty()) return UsageError(arg + " is given twice");
             if (!value(into)) return UsageError(arg + " needs a value");
+        } else if (arg == "--format") {
+            if (options.command != "solve") return UsageError("--format belongs to the solve command");
+            if (formatGiven) return UsageError("--format is given twice");
+            std::string format;
+            if (!value(format)) return UsageError("--format needs a value (text, json or csv)");
+            if (format == "text") {
+                options.format = SolveFormat::Text;
+            } else if (format == "json") {
+                options.format = SolveFormat::Json;
+            } else if (format == "csv") {
+                options.format = SolveFormat::Csv;
+            } else {
+                return UsageError("--format " + format + " is not text, json or csv");
+            }
+            formatGiven = true;
         } else if (arg == "--manual") {
             if (options.command != "report") return UsageError("--manual belongs to the report command");
             options.manual = true;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return UsageError("unknown option " + arg);
-        } else if (options.caseFile.empty()) {
-            options.caseFile = arg;
         } else {
-            return UsageError("one case file at a time (" + options.caseFile + " and " + arg + ")");
+            options.inputs.push_back(arg);
         }
     }
-    if (options.manual && !options.caseFile.empty()) return UsageError("--manual takes no case file");
-    if (!options.manual && options.caseFile.empty()) return UsageError(options.command + " needs a case file");
+    if (options.manual && !options.inputs.empty()) return UsageError("--manual takes no case file");
+    if (options.manual && !options.outDir.empty()) return UsageError("--out-dir takes case files, not --manual");
+    if (!options.manual && options.inputs.empty()) return UsageError(options.command + " needs a case file");
+    if (!options.outDir.empty() && !options.out.empty()) return UsageError("give --out or --out-dir, not both");
     if (!options.out.empty() && !options.pdf.empty() && SameOutputFile(options.out, options.pdf)) {
         return UsageError("--out and --pdf name the same file");
     }
@@ -274,30 +316,60 @@ SessionState NewSession(const char* argv0) {
 
 // What the calculation told the user on the way: the case was still solved.
 void ShowWarnings(const CaseOutcome& outcome) {
-    for (const std::string& warning : outcome.warnings) std::cerr << "kaltor-cli: warning: " << ForTerminal(warning) << "\n";
+    if (!outcome.warnings.empty()) progress.Clear();
+    for (const std::string& warning : outcome.warnings) {
+        std::cerr << "kaltor-cli: warning: " << CaseLabelFor(warning) << ForTerminal(warning) << "\n";
+    }
 }
 
-// Reads the case file (or standard input) into its record; a faulty case is named by its path.
-CaseOutcome LoadCaseFile(CaseContext& context, const std::string& path, const CaseKind*& kind) {
-    std::string bytes;
-    if (CaseOutcome read = ReadFileBytes(path, bytes); !read.Ok()) return read;
-    if (CaseOutcome loaded = ReadCase(context, bytes, kind); !loaded.Ok()) {
-        return CaseOutcome::Fail(loaded.status, Utf8ToCp1252(path) + ": " + loaded.message);
+// The bytes of a case: read from its file, or as standard input gave them.
+CaseOutcome CaseBytes(const CaseInput& input, std::string& bytes) {
+    if (input.problem) return *input.problem;
+    if (!input.bytes) return ReadFileBytes(input.path, bytes, kMaxCaseFileBytes);
+    if (input.bytes->size() > kMaxCaseFileBytes) {
+        return CaseOutcome::Fail(CaseStatus::BadCase, Utf8ToCp1252(input.label) + " is too large to be a case file");
     }
+    bytes = *input.bytes;
     return {};
 }
 
-int Solve(CaseContext& context, const Options& options) {
+// Reads the case into its record. A case file's fault is named with its path, which
+// `named` adds to the message for the terminal.
+CaseOutcome LoadCaseInput(CaseContext& context, const CaseInput& input, const CaseKind*& kind, bool& named) {
+    std::string bytes;
+    named = false;
+    if (CaseOutcome read = CaseBytes(input, bytes); !read.Ok()) return read;
+    named = true;
+    return ReadCase(context, bytes, kind);
+}
+
+// A load failure as the terminal is told it.
+int FailLoading(const CaseInput& input, const CaseOutcome& loaded, bool named) {
+    return Fail(loaded.status, named ? Utf8ToCp1252(input.label) + ": " + loaded.message : loaded.message);
+}
+
+// Solves one case of the run and writes it as the format asks; its exit code.
+int SolveOne(const SessionState& start, const CaseInput& input, SolveFormat format, CsvTables& csv) {
+    SessionState session = start;
+    CaseRecords cases;
+    CaseContext context{session, cases};
     const CaseKind* kind = nullptr;
-    if (CaseOutcome loaded = LoadCaseFile(context, options.caseFile, kind); !loaded.Ok()) {
-        return Fail(loaded.status, loaded.message);
-    }
+    const auto failed = [&](const CaseOutcome& outcome, bool named = false) {
+        if (format == SolveFormat::Json) std::cout << FailedCaseJson(kind, input.label, outcome);
+        return FailLoading(input, outcome, named);
+    };
+    bool named = false;
+    if (CaseOutcome loaded = LoadCaseInput(context, input, kind, named); !loaded.Ok()) return failed(loaded, named);
     HeadlessPlatform platform;
     CaseOutcome solved = SolveCase(context, platform, *kind);
-    if (!solved.Ok()) return Fail(solved.status, solved.message);
+    if (!solved.Ok()) return failed(solved);
     ShowWarnings(solved);
-    std::cout << PrintCase(context, *kind, true);
-    return FinishStandardOutput();
+    switch (format) {
+    case SolveFormat::Text: std::cout << PrintCase(context, *kind, true); break;
+    case SolveFormat::Json: std::cout << SolvedCaseJson(context, *kind, input.label, solved.warnings); break;
+    case SolveFormat::Csv: csv.Add(context, *kind, input.label); break;
+    }
+    return 0;
 }
 
 // Writes the prepared report to the targets asked for. A target is replaced only by a
@@ -326,8 +398,10 @@ int WriteReport(SessionState& session, const PreparedReport& report, const Optio
         }
     }
     if (!options.pdf.empty()) {
+#ifdef KALTOR_CLI_PDF
         // The page margins come from the settings file; one that cannot be read leaves the defaults.
         if (const auto problem = Settings(session).Problem()) {
+            progress.Clear();
             std::cerr << "kaltor-cli: warning: " << ForTerminal(*problem) << "\n";
         }
         std::string error;
@@ -335,6 +409,9 @@ int WriteReport(SessionState& session, const PreparedReport& report, const Optio
             if (IsClosedStandardOutput(options.pdf)) return static_cast<int>(CaseStatus::FileError);
             return Fail(CaseStatus::FileError, error);
         }
+#else
+        return FailText(CaseStatus::FileError, "cannot write " + options.pdf + ": this program writes no PDF files");
+#endif
     }
     if (options.out.empty() && options.pdf.empty()) {
         std::ostringstream text;
@@ -348,29 +425,80 @@ int WriteReport(SessionState& session, const PreparedReport& report, const Optio
 
 // `report FILE.D7M`: a stored Division 7A entity file, reported as its window reports it
 // once "&Open/Restore File" has read it (no audit trail, as the window opens without one).
-int ReportEntityFile(CaseContext& context, const Options& options) {
+int ReportEntityFile(CaseContext& context, const CaseInput& input, const Options& options) {
     std::string bytes;
-    if (CaseOutcome read = ReadFileBytes(options.caseFile, bytes); !read.Ok()) return Fail(read.status, read.message);
-    const std::string label = Utf8ToCp1252(fs::path(options.caseFile).filename().string());
+    if (CaseOutcome read = CaseBytes(input, bytes); !read.Ok()) return Fail(read.status, read.message);
+    const std::string label = Utf8ToCp1252(fs::path(input.path).filename().string());
     PreparedReport report;
     CaseOutcome prepared = PrepareDiv7aFileReport(context, bytes, label, report);
-    if (prepared.status == CaseStatus::BadCase) return Fail(prepared.status, options.caseFile + ": " + prepared.message);
+    if (prepared.status == CaseStatus::BadCase) return Fail(prepared.status, input.path + ": " + prepared.message);
     if (!prepared.Ok()) return Fail(prepared.status, prepared.message);
     ShowWarnings(prepared);
     return WriteReport(context.session, report, options);
 }
 
 // report FILE.DCM: the schedule of a stored capital gains register.
-int ReportRegisterFile(CaseContext& context, const Options& options) {
+int ReportRegisterFile(CaseContext& context, const CaseInput& input, const Options& options) {
+    if (input.problem) return Fail(input.problem->status, input.problem->message);
     PreparedReport report;
-    CaseOutcome prepared = PrepareRegisterFileReport(context, options.caseFile, report);
+    CaseOutcome prepared = PrepareRegisterFileReport(context, input.path, report);
     if (!prepared.Ok()) return Fail(prepared.status, prepared.message);
     ShowWarnings(prepared);
     return WriteReport(context.session, report, options);
 }
 
-int Report(CaseContext& context, const Options& options) {
-    SessionState& session = context.session;
+// The report of one case of the run; its exit code.
+int ReportOne(const SessionState& start, const CaseInput& input, const Options& options) {
+    SessionState session = start;
+    CaseRecords cases;
+    CaseContext context{session, cases};
+    const bool stored = !input.bytes && !input.problem;
+    if (stored && IsDiv7aEntityFile(input.path)) return ReportEntityFile(context, input, options);
+    if (stored && IsRegisterFileName(input.path)) return ReportRegisterFile(context, input, options);
+    const CaseKind* kind = nullptr;
+    bool named = false;
+    if (CaseOutcome loaded = LoadCaseInput(context, input, kind, named); !loaded.Ok()) {
+        return FailLoading(input, loaded, named);
+    }
+    HeadlessPlatform platform;
+    PreparedReport report;
+    CaseOutcome prepared = PrepareCaseReport(context, platform, *kind, report);
+    if (!prepared.Ok()) return Fail(prepared.status, prepared.message);
+    ShowWarnings(prepared);
+    return WriteReport(session, report, options);
+}
+
+// Runs `work` over every case, each on its own (one case's problem does not stop the
+// others); the highest exit code of all. A closed standard output ends the run.
+template <class Work>
+int ForEachCase(const std::vector<CaseInput>& inputs, Work work) {
+    int worst = 0;
+    progress.Start(inputs.size());
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const CaseInput& input = inputs[i];
+        if (inputs.size() > 1) currentCase = input.label;
+        progress.Show(i + 1, inputs.size(), input.label);
+        worst = std::max(worst, work(input));
+        if (!std::cout) break;
+    }
+    progress.Clear();
+    currentCase.clear();
+    return worst;
+}
+
+int Solve(const SessionState& session, const Options& options) {
+    std::vector<CaseInput> inputs;
+    if (CaseOutcome listed = CollectCaseInputs(options.inputs, FolderFiles::CaseFiles, inputs); !listed.Ok()) {
+        return UsageError(listed.message);
+    }
+    CsvTables csv;
+    int worst = ForEachCase(inputs,
+                            [&](const CaseInput& input) { return SolveOne(session, input, options.format, csv); });
+    if (options.format == SolveFormat::Csv && std::cout) std::cout << csv.Text();
+    return std::max(worst, FinishStandardOutput());
+}
+
+int Report(SessionState& session, const Options& options) {
     if (!options.date.empty()) {
         if (!IsValidDate(options.date, session.dates)) {
             return UsageError("--date " + options.date + " is not a date (dd/mm/yyyy)");
@@ -385,19 +513,53 @@ int Report(CaseContext& context, const Options& options) {
         }
         return WriteReport(session, PrepareManualReport(), options);
     }
-    if (IsDiv7aEntityFile(options.caseFile)) return ReportEntityFile(context, options);
-    if (IsRegisterFileName(options.caseFile)) return ReportRegisterFile(context, options);
-    const CaseKind* kind = nullptr;
-    if (CaseOutcome loaded = LoadCaseFile(context, options.caseFile, kind); !loaded.Ok()) {
-        return Fail(loaded.status, loaded.message);
+    std::vector<CaseInput> inputs;
+    if (CaseOutcome listed = CollectCaseInputs(options.inputs, FolderFiles::CaseAndStoredFiles, inputs); !listed.Ok()) {
+        return UsageError(listed.message);
     }
-    HeadlessPlatform platform;
-    PreparedReport report;
-    CaseOutcome prepared = PrepareCaseReport(context, platform, *kind, report);
-    if (!prepared.Ok()) return Fail(prepared.status, prepared.message);
-    ShowWarnings(prepared);
-    return WriteReport(session, report, options);
+    if (inputs.size() > 1 && (!options.out.empty() || !options.pdf.empty())) {
+        return UsageError("--out and --pdf FILE take one case; for several use --out-dir DIR");
+    }
+    if (options.outDir.empty()) {
+        return ForEachCase(inputs, [&](const CaseInput& input) { return ReportOne(session, input, options); });
+    }
+    std::error_code ec;
+    fs::create_directories(options.outDir, ec);
+    if (!fs::is_directory(options.outDir, ec)) {
+        return FailText(CaseStatus::FileError, "cannot write to the folder " + options.outDir + ": " +
+                                                   (ec ? ec.message() : std::string("it is not a folder")));
+    }
+    OutputNames names;
+    return ForEachCase(inputs, [&](const CaseInput& input) {
+        Options one = options;
+        const std::string file = (fs::path(options.outDir) / names.Take(input)).string();
+        if (options.pdfFiles) {
+            one.pdf = file + ".pdf";
+        } else {
+            one.out = file + ".txt";
+        }
+        return ReportOne(session, input, one);
+    });
 }
+
+#ifndef KALTOR_CLI_PDF
+// PDF files are written by kaltor-cli's printing part, a program of its own, so that a
+// run without them starts no graphics library. It is handed the whole command line.
+int RunPrintingPart(char** argv) {
+    const fs::path self = CurrentExecutable(argv[0]);
+    const std::vector<fs::path> places = {self.parent_path() / "kaltor-cli-pdf",
+                                          self.parent_path() / ".." / "lib" / "kaltor" / "kaltor-cli-pdf"};
+    for (const fs::path& place : places) {
+        if (::access(place.c_str(), X_OK) != 0) continue;
+        std::cout.flush();
+        ::execv(place.c_str(), argv);
+        return FailText(CaseStatus::FileError,
+                        "cannot start " + place.string() + " to write the PDF: " + std::strerror(errno));
+    }
+    return FailText(CaseStatus::FileError, "cannot write a PDF: kaltor-cli-pdf is not installed beside kaltor-cli (" +
+                                               places.back().lexically_normal().string() + ")");
+}
+#endif
 
 }  // namespace
 
@@ -410,10 +572,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return UsageError("no command given");
     const std::string& first = args[0];
-    if (first == "--help" || first == "-h" || first == "help") {
-        if (args.size() > 2) return UsageError("help takes one topic");
-        return Help(args.size() == 2 ? args[1] : std::string());
-    }
+    if (first == "--help" || first == "-h" || first == "help") return Help(args);
     if (first == "--version") {
         std::cout << "kaltor-cli " << SessionState{}.version << "\n";
         return FinishStandardOutput();
@@ -426,11 +585,12 @@ int main(int argc, char** argv) {
 
     Options options;
     if (int code = ParseOptions(args, options); code >= 0) return code;
+#ifndef KALTOR_CLI_PDF
+    if (!options.pdf.empty() || options.pdfFiles) return RunPrintingPart(argv);
+#endif
     SessionState session = NewSession(argv[0]);
-    CaseRecords cases;
-    CaseContext context{session, cases};
     try {
-        return first == "solve" ? Solve(context, options) : Report(context, options);
+        return first == "solve" ? Solve(session, options) : Report(session, options);
     } catch (const std::exception& e) {
         return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
     }

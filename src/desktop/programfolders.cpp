@@ -25,6 +25,8 @@ fs::path Location(QStandardPaths::StandardLocation kind) {
 std::string FindProgramDirectory(const fs::path& executable) {
     const fs::path beside = executable.parent_path();
     std::vector<fs::path> candidates = {beside / "data", beside / ".." / "share" / "kaltor"};
+    // kaltor-cli's printing part is installed in lib/kaltor beside bin.
+    if (beside.filename() == "kaltor") candidates.push_back(beside / ".." / ".." / "share" / "kaltor");
     // An installed copy whose executable sits elsewhere still finds the system's data folders
     // (never the user's own, which holds copies, not the program's files).
     const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

@@ -57,6 +57,7 @@ struct FieldSpec {
     bool blankKeeps = false;     // a box holding no number leaves the value as it was
     std::optional<FieldNumbers> numbers{};  // a numbered family: key+first .. key+last
     bool trimmed = false;        // a text is stored without its leading and trailing blanks
+    std::string notApplicable{};  // a result that can print "N/A": when that is, and why
 
     bool IsNumber() const {
         return type == FieldType::Amount || type == FieldType::Rate || type == FieldType::Count ||
@@ -169,6 +170,14 @@ Field<Case> ResultField(std::string key, std::string meaning, std::function<std:
     field.meaning = std::move(meaning);
     field.get = std::move(get);
     field.set = [](Case&, double, const std::string&) {};
+    return field;
+}
+
+// A result field that prints "N/A" when it has no figure, with the reason given to
+// programs that read the results.
+template <class Case>
+Field<Case> NotApplicableWhen(std::string reason, Field<Case> field) {
+    field.notApplicable = std::move(reason);
     return field;
 }
 

@@ -20,6 +20,8 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok:   $*"; }
+# No temporary file of ours may be left in a folder.
+leftovers() { find "$@" \( -name 'wrk*.tmp' -o -name '.*.??????' \) 2> /dev/null; }
 
 if [ ! -x "$cli" ]; then
     echo "FAIL: kaltor-cli not found at $cli (build it first)"
@@ -159,7 +161,7 @@ for family in "rowN (N = 0..200)" "interestN (N = 1..200)" "interestAN (N = 1..2
     grep -qF "  $family " "$scratch/out" || fail "--help does not list $family"
 done
 ! grep -qE '^  (row|interest[AB]?)[0-9]+ ' "$scratch/out" || fail "--help lists numbered keys one by one"
-run 0 "" help solve && grep -q "kaltor-cli solve CASE.ini" "$scratch/out" || fail "help solve"
+run 0 "" help solve && grep -q "kaltor-cli solve CASE... \[--format text|json|csv\]" "$scratch/out" || fail "help solve"
 run 0 "" help solve && for key in title purchasePrice pvRate depreciationLimit taxRate opportunityCost termYears \
     paymentsPerYear paymentType hpRuleOf78 cashDepRate cashDepType leaseInitial leaseRate leaseResidual hpInitial \
     hpRate hpDepRate hpResidual hpDepType cashPresentValue leasePresentValue hpPresentValue cashRateOfReturn \
@@ -182,7 +184,11 @@ mkdir -p "$scratch/folder.ini"
 run 2 "no command given"
 run 2 "unknown command" frobnicate
 run 2 "solve needs a case file" solve
-run 2 "one case file at a time" solve a.ini b.ini
+run 2 "--out and --pdf FILE take one case; for several use --out-dir DIR" report a.ini b.ini --out "$scratch/x.txt"
+run 2 "- (standard input) is given twice" solve - - < /dev/null
+run 2 "--format xml is not text, json or csv" solve a.ini --format xml
+run 2 "--format belongs to the solve command" report a.ini --format json
+run 2 "give --out or --out-dir, not both" report a.ini --out x.txt --out-dir "$scratch/x"
 run 2 "--date belongs to the report command" solve "$cases/compound-rate.ini" --date 01/01/2024
 run 2 "--out needs a value" report "$cases/compound-rate.ini" --out
 run 2 "--date 31/02/2024 is not a date" report "$cases/compound-rate.ini" --date 31/02/2024
@@ -233,13 +239,18 @@ printf '123ABCD\n' | timeout 60 "$cli" set-import-code > "$scratch/out" 2> "$scr
 printf '12ABCDE\n' > "$scratch/badcode"
 run 2 "three digits followed by four capital letters" set-import-code < "$scratch/badcode"
 run 2 "reads the code from standard input" set-import-code 123ABCD
-run 5 "it is a directory" solve "$scratch/folder.ini"
+run 5 "the folder $scratch/folder.ini holds no case files (*.ini)" solve "$scratch/folder.ini"
 
 # ---------------------------------------------------------------- no widgets
 
 if command -v ldd > /dev/null; then
     ldd "$cli" | grep -q 'libQt6Widgets' && fail "kaltor-cli links the Qt Widgets library" ||
         pass "kaltor-cli links no Qt Widgets library"
+    # Solving and text reports start no graphics, display or bus library; only a PDF
+    # needs them, through kaltor-cli-pdf.
+    graphics="$(ldd "$cli" | grep -E 'libQt6(Gui|DBus)|libX11|libxcb|libGL|libEGL|libOpenGL|libdbus|libfontconfig|libfreetype' )"
+    [ -z "$graphics" ] && pass "kaltor-cli loads no Qt Gui, DBus, X11 or GL library" ||
+        fail "kaltor-cli links graphics libraries: $graphics"
 fi
 
 # ---------------------------------------------------------------- output targets
@@ -294,10 +305,108 @@ run 5 "is a symbolic link that loops" report "$ini" --pdf "$scratch/loop1"
     pass "--out same.x --pdf ./same.x refused" || fail "--out same.x --pdf ./same.x: $(cat "$scratch/err")"
 run 2 "name the same file" report "$ini" --out "$scratch/link.txt" --pdf "$scratch/real/target.txt"
 
+# ---------------------------------------------------------------- many cases in one run
+
+batch="$scratch/batch"
+mkdir -p "$batch"
+cp "$cases/compound-instalment.ini" "$cases/sinking-fund.ini" "$batch/"
+printf '[LoanCase]\nprincipal=abc\n' > "$batch/bad.ini"
+ln -s "$scratch/nowhere/gone.ini" "$batch/gone.ini"
+printf 'notes, not a case\n' > "$batch/notes.txt"
+# Every good case is solved, each error is told with its file, the exit code is the worst.
+run 5 "" solve "$batch"
+grep -qF "kaltor-cli: $batch/bad.ini: line 2: principal: \"abc\" is not a number" "$scratch/err" &&
+    grep -qF "kaltor-cli: cannot read $batch/gone.ini" "$scratch/err" && ! grep -q notes "$scratch/err" &&
+    pass "solve FOLDER names each faulty case file" || fail "solve FOLDER messages: $(cat "$scratch/err")"
+cp "$scratch/out" "$scratch/batch.solved"
+{ "$cli" solve "$batch/compound-instalment.ini"; "$cli" solve "$batch/sinking-fund.ini"; } > "$scratch/one-by-one.solved"
+cmp -s "$scratch/batch.solved" "$scratch/one-by-one.solved" && pass "solve FOLDER = each case solved on its own" ||
+    fail "solve FOLDER differs from the cases solved one by one"
+rm "$batch/gone.ini"
+run 3 "bad.ini" solve "$batch/sinking-fund.ini" "$batch/bad.ini" "$batch/compound-instalment.ini"
+grep -q '^\[SinkingFund\]' "$scratch/out" && grep -q '^\[LoanCase\]' "$scratch/out" &&
+    pass "a bad case does not stop the cases after it" || fail "solve stopped at the bad case"
+# Standard input holds several cases; a message names the case and the line of the whole input.
+cat "$batch/sinking-fund.ini" "$batch/bad.ini" "$batch/compound-instalment.ini" > "$scratch/three.ini"
+bad_line=$(( $(wc -l < "$batch/sinking-fund.ini") + 2 ))
+run 3 "standard input, case 2: line $bad_line: principal" solve - < "$scratch/three.ini"
+[ "$(grep -c '^\[' "$scratch/out")" = 2 ] && pass "solve - with three cases solves the two good ones" ||
+    fail "solve - with three cases: $(cat "$scratch/out")"
+
+# JSON Lines, read back with Python's json module: every kind and every key of the help.
+run 0 "" help solve --format json && cp "$scratch/out" "$scratch/kinds.json"
+printf '[CgtRegister]\nclientName=Test\nentityType=0\nrow1=BHP, Shares, N, 01/07/1990, 01/07/2000, 100, 1000, , , 3000\n' \
+    > "$batch/register.ini"
+good=$(( $(ls "$cases"/*.ini | wc -l) + 4 ))
+run 3 "" solve --format json "$cases" "$batch" "$golden/div7a-audit-trail.ini"
+cp "$scratch/out" "$scratch/solved.jsonl"
+python3 "$here/check-solve-json.py" "$scratch/kinds.json" "$scratch/solved.jsonl" "$good" > "$scratch/check" 2>&1 &&
+    pass "solve --format json: $(tail -1 "$scratch/check")" || fail "solve --format json: $(head -5 "$scratch/check")"
+python3 - "$scratch/solved.jsonl" "$batch/bad.ini" << 'PY' && pass "a failed case's JSON names its problem and key" ||
+import json, sys
+cases = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+bad = [c for c in cases if c["file"] == sys.argv[2]][0]["problem"]
+assert bad == {"kind": "bad-case", "message": 'line 2: principal: "abc" is not a number', "field": "principal",
+               "exitCode": 3}, bad
+lease = [c for c in cases if c["file"].endswith("lease-buy-negative.ini")][0]
+assert lease["results"]["cashRateOfReturn"] is None and "not positive" in lease["notApplicable"]["cashRateOfReturn"]
+PY
+    fail "the JSON of a failed or N/A case"
+# CSV: one table per kind, a header of the keys.
+run 0 "" solve --format csv "$cases/compound-instalment.ini" "$cases/sinking-fund.ini" "$cases/simple-instalment.ini"
+python3 - "$scratch/out" << 'PY' && pass "solve --format csv gives one table per kind" || fail "solve --format csv: $(head -3 "$scratch/out")"
+import csv, sys
+tables = open(sys.argv[1], encoding="utf-8").read().split("\n\n")
+assert len(tables) == 2, len(tables)
+loans = list(csv.DictReader(tables[0].splitlines()))
+assert len(loans) == 2 and loans[0]["file"].endswith("compound-instalment.ini") and "instalment" in loans[0]
+fund = list(csv.DictReader(tables[1].splitlines()))
+assert len(fund) == 1 and fund[0]["file"].endswith("sinking-fund.ini")
+PY
+
+# Reports to a folder: one file per case named after it, written whole; an earlier file
+# of the same name is replaced, keeping its permissions.
+reports="$scratch/reports"
+mkdir -p "$reports"
+printf 'an older report\n' > "$reports/compound-instalment.txt"
+chmod 640 "$reports/compound-instalment.txt"
+run 3 "bad.ini" report "$batch" --out-dir "$reports" --date 01/07/2024
+cmp -s "$reports/compound-instalment.txt" "$golden_txt" && [ "$(stat -c %a "$reports/compound-instalment.txt")" = 640 ] &&
+    [ -s "$reports/sinking-fund.txt" ] && [ -s "$reports/register.txt" ] && [ ! -e "$reports/bad.txt" ] &&
+    [ -z "$(leftovers "$reports")" ] &&
+    pass "report FOLDER --out-dir writes each good case's report" || fail "report --out-dir: $(ls -la "$reports")"
+# Cases of the same name in two folders are both kept.
+mkdir -p "$scratch/other"
+cp "$cases/sinking-fund-part.ini" "$scratch/other/sinking-fund.ini"
+run 0 "" report "$batch/sinking-fund.ini" "$scratch/other" --out-dir "$scratch/twice" --date 01/07/2024
+[ -s "$scratch/twice/sinking-fund.txt" ] && [ -s "$scratch/twice/sinking-fund.ini.txt" ] &&
+    pass "two cases of one name get two reports" || fail "two cases of one name: $(ls "$scratch/twice")"
+run 0 "" report "$cases/compound-instalment.ini" "$golden/cgt-register.DCM" --out-dir "$scratch/pdfs" --pdf
+[ "$(head -c 5 "$scratch/pdfs/compound-instalment.pdf")" = "%PDF-" ] &&
+    [ "$(head -c 5 "$scratch/pdfs/cgt-register.pdf")" = "%PDF-" ] &&
+    pass "report --out-dir --pdf writes a PDF per case" || fail "report --out-dir --pdf: $(ls "$scratch/pdfs")"
+# A batch killed half way leaves every report it wrote whole, and no half-written one.
+mkdir -p "$scratch/many"
+for n in $(seq -w 1 300); do cp "$cases/lease-advance.ini" "$scratch/many/case-$n.ini"; done
+"$cli" report "$cases/lease-advance.ini" --date 01/07/2024 --out "$scratch/lease.txt"
+"$cli" report "$scratch/many" --out-dir "$scratch/killed" --date 01/07/2024 2> /dev/null &
+batch_pid=$!
+sleep 0.3
+kill -KILL "$batch_pid" 2> /dev/null
+wait "$batch_pid" 2> /dev/null
+torn=0
+for report in "$scratch/killed"/*.txt; do
+    [ -e "$report" ] || continue
+    cmp -s "$report" "$scratch/lease.txt" || torn=$((torn + 1))
+done
+[ "$torn" = 0 ] && pass "a killed batch leaves only whole reports ($(ls "$scratch/killed" | wc -l) written)" ||
+    fail "a killed batch left $torn torn reports"
+# SIGKILL leaves the temporary file of the report being written; the next write to that
+# folder removes it once it is a day old.
+rm -rf "$scratch/killed" "$scratch/many"
+
 # ---------------------------------------------------------------- failures are never success
 
-# No temporary file of ours may be left in a folder.
-leftovers() { find "$@" \( -name 'wrk*.tmp' -o -name '.*.??????' \) 2> /dev/null; }
 printf 'older report\n' > "$scratch/old.txt"; printf 'older pdf\n' > "$scratch/old.pdf"
 
 # The spool cannot be created: exit 5 naming the cause, the older files untouched.
