@@ -71,7 +71,7 @@ home_env() {
 }
 
 # ---- the package ----------------------------------------------------------------------
-cmake --build "$build" --target kaltor kaltor-cli kaltor_div7ex kaltor_icons >/dev/null
+cmake --build "$build" --target kaltor kaltor-cli kaltor-cli-pdf kaltor_div7ex kaltor_icons >/dev/null
 (cd "$build" && cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) || {
   cat "$scratch/cpack.log" >&2
   echo "test-install: cpack failed" >&2
@@ -112,7 +112,7 @@ check "every dependency is satisfied on this Debian" satisfied
 
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$scratch/contents"
 contains() { grep -qx "$1" "$scratch/contents"; }
-for f in /usr/bin/kaltor /usr/bin/kaltor-cli /usr/share/kaltor/div7ex.pdf /usr/share/applications/kaltor.desktop \
+for f in /usr/bin/kaltor /usr/bin/kaltor-cli /usr/lib/kaltor/kaltor-cli-pdf /usr/share/kaltor/div7ex.pdf /usr/share/applications/kaltor.desktop \
          /usr/share/icons/hicolor/scalable/apps/kaltor.svg /usr/share/icons/hicolor/48x48/apps/kaltor.png; do
   check "package holds $f" contains "$f"
 done
@@ -158,6 +158,10 @@ taxYear=2027
 EOF
 cli "$home" solve "$scratch/tax.ini" >"$scratch/tax.out" 2>&1 || true
 check "a pay packet is taxed by the shipped tax scales" grep -qx 'netTaxPayable=138' "$scratch/tax.out"
+# A PDF is written by the printing part in usr/lib/kaltor, which finds the same data.
+cli "$home" report "$scratch/tax.ini" --pdf "$scratch/tax.pdf" >"$scratch/tax-pdf.err" 2>&1 || true
+check "kaltor-cli --pdf runs its printing part from the package" \
+  bash -c "[ \"\$(head -c 5 '$scratch/tax.pdf')\" = %PDF- ] && pdftotext '$scratch/tax.pdf' - | grep -q '138'"
 cli "$home" solve "$source_dir/tools/div7ex.ini" >"$scratch/div7a.out" 2>&1 || true
 check "a Division 7A case takes the shipped benchmark rates" grep -qx 'minimumRepayment=40205.65' "$scratch/div7a.out"
 # A user's own copy of a data file is read before the shipped one.
@@ -282,6 +286,8 @@ check "the prefix install lays out the package's files" diff -u "$scratch/packag
 home=$(new_home prefix)
 (cd "$scratch" && env $(home_env "$home") "$prefix/bin/kaltor-cli" report --manual >"$scratch/prefix-manual.txt" 2>&1) || true
 check "kaltor-cli report --manual runs from a prefix install" grep -q '16. DIVISION 7A LOANS' "$scratch/prefix-manual.txt"
+(cd "$scratch" && env $(home_env "$home") "$prefix/bin/kaltor-cli" report "$scratch/tax.ini" --pdf "$scratch/prefix-tax.pdf") >/dev/null 2>&1 || true
+check "kaltor-cli --pdf runs from a prefix install" bash -c "[ \"\$(head -c 5 '$scratch/prefix-tax.pdf')\" = %PDF- ]"
 
 # ---- a fresh Debian 12 -------------------------------------------------------------------
 if [ $chroot_check = 1 ]; then

@@ -28,5 +28,9 @@ struct CalculatorRegistration {
 const std::vector<CalculatorRegistration>& Calculators();
 // Null when no calculator has that name (case is ignored, as in a case file).
 const CalculatorRegistration* FindCalculator(std::string_view id);
+// The case kind of one calculator, made without making the others (a run of kaltor-cli
+// over one kind of case needs no other); made once, the same object every time. Null
+// when no calculator has that name.
+const CaseKind* MakeOneCaseKind(std::string_view section);
 
 }  // namespace kaltor

@@ -218,21 +218,17 @@ CaseKeyMatch CaseKind::FindKey(const std::string& name) const {
     return refused;
 }
 
-const std::vector<CaseKind>& CaseKinds() {
-    static const std::vector<CaseKind> kinds = [] {
-        std::vector<CaseKind> all;
-        for (const CalculatorRegistration& calculator : Calculators()) all.push_back(calculator.kind);
+const std::vector<std::reference_wrapper<const CaseKind>>& CaseKinds() {
+    // The registrations' own kinds, not copies: a run of kaltor-cli makes each once.
+    static const std::vector<std::reference_wrapper<const CaseKind>> kinds = [] {
+        std::vector<std::reference_wrapper<const CaseKind>> all;
+        for (const CalculatorRegistration& calculator : Calculators()) all.emplace_back(calculator.kind);
         return all;
     }();
     return kinds;
 }
 
-const CaseKind* FindCaseKind(const std::string& section) {
-    for (const CaseKind& kind : CaseKinds()) {
-        if (SameName(kind.section, section)) return &kind;
-    }
-    return nullptr;
-}
+const CaseKind* FindCaseKind(const std::string& section) { return MakeOneCaseKind(section); }
 
 std::string CaseNumber(double value) { return NumberText(value); }
 

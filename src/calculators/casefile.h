@@ -110,7 +110,7 @@ struct CaseKind {
 };
 
 // Every case kind this build knows.
-const std::vector<CaseKind>& CaseKinds();
+const std::vector<std::reference_wrapper<const CaseKind>>& CaseKinds();
 const CaseKind* FindCaseKind(const std::string& section);
 
 // A case file as read: its kind and its key/value pairs (Windows-1252), in file order.

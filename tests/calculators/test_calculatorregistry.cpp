@@ -28,10 +28,17 @@ TEST(CalculatorRegistryTest, CaseKindsAreTheRegisteredCalculatorsInOrder) {
     const auto& kinds = CaseKinds();
     ASSERT_EQ(kinds.size(), calculators.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        EXPECT_EQ(kinds[i].section, calculators[i].Id());
+        EXPECT_EQ(&kinds[i].get(), &calculators[i].kind);
         EXPECT_EQ(FindCalculator(ToLower(calculators[i].Id())), &calculators[i]);
+        // A case file's section finds its kind, made on its own, once.
+        const CaseKind* found = FindCaseKind(ToLower(calculators[i].Id()));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->section, calculators[i].Id());
+        EXPECT_EQ(found->keys.size(), calculators[i].kind.keys.size());
+        EXPECT_EQ(FindCaseKind(calculators[i].Id()), found);
     }
     EXPECT_EQ(FindCalculator("NoSuchCalculator"), nullptr);
+    EXPECT_EQ(FindCaseKind("NoSuchCalculator"), nullptr);
 }
 
 // The list's name of a calculator is the section of the kind its own file defines: a
