@@ -21,13 +21,18 @@
 #include "desktop/programfolders.h"
 #include "headlessplatform.h"
 #include "importcode.h"
+#include "net/curltransport.h"
 #include "pdfoutput.h"
 #include "report/manualreport.h"
 #include "shell/codepage.h"
 #include "shell/dates.h"
+#include "shell/numbers.h"
 #include "shell/safeoutput.h"
 #include "shell/startup.h"
 #include "shell/temporaryfiles.h"
+#include "supplier/netrc.h"
+#include "supplier/versioncheck.h"
+#include "supplier/versionfile.h"
 
 namespace fs = std::filesystem;
 using namespace kaltor;
@@ -47,13 +52,27 @@ const char* const kUsage =
     "  kaltor-cli report CASE.ini [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
     "  kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
-    "  kaltor-cli help [solve|report]\n"
+    "  kaltor-cli check-version\n"
+    "  kaltor-cli help [solve|report|check-version]\n"
     "  kaltor-cli set-import-code   (staff: reads the column adder's import access code from standard input)\n"
     "  kaltor-cli --version\n";
 
 const char* const kExitCodes =
     "Exit codes: 0 done, 2 wrong command line, 3 bad case file (the message names the line,\n"
-    "key and value), 4 no solution or a calculation error, 5 a file could not be read or written.\n";
+    "key and value), 4 no solution or a calculation error, 5 a file could not be read or written.\n"
+    "check-version: 0 the installed version is the latest, 1 another version is listed,\n"
+    "5 the version could not be checked (the message says why).\n";
+
+// check-version: the version server lists a version other than this one.
+constexpr int kOtherVersionListed = 1;
+
+const char* const kCheckVersionHelp =
+    "kaltor-cli check-version\n"
+    "  Asks the version server of the Check Version window (the [VersionCheck] section of the\n"
+    "  settings file, the account's password from the password file netrc beside it) which\n"
+    "  version of KALTOR is the latest, without a question first, and prints\n"
+    "  installed=VERSION and, once the server has answered, latest=VERSION. A password is\n"
+    "  sent only over an encrypted connection.\n";
 
 const char* const kSolveHelp =
     "kaltor-cli solve CASE.ini\n"
@@ -80,6 +99,18 @@ const char* const kReportHelp =
     "  saved one, else the shipped table).\n";
 
 std::string ForTerminal(const std::string& cp1252) { return Cp1252ToUtf8(cp1252); }
+
+// A text from a settings file or a server, printed whole on one line: a line break as a
+// blank, other control characters (a terminal's escapes) as "?".
+std::string ControlsShown(std::string text) {
+    for (char& c : text) {
+        if (c == '\n')
+            c = ' ';
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return text;
+}
 
 // A message whose own parts are the core's Windows-1252 text.
 int Fail(CaseStatus status, const std::string& message) {
@@ -145,11 +176,17 @@ int Help(const std::string& topic) {
         std::cout << kSolveHelp << "\n" << KeysHelp() << kExitCodes;
     } else if (topic == "report") {
         std::cout << kReportHelp << "\n" << KeysHelp() << kExitCodes;
+    } else if (topic == "check-version") {
+        std::cout << kCheckVersionHelp << "\n" << kExitCodes;
     } else if (topic.empty()) {
         std::cout << "kaltor-cli: KALTOR's calculations and reports without a window.\n\n"
-                  << kUsage << "\n" << kSolveHelp << "\n" << kReportHelp << "\n" << KeysHelp() << kExitCodes;
+                  << kUsage << "\n"
+                  << kSolveHelp << "\n"
+                  << kReportHelp << "\n"
+                  << kCheckVersionHelp << "\n"
+                  << KeysHelp() << kExitCodes;
     } else {
-        return UsageError("no help on \"" + topic + "\" (try solve or report)");
+        return UsageError("no help on \"" + topic + "\" (try solve, report or check-version)");
     }
     return FinishStandardOutput();
 }
@@ -274,7 +311,8 @@ SessionState NewSession(const char* argv0) {
 
 // What the calculation told the user on the way: the case was still solved.
 void ShowWarnings(const CaseOutcome& outcome) {
-    for (const std::string& warning : outcome.warnings) std::cerr << "kaltor-cli: warning: " << ForTerminal(warning) << "\n";
+    for (const std::string& warning : outcome.warnings)
+        std::cerr << "kaltor-cli: warning: " << ForTerminal(warning) << "\n";
 }
 
 // Reads the case file (or standard input) into its record; a faulty case is named by its path.
@@ -354,7 +392,8 @@ int ReportEntityFile(CaseContext& context, const Options& options) {
     const std::string label = Utf8ToCp1252(fs::path(options.caseFile).filename().string());
     PreparedReport report;
     CaseOutcome prepared = PrepareDiv7aFileReport(context, bytes, label, report);
-    if (prepared.status == CaseStatus::BadCase) return Fail(prepared.status, options.caseFile + ": " + prepared.message);
+    if (prepared.status == CaseStatus::BadCase)
+        return Fail(prepared.status, options.caseFile + ": " + prepared.message);
     if (!prepared.Ok()) return Fail(prepared.status, prepared.message);
     ShowWarnings(prepared);
     return WriteReport(context.session, report, options);
@@ -399,6 +438,26 @@ int Report(CaseContext& context, const Options& options) {
     return WriteReport(session, report, options);
 }
 
+// check-version: the window's check without its question. Standard output holds only
+// what a script reads (installed=, latest=); why a check failed goes to standard error.
+int CheckVersionCommand(const SessionState& session) {
+    IniFile settings = Settings(session);
+    if (const auto problem = settings.Problem()) std::cerr << "kaltor-cli: warning: " << ForTerminal(*problem) << "\n";
+    CurlFileFetcher fetcher;
+    const VersionCheck check = CheckVersion(fetcher, ReadVersionSource(settings), PasswordFileFor(session.settingsPath),
+                                            session.version, session.dataFileExtension);
+    std::cout << "installed=" << Trim(session.version) << "\n";
+    if (!check.listed.empty()) std::cout << "latest=" << ForTerminal(ControlsShown(check.listed)) << "\n";
+    if (const int written = FinishStandardOutput(); written != 0) return written;
+    switch (check.status) {
+    case VersionCheckStatus::Current: return 0;
+    case VersionCheckStatus::Different: return kOtherVersionListed;
+    case VersionCheckStatus::Unlisted:
+    case VersionCheckStatus::Failed: break;
+    }
+    return Fail(CaseStatus::FileError, "cannot check the version: " + ControlsShown(check.cause));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -421,6 +480,14 @@ int main(int argc, char** argv) {
     if (first == "set-import-code") {
         if (args.size() > 1) return UsageError("set-import-code reads the code from standard input");
         return SetImportCode(NewSession(argv[0]).settingsPath);
+    }
+    if (first == "check-version") {
+        if (args.size() > 1) return UsageError("check-version takes no arguments (the settings file names the server)");
+        try {
+            return CheckVersionCommand(NewSession(argv[0]));
+        } catch (const std::exception& e) {
+            return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
+        }
     }
     if (first != "solve" && first != "report") return UsageError("unknown command \"" + first + "\"");
 

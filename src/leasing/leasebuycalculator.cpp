@@ -38,12 +38,16 @@ const FieldTable<LeaseBuyCase>& LeaseBuyCalculator::Fields() const {
                              .meaning = meaning};
         };
         return FieldTable<F>{
-            MemberField({.key = "title", .type = FieldType::Text, .width = static_cast<int>(kLeaseBuyTitleLength),
-                         .keyKind = KeyKind::Text, .meaning = "report title (blanks around it are dropped)"},
+            MemberField({.key = "title",
+                         .type = FieldType::Text,
+                         .width = static_cast<int>(kLeaseBuyTitleLength),
+                         .keyKind = KeyKind::Text,
+                         .meaning = "report title (blanks around it are dropped)"},
                         &F::title),
             MemberField(number("purchasePrice", 10, "0", "purchase price of the asset, dollars"), &F::purchasePrice),
-            MemberField(number("pvRate", 6, "0", "estimated inflation, the discount rate of the present values, "
-                                                 "percent (0 to 100)"),
+            MemberField(number("pvRate", 6, "0",
+                               "estimated inflation, the discount rate of the present values, "
+                               "percent (0 to 100)"),
                         &F::pvRate),
             MemberField(number("depreciationLimit", 10, "0",
                                "tax depreciation limit, the largest depreciable base, dollars; 0 = no limit"),
@@ -56,7 +60,9 @@ const FieldTable<LeaseBuyCase>& LeaseBuyCalculator::Fields() const {
                         &F::paymentsPerYear),
             MemberField(choice("paymentType", "1", "lease and hire purchase payments: 0 arrears, 1 advance"),
                         &F::paymentType),
-            MemberField({.key = "hpRuleOf78", .type = FieldType::YesNo, .defaultText = "N",
+            MemberField({.key = "hpRuleOf78",
+                         .type = FieldType::YesNo,
+                         .defaultText = "N",
                          .meaning = "hire purchase interest by the Rule of 78 (Y) or actuarially (N)"},
                         &F::hpRuleOf78),
             MemberField(number("cashDepRate", 6, "0", "cash purchase: depreciation rate, percent (0 to 100)"),
@@ -66,18 +72,15 @@ const FieldTable<LeaseBuyCase>& LeaseBuyCalculator::Fields() const {
             MemberField(number("leaseInitial", 10, "0", "lease: balloon/initial payment, dollars"), &F::leaseInitial),
             MemberField(number("leaseRate", 6, "0", "lease: interest rate, percent a year (0: no payments)"),
                         &F::leaseRate),
-            MemberField(number("leaseResidual", 10, "0", "lease: residual/final payment, dollars"),
-                        &F::leaseResidual),
-            MemberField(number("hpInitial", 10, "0", "hire purchase: balloon/initial payment, dollars"),
-                        &F::hpInitial),
+            MemberField(number("leaseResidual", 10, "0", "lease: residual/final payment, dollars"), &F::leaseResidual),
+            MemberField(number("hpInitial", 10, "0", "hire purchase: balloon/initial payment, dollars"), &F::hpInitial),
             MemberField(number("hpRate", 6, "0", "hire purchase: interest rate, percent a year (0: no payments)"),
                         &F::hpRate),
             MemberField(number("hpDepRate", 6, "0", "hire purchase: depreciation rate, percent (0 to 100)"),
                         &F::hpDepRate),
             MemberField(number("hpResidual", 10, "0", "hire purchase: residual/final payment, dollars"),
                         &F::hpResidual),
-            MemberField(choice("hpDepType", "0", "hire purchase: 0 diminishing value, 1 prime cost"),
-                        &F::hpDepType),
+            MemberField(choice("hpDepType", "0", "hire purchase: 0 diminishing value, 1 prime cost"), &F::hpDepType),
             ResultField<F>("cashPresentValue", "cash purchase: total present value, dollars (written by solve)",
                            [](const F& c) {
                                return ResultText(c, [](const R& r) { return LeaseBuyAmountText(r.cashPresentValue()); });
@@ -105,12 +108,11 @@ const FieldTable<LeaseBuyCase>& LeaseBuyCalculator::Fields() const {
                            [](const F& c) {
                                return ResultText(c, [](const R& r) { return LeaseBuyRateText(r.hpRateOfReturn()); });
                            }),
-            ResultField<F>("best",
-                           "the option marked \"*\", the lowest positive total present value: cash, lease or hp; "
-                           "none when the cash total is not positive (written by solve)",
-                           [](const F& c) {
-                               return ResultText(c, [](const R& r) { return LeaseBuyOptionKey(r.best); });
-                           }),
+            ResultField<F>(
+                "best",
+                "the option marked \"*\", the lowest positive total present value: cash, lease or hp; "
+                "none when the cash total is not positive (written by solve)",
+                [](const F& c) { return ResultText(c, [](const R& r) { return LeaseBuyOptionKey(r.best); }); }),
         };
     }();
     return fields;

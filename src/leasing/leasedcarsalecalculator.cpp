@@ -34,7 +34,10 @@ const FieldTable<LeasedCarSaleCase>& LeasedCarSaleCalculator::Fields() const {
                              .meaning = meaning};
         };
         return FieldTable<F>{
-            MemberField({.key = "heading", .type = FieldType::Text, .width = 55, .keyKind = KeyKind::Text,
+            MemberField({.key = "heading",
+                         .type = FieldType::Text,
+                         .width = 55,
+                         .keyKind = KeyKind::Text,
                          .meaning = "report heading: the lease details printed in the report"},
                         &F::heading),
             MemberField(amount("originalCost", 10, "original cost price of the car, dollars"), &F::originalCost),
@@ -42,8 +45,13 @@ const FieldTable<LeasedCarSaleCase>& LeasedCarSaleCalculator::Fields() const {
             MemberField(amount("costFromLessor", 10, "what the lessee paid the lessor for the car, dollars"),
                         &F::costFromLessor),
             MemberField(amount("salesPrice", 10, "final sales price, dollars"), &F::salesPrice),
-            MemberField({.key = "paymentCount", .type = FieldType::Count, .width = 3, .keyKind = KeyKind::Whole,
-                         .defaultText = "0", .meaning = "number of lease payments", .blankKeeps = true},
+            MemberField({.key = "paymentCount",
+                         .type = FieldType::Count,
+                         .width = 3,
+                         .keyKind = KeyKind::Whole,
+                         .defaultText = "0",
+                         .meaning = "number of lease payments",
+                         .blankKeeps = true},
                         &F::paymentCount),
             MemberField(amount("payment", 10, "each lease payment, dollars"), &F::payment),
             MemberField(date("leaseStart", 12, "lease start date"), &F::leaseStart),
@@ -51,20 +59,24 @@ const FieldTable<LeasedCarSaleCase>& LeasedCarSaleCalculator::Fields() const {
             MemberField(amount("businessUse", 5, "business use, percent"), &F::businessUse),
             MemberField(amount("capitalExpenditure", 10, "capital expenditure on the car, dollars"),
                         &F::capitalExpenditure),
-            MemberField({.key = "luxuryLimit", .type = FieldType::Number, .width = 10, .keyKind = KeyKind::Decimal,
+            MemberField({.key = "luxuryLimit",
+                         .type = FieldType::Number,
+                         .width = 10,
+                         .keyKind = KeyKind::Decimal,
                          .defaultText = "by leaseStart",
                          .meaning = "car (luxury) limit that applies, dollars; default: the limit of the income year "
                                     "of leaseStart (CARLIMIT.CSV)",
-                         .derived = true, .blankKeeps = true},
+                         .derived = true,
+                         .blankKeeps = true},
                         &F::luxuryLimit),
             MemberField(date("transferDate", 12, "date of transfer to the lessee"), &F::transferDate),
-            ResultField<F>("actualProfit",
-                           "[B] actual profit: sales price - cost from lessor - capital expenditure, dollars "
-                           "(written by solve)",
-                           [](const F& c) {
-                               return ResultText(c, [](const R& r) { return FieldNumberText(r.actualProfit); });
-                           }),
-            ResultField<F>("notionalDepreciation", "[A] notional depreciation over the lease, dollars (written by solve)",
+            ResultField<F>(
+                "actualProfit",
+                "[B] actual profit: sales price - cost from lessor - capital expenditure, dollars "
+                "(written by solve)",
+                [](const F& c) { return ResultText(c, [](const R& r) { return FieldNumberText(r.actualProfit); }); }),
+            ResultField<F>("notionalDepreciation",
+                           "[A] notional depreciation over the lease, dollars (written by solve)",
                            [](const F& c) {
                                return ResultText(c, [](const R& r) { return FieldNumberText(r.notionalDepreciation); });
                            }),
@@ -74,14 +86,13 @@ const FieldTable<LeasedCarSaleCase>& LeasedCarSaleCalculator::Fields() const {
                                return ResultText(c,
                                                  [](const R& r) { return FieldNumberText(r.deductibleLeaseCharges); });
                            }),
-            ResultField<F>("assessableProfit",
-                           "the least of [A], [B] and [C], dollars; N/A when it is below 0 (written by solve)",
-                           [](const F& c) {
-                               return ResultText(c, [](const R& r) {
-                                   return r.assessableProfit ? FieldNumberText(*r.assessableProfit)
-                                                             : std::string("N/A");
-                               });
-                           }),
+            ResultField<F>(
+                "assessableProfit", "the least of [A], [B] and [C], dollars; N/A when it is below 0 (written by solve)",
+                [](const F& c) {
+                    return ResultText(c, [](const R& r) {
+                        return r.assessableProfit ? FieldNumberText(*r.assessableProfit) : std::string("N/A");
+                    });
+                }),
         };
     }();
     return fields;

@@ -56,7 +56,7 @@ struct FieldSpec {
     std::optional<FieldRange> range{};      // numbers allowed, when not what the width holds
     bool blankKeeps = false;     // a box holding no number leaves the value as it was
     std::optional<FieldNumbers> numbers{};  // a numbered family: key+first .. key+last
-    bool trimmed = false;        // a text is stored without its leading and trailing blanks
+    bool trimmed = false;                   // a text is stored without its leading and trailing blanks
 
     bool IsNumber() const {
         return type == FieldType::Amount || type == FieldType::Rate || type == FieldType::Count ||
