@@ -71,7 +71,7 @@ home_env() {
 }
 
 # ---- the package ----------------------------------------------------------------------
-cmake --build "$build" --target kaltor kaltor-cli kaltor-cli-pdf kaltor_div7ex kaltor_icons >/dev/null
+cmake --build "$build" --target kaltor kaltor-cli kaltor-cli-full kaltor_div7ex kaltor_icons >/dev/null
 (cd "$build" && cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) || {
   cat "$scratch/cpack.log" >&2
   echo "test-install: cpack failed" >&2
@@ -112,7 +112,7 @@ check "every dependency is satisfied on this Debian" satisfied
 
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$scratch/contents"
 contains() { grep -qx "$1" "$scratch/contents"; }
-for f in /usr/bin/kaltor /usr/bin/kaltor-cli /usr/lib/kaltor/kaltor-cli-pdf /usr/share/kaltor/div7ex.pdf /usr/share/applications/kaltor.desktop \
+for f in /usr/bin/kaltor /usr/bin/kaltor-cli /usr/lib/kaltor/kaltor-cli-full /usr/share/kaltor/div7ex.pdf /usr/share/applications/kaltor.desktop \
          /usr/share/icons/hicolor/scalable/apps/kaltor.svg /usr/share/icons/hicolor/48x48/apps/kaltor.png; do
   check "package holds $f" contains "$f"
 done

@@ -23,16 +23,23 @@
 #include "desktop/programfolders.h"
 #include "headlessplatform.h"
 #include "importcode.h"
-#ifdef KALTOR_CLI_PDF
+#ifdef KALTOR_CLI_FULL
+#include "net/curltransport.h"
 #include "pdfoutput.h"
 #endif
 #include "report/manualreport.h"
 #include "shell/codepage.h"
 #include "shell/dates.h"
+#include "shell/numbers.h"
 #include "shell/safeoutput.h"
 #include "shell/startup.h"
 #include "shell/temporaryfiles.h"
 #include "solveoutput.h"
+#ifdef KALTOR_CLI_FULL
+#include "supplier/netrc.h"
+#include "supplier/versioncheck.h"
+#include "supplier/versionfile.h"
+#endif
 
 namespace fs = std::filesystem;
 using namespace kaltor;
@@ -50,7 +57,8 @@ const char* const kUsage =
     "  kaltor-cli report CASE... --out-dir DIR [--pdf] [--date dd/mm/yyyy]\n"
     "  kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
     "  kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
-    "  kaltor-cli help [solve|report] [--format json]\n"
+    "  kaltor-cli check-version\n"
+    "  kaltor-cli help [solve|report|check-version] [--format json]\n"
     "  kaltor-cli set-import-code   (staff: reads the column adder's import access code from standard input)\n"
     "  kaltor-cli --version\n"
     "  CASE is a case file (*.ini, and for reports *.D7M or *.DCM), a folder of them, or -\n"
@@ -60,7 +68,22 @@ const char* const kExitCodes =
     "Exit codes: 0 done, 2 wrong command line, 3 bad case file (the message names the line,\n"
     "key and value), 4 no solution or a calculation error, 5 a file could not be read or written.\n"
     "With several cases, each case's problem is told with its file and the run goes on; the\n"
-    "exit code is the highest of all cases.\n";
+    "exit code is the highest of all cases.\n"
+    "check-version: 0 the installed version is the latest, 1 another version is listed,\n"
+    "5 the version could not be checked (the message says why).\n";
+
+#ifdef KALTOR_CLI_FULL
+// check-version: the version server lists a version other than this one.
+constexpr int kOtherVersionListed = 1;
+#endif
+
+const char* const kCheckVersionHelp =
+    "kaltor-cli check-version\n"
+    "  Asks the version server of the Check Version window (the [VersionCheck] section of the\n"
+    "  settings file, the account's password from the password file netrc beside it) which\n"
+    "  version of KALTOR is the latest, without a question first, and prints\n"
+    "  installed=VERSION and, once the server has answered, latest=VERSION. A password is\n"
+    "  sent only over an encrypted connection.\n";
 
 const char* const kSolveHelp =
     "kaltor-cli solve CASE... [--format text|json|csv]\n"
@@ -137,6 +160,20 @@ std::string CaseLabelFor(const std::string& message) {
     }
     return currentCase + ": ";
 }
+
+#ifdef KALTOR_CLI_FULL
+// A text from a settings file or a server, printed whole on one line: a line break as a
+// blank, other control characters (a terminal's escapes) as "?".
+std::string ControlsShown(std::string text) {
+    for (char& c : text) {
+        if (c == '\n')
+            c = ' ';
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return text;
+}
+#endif
 
 // A message whose own parts are the core's Windows-1252 text.
 int Fail(CaseStatus status, const std::string& message) {
@@ -220,11 +257,17 @@ int Help(const std::vector<std::string>& args) {
         std::cout << kSolveHelp << "\n" << KeysHelp() << kExitCodes;
     } else if (topic == "report") {
         std::cout << kReportHelp << "\n" << KeysHelp() << kExitCodes;
+    } else if (topic == "check-version") {
+        std::cout << kCheckVersionHelp << "\n" << kExitCodes;
     } else if (topic.empty()) {
         std::cout << "kaltor-cli: KALTOR's calculations and reports without a window.\n\n"
-                  << kUsage << "\n" << kSolveHelp << "\n" << kReportHelp << "\n" << KeysHelp() << kExitCodes;
+                  << kUsage << "\n"
+                  << kSolveHelp << "\n"
+                  << kReportHelp << "\n"
+                  << kCheckVersionHelp << "\n"
+                  << KeysHelp() << kExitCodes;
     } else {
-        return UsageError("no help on \"" + topic + "\" (try solve or report)");
+        return UsageError("no help on \"" + topic + "\" (try solve, report or check-version)");
     }
     return FinishStandardOutput();
 }
@@ -398,7 +441,7 @@ int WriteReport(SessionState& session, const PreparedReport& report, const Optio
         }
     }
     if (!options.pdf.empty()) {
-#ifdef KALTOR_CLI_PDF
+#ifdef KALTOR_CLI_FULL
         // The page margins come from the settings file; one that cannot be read leaves the defaults.
         if (const auto problem = Settings(session).Problem()) {
             progress.Clear();
@@ -542,22 +585,45 @@ int Report(SessionState& session, const Options& options) {
     });
 }
 
-#ifndef KALTOR_CLI_PDF
-// PDF files are written by kaltor-cli's printing part, a program of its own, so that a
-// run without them starts no graphics library. It is handed the whole command line.
-int RunPrintingPart(char** argv) {
+#ifndef KALTOR_CLI_FULL
+// PDF files and the version check are the work of kaltor-cli-full, a program of its own,
+// so that a run without them starts no graphics or network library. It is handed the
+// whole command line.
+int RunFullProgram(char** argv, const std::string& work) {
     const fs::path self = CurrentExecutable(argv[0]);
-    const std::vector<fs::path> places = {self.parent_path() / "kaltor-cli-pdf",
-                                          self.parent_path() / ".." / "lib" / "kaltor" / "kaltor-cli-pdf"};
+    const std::vector<fs::path> places = {self.parent_path() / "kaltor-cli-full",
+                                          self.parent_path() / ".." / "lib" / "kaltor" / "kaltor-cli-full"};
     for (const fs::path& place : places) {
         if (::access(place.c_str(), X_OK) != 0) continue;
         std::cout.flush();
         ::execv(place.c_str(), argv);
         return FailText(CaseStatus::FileError,
-                        "cannot start " + place.string() + " to write the PDF: " + std::strerror(errno));
+                        "cannot start " + place.string() + " to " + work + ": " + std::strerror(errno));
     }
-    return FailText(CaseStatus::FileError, "cannot write a PDF: kaltor-cli-pdf is not installed beside kaltor-cli (" +
+    return FailText(CaseStatus::FileError, "cannot " + work + ": kaltor-cli-full is not installed beside kaltor-cli (" +
                                                places.back().lexically_normal().string() + ")");
+}
+#endif
+
+#ifdef KALTOR_CLI_FULL
+// check-version: the window's check without its question. Standard output holds only
+// what a script reads (installed=, latest=); why a check failed goes to standard error.
+int CheckVersionCommand(const SessionState& session) {
+    IniFile settings = Settings(session);
+    if (const auto problem = settings.Problem()) std::cerr << "kaltor-cli: warning: " << ForTerminal(*problem) << "\n";
+    CurlFileFetcher fetcher;
+    const VersionCheck check = CheckVersion(fetcher, ReadVersionSource(settings), PasswordFileFor(session.settingsPath),
+                                            session.version, session.dataFileExtension);
+    std::cout << "installed=" << Trim(session.version) << "\n";
+    if (!check.listed.empty()) std::cout << "latest=" << ForTerminal(ControlsShown(check.listed)) << "\n";
+    if (const int written = FinishStandardOutput(); written != 0) return written;
+    switch (check.status) {
+    case VersionCheckStatus::Current: return 0;
+    case VersionCheckStatus::Different: return kOtherVersionListed;
+    case VersionCheckStatus::Unlisted:
+    case VersionCheckStatus::Failed: break;
+    }
+    return Fail(CaseStatus::FileError, "cannot check the version: " + ControlsShown(check.cause));
 }
 #endif
 
@@ -581,12 +647,24 @@ int main(int argc, char** argv) {
         if (args.size() > 1) return UsageError("set-import-code reads the code from standard input");
         return SetImportCode(NewSession(argv[0]).settingsPath);
     }
+    if (first == "check-version") {
+        if (args.size() > 1) return UsageError("check-version takes no arguments (the settings file names the server)");
+#ifndef KALTOR_CLI_FULL
+        return RunFullProgram(argv, "check the version");
+#else
+        try {
+            return CheckVersionCommand(NewSession(argv[0]));
+        } catch (const std::exception& e) {
+            return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
+        }
+#endif
+    }
     if (first != "solve" && first != "report") return UsageError("unknown command \"" + first + "\"");
 
     Options options;
     if (int code = ParseOptions(args, options); code >= 0) return code;
-#ifndef KALTOR_CLI_PDF
-    if (!options.pdf.empty() || options.pdfFiles) return RunPrintingPart(argv);
+#ifndef KALTOR_CLI_FULL
+    if (!options.pdf.empty() || options.pdfFiles) return RunFullProgram(argv, "write the PDF");
 #endif
     SessionState session = NewSession(argv[0]);
     try {

@@ -215,9 +215,15 @@ FetchResult CurlFileFetcher::Fetch(const FetchRequest& request) {
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(request.totalTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(request.totalTimeoutSeconds));
-    if (request.scheme != TransferScheme::Sftp)
-        curl_easy_setopt(c, CURLOPT_USE_SSL,
-                         static_cast<long>(request.scheme == TransferScheme::Ftps ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    // A password never crosses the network in clear: with one, plain FTP must go over TLS as
+    // FTPS does, so that a server (or someone between) refusing AUTH TLS never sees it.
+    // Anonymous FTP takes TLS when the server offers it.
+    if (request.scheme != TransferScheme::Sftp) {
+        const bool tlsRequired = request.scheme == TransferScheme::Ftps || !request.password.empty();
+        curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    }
+    const std::string caFile = HomePath(request.caFile);
+    if (request.scheme != TransferScheme::Sftp && !caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
     // An SFTP server is only trusted when its key is in the known-hosts file.
     const std::string knownHosts = HomePath(request.knownHosts.empty() ? "~/.ssh/known_hosts" : request.knownHosts);
     if (request.scheme == TransferScheme::Sftp) curl_easy_setopt(c, CURLOPT_SSH_KNOWNHOSTS, knownHosts.c_str());
@@ -231,8 +237,11 @@ FetchResult CurlFileFetcher::Fetch(const FetchRequest& request) {
 
     const CURLcode rc = curl_easy_perform(c);
     if (rc == CURLE_OK) return {true, std::move(download.content), {}};
-    if (download.tooLarge) return {false, {}, "the version file is larger than expected"};
-    return {false, {}, error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(rc))};
+    if (download.tooLarge) return {false, {}, "the version file is larger than expected", FetchFailure::TooLarge};
+    return {false,
+            {},
+            error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(rc)),
+            rc == CURLE_USE_SSL_FAILED ? FetchFailure::NoEncryption : FetchFailure::Unreachable};
 }
 
 }  // namespace kaltor

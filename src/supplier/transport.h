@@ -58,17 +58,26 @@ struct FetchRequest {
     TransferScheme scheme = TransferScheme::Ftp;
     std::string url;
     std::string username;  // empty: anonymous
+    // Not empty: it goes only over an encrypted connection (TLS or SSH), whatever the scheme.
     std::string password;
     std::string knownHosts;  // SFTP: the known-hosts file
+    std::string caFile;      // FTP and FTPS: the certificate authorities trusted (empty: the system's)
     int connectTimeoutSeconds = 5;
     int totalTimeoutSeconds = 10;
     std::size_t mostBytes = 64 * 1024;  // a version file is one line
+};
+
+enum class FetchFailure {
+    Unreachable,   // no server, no answer, a refused login, no such file
+    NoEncryption,  // a password was to be sent but the server offers no TLS: nothing was sent
+    TooLarge,
 };
 
 struct FetchResult {
     bool ok = false;
     std::string content;
     std::string detail;  // why it failed (for the log of a test, never the password)
+    FetchFailure failure = FetchFailure::Unreachable;  // when not ok
 };
 
 class FileFetcher {

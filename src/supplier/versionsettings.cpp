@@ -57,7 +57,8 @@ std::string PathEncoded(const std::string& segment) {
 
 VersionSettings ReadVersionSettings(const IniFile& settings) {
     const auto read = [&settings](const char* key) { return Trim(settings.ReadText(kVersionSection, key, "", kRoom)); };
-    return {read("Server"), read("Port"), read("Account"), read("Folder"), read("Timeout"), read("KnownHosts")};
+    return {read("Server"),  read("Port"),       read("Account"), read("Folder"),
+            read("Timeout"), read("KnownHosts"), read("CaFile")};
 }
 
 VersionSource VersionSourceOf(const VersionSettings& settings) {
@@ -66,6 +67,7 @@ VersionSource VersionSourceOf(const VersionSettings& settings) {
     source.account = settings.account;
     source.folder = settings.folder;
     source.knownHosts = settings.knownHosts;
+    source.caFile = settings.caFile;
     const std::optional<long long> timeout = LeadingWholeNumber(settings.timeout);
     source.timeoutSeconds = timeout
                                 ? static_cast<int>(std::clamp<long long>(*timeout, kShortestTimeout, kLongestTimeout))
@@ -134,7 +136,8 @@ bool WriteVersionSettings(IniFile& settings, const VersionSettings& values, std:
            settings.WriteText(kVersionSection, "Account", Trim(values.account), error) &&
            settings.WriteText(kVersionSection, "Folder", Trim(values.folder), error) &&
            settings.WriteText(kVersionSection, "Timeout", Trim(values.timeout), error) &&
-           settings.WriteText(kVersionSection, "KnownHosts", Trim(values.knownHosts), error);
+           settings.WriteText(kVersionSection, "KnownHosts", Trim(values.knownHosts), error) &&
+           settings.WriteText(kVersionSection, "CaFile", Trim(values.caFile), error);
 }
 
 std::string VersionFileUrl(const VersionSource& source) {

@@ -14,10 +14,13 @@ namespace kaltor {
 //   Timeout    seconds before giving up, 2 to 60 (default 10)
 //   KnownHosts SFTP only: the known-hosts file the server's key must be in
 //              (default ~/.ssh/known_hosts)
+//   CaFile     FTP and FTPS only: the certificate authorities (PEM) the server's
+//              certificate must come from, instead of the system's
 // The password is in the password file (netrc), never in the settings file.
 inline constexpr char kVersionSection[] = "VersionCheck";
 
-// FTP uses TLS when the server offers it; FTPS requires it (AUTH TLS); SFTP is SSH.
+// FTP uses TLS when the server offers it, and requires it before a password is sent;
+// FTPS requires it always (AUTH TLS); SFTP is SSH.
 enum class TransferScheme { Ftp, Ftps, Sftp };
 
 // The keys of the section as they stand (trimmed), as the set-up window shows them.
@@ -28,6 +31,7 @@ struct VersionSettings {
     std::string folder;
     std::string timeout;
     std::string knownHosts;
+    std::string caFile;
 };
 
 // The key a problem of the settings is about.
@@ -41,6 +45,7 @@ struct VersionSource {
     std::string folder;
     int timeoutSeconds = 10;
     std::string knownHosts;  // empty: the user's ~/.ssh/known_hosts
+    std::string caFile;      // empty: the system's certificate authorities
     std::string problem;     // why the settings name no usable server; empty when they do
     VersionKey problemKey = VersionKey::None;
     bool noServer = false;  // the problem is that no server is named at all

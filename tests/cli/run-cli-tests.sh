@@ -195,6 +195,11 @@ run 2 "--date 31/02/2024 is not a date" report "$cases/compound-rate.ini" --date
 run 2 "--manual takes no case file" report --manual "$cases/compound-rate.ini"
 run 2 "unknown option --verbose" report "$cases/compound-rate.ini" --verbose
 run 2 "no help on" help nothing
+# check-version without a server: nothing to contact (tools/test-version.sh runs it against real servers).
+run 0 "" help check-version && grep -qF "5 the version could not be checked" "$scratch/out" || fail "help check-version"
+run 2 "check-version takes no arguments" check-version now
+run 5 "cannot check the version: No version server has been set up" check-version &&
+    { [ "$(cat "$scratch/out")" = "installed=16.00" ] || fail "check-version without a server printed $(cat "$scratch/out")"; }
 run 3 "unknown section [LoanCases]" solve "$scratch/section.ini"
 run 3 "unknown key \"rate\" in [LoanCase]" solve "$scratch/key.ini"
 run 3 "annualRate: \"5%\" is not a number" solve "$scratch/number.ini"
@@ -247,7 +252,7 @@ if command -v ldd > /dev/null; then
     ldd "$cli" | grep -q 'libQt6Widgets' && fail "kaltor-cli links the Qt Widgets library" ||
         pass "kaltor-cli links no Qt Widgets library"
     # Solving and text reports start no graphics, display or bus library; only a PDF
-    # needs them, through kaltor-cli-pdf.
+    # needs them, through kaltor-cli-full.
     graphics="$(ldd "$cli" | grep -E 'libQt6(Gui|DBus)|libX11|libxcb|libGL|libEGL|libOpenGL|libdbus|libfontconfig|libfreetype' )"
     [ -z "$graphics" ] && pass "kaltor-cli loads no Qt Gui, DBus, X11 or GL library" ||
         fail "kaltor-cli links graphics libraries: $graphics"

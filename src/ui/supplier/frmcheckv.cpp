@@ -1,7 +1,6 @@
 #include "frmcheckv.h"
 
 #include <QGroupBox>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "shell/supplierdetails.h"
 #include "shell/webpage.h"
 #include "supplier/netrc.h"
+#include "supplier/versioncheck.h"
 #include "supplier/versionfile.h"
 #include "supplier/versionsettings.h"
 
@@ -131,38 +131,20 @@ void frmcheckv::SetUp() {
 }
 
 void frmcheckv::Check(const VersionSource& source) {
-    if (!source.problem.empty()) return Fail(source.problem);
-    FetchRequest request;
-    request.scheme = source.scheme;
-    request.url = VersionFileUrl(source);
-    request.username = source.account;
-    request.knownHosts = source.knownHosts;
-    request.connectTimeoutSeconds = std::min(5, source.timeoutSeconds);
-    request.totalTimeoutSeconds = source.timeoutSeconds;
-    if (!source.account.empty()) {
-        const auto passwordFile = PasswordFileFor(Session().settingsPath);
-        const PasswordLookup lookup = LookUpPassword(passwordFile, source.host, source.account);
-        if (lookup.state == PasswordFileState::ReadableByOthers || lookup.state == PasswordFileState::Unreadable)
-            return Fail(PasswordFileProblem(passwordFile, lookup.state));
-        if (lookup.login) request.password = lookup.login->password;
-    }
-
-    FetchResult fetched;
+    VersionCheck check;
     {
         BusyPointer busy(GetPlatform());
-        fetched = fetcher_.Fetch(request);
+        check = CheckVersion(fetcher_, source, PasswordFileFor(Session().settingsPath), Session().version,
+                             Session().dataFileExtension);
     }
-    if (!fetched.ok) return Fail("Unable to establish connection.");
-
-    const std::string code = ProductCode(Session().dataFileExtension);
-    const std::optional<std::string> listed = ListedVersion(FirstVersionField(fetched.content), code);
-    if (!listed) {
-        message_->setText(ToQt(UnlistedVersionMessage(code)));
-    } else if (SameVersion(Session().version, *listed)) {
-        message_->setText(ToQt(CurrentVersionMessage()));
-    } else {
+    switch (check.status) {
+    case VersionCheckStatus::Failed: return Fail(check.message);
+    case VersionCheckStatus::Unlisted: message_->setText(ToQt(check.message)); return;
+    case VersionCheckStatus::Current: message_->setText(ToQt(CurrentVersionMessage())); return;
+    case VersionCheckStatus::Different:
         message_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        message_->setText(ToQt(OtherVersionMessage(Trim(Session().version), *listed, Session().lineSeparator)));
+        message_->setText(ToQt(OtherVersionMessage(Trim(Session().version), check.listed, Session().lineSeparator)));
+        return;
     }
 }
 

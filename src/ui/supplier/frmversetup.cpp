@@ -43,6 +43,7 @@ frmversetup::frmversetup(AppContext& context, QWidget* parent) : KaltorDialog(co
     txtfolder = Box(this, "txtfolder", settings.folder, QStringLiteral("blank: the account's own folder"));
     txttimeout = Box(this, "txttimeout", settings.timeout, QStringLiteral("blank: 10"));
     txtknownhosts = Box(this, "txtknownhosts", settings.knownHosts, QStringLiteral("blank: ~/.ssh/known_hosts"));
+    txtcafile = Box(this, "txtcafile", settings.caFile, QStringLiteral("blank: the system's certificate authorities"));
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("&Server:"), txtserver);
@@ -51,6 +52,7 @@ frmversetup::frmversetup(AppContext& context, QWidget* parent) : KaltorDialog(co
     fields->addRow(QStringLiteral("&Folder:"), txtfolder);
     fields->addRow(QStringLiteral("&Timeout (seconds, 2 to 60):"), txttimeout);
     fields->addRow(QStringLiteral("&Known hosts file (sftp only):"), txtknownhosts);
+    fields->addRow(QStringLiteral("CA c&ertificates file (ftp and ftps only):"), txtcafile);
 
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("cmdok"));
@@ -70,12 +72,14 @@ frmversetup::frmversetup(AppContext& context, QWidget* parent) : KaltorDialog(co
                                                 "supplier's server. Enter the server as your supplier gave it: "
                                                 "ftp://, ftps:// or sftp:// followed by the host name.")));
     layout->addLayout(fields);
-    layout->addWidget(Note(
-        this, ToQt("An account's password is not kept here but in the password file " +
-                   PasswordFileFor(Session().settingsPath).string() + ", which only you may read (see the manual).")));
+    layout->addWidget(
+        Note(this, ToQt("An account's password is not kept here but in the password file " +
+                        PasswordFileFor(Session().settingsPath).string() +
+                        ", which only you may read (see the manual). A password is sent only over an encrypted "
+                        "connection: sftp, ftps, or ftp from a server that offers TLS.")));
     layout->addStretch();
     layout->addLayout(buttons);
-    SetEnterChain({txtserver, txtport, txtaccount, txtfolder, txttimeout, txtknownhosts, ok});
+    SetEnterChain({txtserver, txtport, txtaccount, txtfolder, txttimeout, txtknownhosts, txtcafile, ok});
     resize(600, sizeHint().height());
 }
 
@@ -93,8 +97,8 @@ QLineEdit* frmversetup::BoxOf(VersionKey key) const {
 
 void frmversetup::Ok() {
     const auto trimmed = [](const QLineEdit* box) { return Trim(FromQt(box->text())); };
-    const VersionSettings values{trimmed(txtserver), trimmed(txtport),    trimmed(txtaccount),
-                                 trimmed(txtfolder), trimmed(txttimeout), trimmed(txtknownhosts)};
+    const VersionSettings values{trimmed(txtserver),  trimmed(txtport),       trimmed(txtaccount), trimmed(txtfolder),
+                                 trimmed(txttimeout), trimmed(txtknownhosts), trimmed(txtcafile)};
     const VersionSource source = CheckVersionSettings(values);
     if (!source.problem.empty()) {
         const std::string text = source.noServer ? "Enter the version server your supplier gave you." : source.problem;

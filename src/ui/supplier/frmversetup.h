@@ -25,6 +25,7 @@ private:
     QLineEdit* txtfolder = nullptr;
     QLineEdit* txttimeout = nullptr;
     QLineEdit* txtknownhosts = nullptr;
+    QLineEdit* txtcafile = nullptr;
 };
 
 }  // namespace kaltor

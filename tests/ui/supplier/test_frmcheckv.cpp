@@ -17,6 +17,7 @@ using namespace kaltor;
 using kaltor::testing::FakeFileFetcher;
 using kaltor::testing::LetWindowStart;
 using kaltor::testing::LoopbackPort;
+using kaltor::testing::PlainFtpServer;
 using kaltor::testing::SupplierFixture;
 
 namespace {
@@ -71,6 +72,8 @@ private slots:
     void passwordFileOthersCanReadIsNotUsed();
     void realTransportRefusedPortClosesQuickly();
     void realTransportSilentServerTimesOut();
+    void realTransportSendsNoPasswordWithoutTls_data();
+    void realTransportSendsNoPasswordWithoutTls();
 };
 
 void TestFrmcheckv::answeringNoClosesWithoutConnecting() {
@@ -305,8 +308,10 @@ void TestFrmcheckv::setUpStoresTheServerTrimmed() {
     Type(&w, "txtfolder", QStringLiteral("/srv/kaltor"));
     Type(&w, "txttimeout", QStringLiteral("30"));
     Type(&w, "txtknownhosts", QStringLiteral("~/.ssh/quorel_hosts"));
+    Type(&w, "txtcafile", QStringLiteral(" ~/quorel-ca.pem "));
     // Enter goes from box to box and ends on OK.
     QTest::keyClick(Control<QLineEdit>(&w, "txtknownhosts"), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QVERIFY(f.platform.messages.empty());
@@ -316,6 +321,7 @@ void TestFrmcheckv::setUpStoresTheServerTrimmed() {
     QCOMPARE(source.account, std::string("jo"));
     QCOMPARE(source.timeoutSeconds, 30);
     QCOMPARE(source.knownHosts, std::string("~/.ssh/quorel_hosts"));
+    QCOMPARE(source.caFile, std::string("~/quorel-ca.pem"));
 }
 
 void TestFrmcheckv::passwordFileOthersCanReadIsNotUsed() {
@@ -365,6 +371,47 @@ void TestFrmcheckv::realTransportSilentServerTimesOut() {
     QVERIFY2(clock.elapsed() >= 1500 && clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(f.platform.messages.size(), std::size_t(2));
     QCOMPARE(f.platform.LastText(), std::string("Unable to establish connection."));
+}
+
+// A server that does not take AUTH TLS never sees a password: with one the check stops
+// before the login and says why; anonymous FTP (no account, or "anonymous" even with a
+// password-file entry) still goes on in clear.
+void TestFrmcheckv::realTransportSendsNoPasswordWithoutTls_data() {
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<bool>("loginSent");
+    QTest::addColumn<QString>("message");
+    const QString noTls = QStringLiteral(
+        "The version server 127.0.0.1 does not offer an encrypted connection, so your password was not sent.");
+    QTest::newRow("account with a password") << "kaltor" << false << noTls;
+    QTest::newRow("anonymous") << "" << true << "Unable to establish connection.";
+    QTest::newRow("anonymous by name") << "anonymous" << true << "Unable to establish connection.";
+}
+
+void TestFrmcheckv::realTransportSendsNoPasswordWithoutTls() {
+    QFETCH(QString, account);
+    QFETCH(bool, loginSent);
+    QFETCH(QString, message);
+    namespace fs = std::filesystem;
+    PlainFtpServer server;
+    VersionFixture f;
+    f.Set("VersionCheck", "Server", "ftp://127.0.0.1");
+    f.Set("VersionCheck", "Port", std::to_string(server.Port()));
+    f.Set("VersionCheck", "Account", account.toStdString());
+    f.WritePasswordFile(
+        "machine 127.0.0.1 login kaltor password Pa55word\n"
+        "machine 127.0.0.1 login anonymous password Pa55word\n",
+        fs::perms::owner_read | fs::perms::owner_write);
+    CurlFileFetcher fetcher;
+    frmcheckv w(f.context, fetcher);
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 15000);
+    QCOMPARE(QString::fromStdString(f.platform.LastText()), message);
+    const std::vector<std::string> commands = server.Commands();
+    QVERIFY(!commands.empty() && commands.front() == "AUTH");  // TLS was asked for first
+    const bool pass = std::find(commands.begin(), commands.end(), "PASS") != commands.end();
+    const bool user = std::find(commands.begin(), commands.end(), "USER") != commands.end();
+    QCOMPARE(pass, loginSent);
+    QCOMPARE(user, loginSent);
 }
 
 KALTOR_TEST_MAIN(TestFrmcheckv)
