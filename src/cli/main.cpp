@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -130,9 +131,14 @@ std::string ForTerminal(const std::string& cp1252) { return Cp1252ToUtf8(cp1252)
 class ProgressLine {
 public:
     void Start(std::size_t cases) { shown_ = cases > 1 && ::isatty(STDERR_FILENO) == 1; }
+    // Shown about ten times a second at most, so that a quick run is not slowed by its
+    // terminal.
     void Show(std::size_t number, std::size_t cases, const std::string& label) {
         if (!shown_) return;
-        std::cerr << "\r\033[K" << number << "/" << cases << " " << label << std::flush;
+        const auto now = std::chrono::steady_clock::now();
+        if (onScreen_ && number < cases && now - last_ < std::chrono::milliseconds(100)) return;
+        last_ = now;
+        std::cerr << "\r\033[K" << number << "/" << cases << " " << PrintableText(label) << std::flush;
         onScreen_ = true;
     }
     void Clear() {
@@ -144,6 +150,7 @@ public:
 private:
     bool shown_ = false;
     bool onScreen_ = false;
+    std::chrono::steady_clock::time_point last_{};
 };
 
 ProgressLine progress;
@@ -520,7 +527,8 @@ int ForEachCase(const std::vector<CaseInput>& inputs, Work work) {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const CaseInput& input = inputs[i];
         if (inputs.size() > 1) currentCase = input.label;
-        progress.Show(i + 1, inputs.size(), input.label);
+        progress.Show(i + 1, inputs.size(),
+                      input.path == "-" ? input.label : fs::path(input.path).filename().string());
         worst = std::max(worst, work(input));
         if (!std::cout) break;
     }
