@@ -527,8 +527,7 @@ int ForEachCase(const std::vector<CaseInput>& inputs, Work work) {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const CaseInput& input = inputs[i];
         if (inputs.size() > 1) currentCase = input.label;
-        progress.Show(i + 1, inputs.size(),
-                      input.path == "-" ? input.label : fs::path(input.path).filename().string());
+        progress.Show(i + 1, inputs.size(), input.path == "-" ? input.label : fs::path(input.path).filename().string());
         worst = std::max(worst, work(input));
         if (!std::cout) break;
     }
