@@ -215,11 +215,12 @@ FetchResult CurlFileFetcher::Fetch(const FetchRequest& request) {
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(request.totalTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(request.totalTimeoutSeconds));
-    // A password never crosses the network in clear: with one, plain FTP must go over TLS as
-    // FTPS does, so that a server (or someone between) refusing AUTH TLS never sees it.
-    // Anonymous FTP takes TLS when the server offers it.
+    // A login never crosses the network in clear: with a password or a named account, plain
+    // FTP must go over TLS as FTPS does, so that a server (or someone between) refusing AUTH
+    // TLS never sees it. Anonymous FTP takes TLS when the server offers it.
     if (request.scheme != TransferScheme::Sftp) {
-        const bool tlsRequired = request.scheme == TransferScheme::Ftps || !request.password.empty();
+        const bool tlsRequired =
+            request.scheme == TransferScheme::Ftps || !request.password.empty() || request.namedAccount;
         curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     }
     const std::string caFile = HomePath(request.caFile);

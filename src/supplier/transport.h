@@ -60,6 +60,9 @@ struct FetchRequest {
     std::string username;  // empty: anonymous
     // Not empty: it goes only over an encrypted connection (TLS or SSH), whatever the scheme.
     std::string password;
+    // A named account (not anonymous FTP): its login goes only over an encrypted connection,
+    // with or without a password.
+    bool namedAccount = false;
     std::string knownHosts;  // SFTP: the known-hosts file
     std::string caFile;      // FTP and FTPS: the certificate authorities trusted (empty: the system's)
     int connectTimeoutSeconds = 5;

@@ -45,6 +45,7 @@ FetchRequest VersionFetchRequest(const VersionSource& source, const std::filesys
     request.connectTimeoutSeconds = std::min(kLongestConnectSeconds, source.timeoutSeconds);
     request.totalTimeoutSeconds = source.timeoutSeconds;
     if (!IsAnonymousAccount(source.scheme, source.account)) {
+        request.namedAccount = true;
         const PasswordLookup lookup = LookUpPassword(passwordFile, source.host, source.account);
         if (lookup.state == PasswordFileState::ReadableByOthers || lookup.state == PasswordFileState::Unreadable) {
             if (problem) *problem = PasswordFileProblem(passwordFile, lookup.state);

@@ -65,17 +65,19 @@ TEST_F(VersionCheckTest, PasswordOnlyForANamedAccount) {
         const char* section;
         const char* username;
         const char* password;
+        bool namedAccount;  // its login goes only over an encrypted connection
     };
     const Case cases[] = {
-        {"Server=ftp://h\n", "", ""},
-        {"Server=ftp://h\nAccount=anonymous\n", "anonymous", ""},
-        {"Server=ftps://h\nAccount=Anonymous\n", "Anonymous", ""},
-        {"Server=ftp://h\nAccount=FTP\n", "FTP", ""},
-        {"Server=ftp://h\nAccount=kaltor\n", "kaltor", "Pa55word"},
-        {"Server=ftps://h\nAccount=kaltor\n", "kaltor", "Pa55word"},
-        {"Server=ftp://h\nAccount=nobody\n", "nobody", ""},  // no entry: nothing secret to send
+        {"Server=ftp://h\n", "", "", false},
+        {"Server=ftp://h\nAccount=anonymous\n", "anonymous", "", false},
+        {"Server=ftps://h\nAccount=Anonymous\n", "Anonymous", "", false},
+        {"Server=ftp://h\nAccount=FTP\n", "FTP", "", false},
+        {"Server=ftp://h\nAccount=kaltor\n", "kaltor", "Pa55word", true},
+        {"Server=ftps://h\nAccount=kaltor\n", "kaltor", "Pa55word", true},
+        // No entry: no password, but the account's name is still a login, not anonymous.
+        {"Server=ftp://h\nAccount=nobody\n", "nobody", "", true},
         // Over SSH "ftp" is an account like any other.
-        {"Server=sftp://h\nAccount=ftp\n", "ftp", "sshsecret"},
+        {"Server=sftp://h\nAccount=ftp\n", "ftp", "sshsecret", true},
     };
     const fs::path netrc = PasswordFile(
         "machine h login kaltor password Pa55word\n"
@@ -89,6 +91,7 @@ TEST_F(VersionCheckTest, PasswordOnlyForANamedAccount) {
         ASSERT_EQ(fetcher_.requests.size(), 1u) << c.section;
         EXPECT_EQ(fetcher_.requests[0].username, c.username) << c.section;
         EXPECT_EQ(fetcher_.requests[0].password, c.password) << c.section;
+        EXPECT_EQ(fetcher_.requests[0].namedAccount, c.namedAccount) << c.section;
     }
 }
 

@@ -383,6 +383,7 @@ void TestFrmcheckv::realTransportSendsNoPasswordWithoutTls_data() {
     const QString noTls = QStringLiteral(
         "The version server 127.0.0.1 does not offer an encrypted connection, so your password was not sent.");
     QTest::newRow("account with a password") << "kaltor" << false << noTls;
+    QTest::newRow("account without a password") << "nobody" << false << noTls;
     QTest::newRow("anonymous") << "" << true << "Unable to establish connection.";
     QTest::newRow("anonymous by name") << "anonymous" << true << "Unable to establish connection.";
 }
