@@ -219,8 +219,8 @@ FetchResult CurlFileFetcher::Fetch(const FetchRequest& request) {
     // FTP must go over TLS as FTPS does, so that a server (or someone between) refusing AUTH
     // TLS never sees it. Anonymous FTP takes TLS when the server offers it.
     if (request.scheme != TransferScheme::Sftp) {
-        const bool tlsRequired =
-            request.scheme == TransferScheme::Ftps || !request.password.empty() || request.namedAccount;
+        const bool tlsRequired = request.scheme == TransferScheme::Ftps || !request.password.empty() ||
+                                 request.namedAccount;
         curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     }
     const std::string caFile = HomePath(request.caFile);
