@@ -34,9 +34,6 @@ using namespace kaltor;
 
 namespace {
 
-// A case file is a handful of lines; anything far bigger is not one (and a device
-// such as /dev/zero must not be read for ever).
-constexpr std::size_t kMaxCaseFileBytes = 1 << 20;
 // A FIFO (or a device) that sends nothing for this long is given up, so that a FIFO
 // no program writes to cannot hold the run for ever.
 constexpr int kQuietInputMilliseconds = 10000;
@@ -210,7 +207,9 @@ CaseOutcome ReadFileBytes(const std::string& path, std::string& bytes) {
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() > kMaxCaseFileBytes) {
+        // Nothing larger than the largest case of any kind is a case file (and a device
+        // such as /dev/zero must not be read for ever).
+        if (bytes.size() > MaxCaseFileBytes()) {
             return CaseOutcome::Fail(CaseStatus::BadCase, Utf8ToCp1252(path) + " is too large to be a case file");
         }
     }
@@ -274,7 +273,8 @@ SessionState NewSession(const char* argv0) {
 
 // What the calculation told the user on the way: the case was still solved.
 void ShowWarnings(const CaseOutcome& outcome) {
-    for (const std::string& warning : outcome.warnings) std::cerr << "kaltor-cli: warning: " << ForTerminal(warning) << "\n";
+    for (const std::string& warning : outcome.warnings)
+        std::cerr << "kaltor-cli: warning: " << ForTerminal(warning) << "\n";
 }
 
 // Reads the case file (or standard input) into its record; a faulty case is named by its path.
@@ -354,7 +354,8 @@ int ReportEntityFile(CaseContext& context, const Options& options) {
     const std::string label = Utf8ToCp1252(fs::path(options.caseFile).filename().string());
     PreparedReport report;
     CaseOutcome prepared = PrepareDiv7aFileReport(context, bytes, label, report);
-    if (prepared.status == CaseStatus::BadCase) return Fail(prepared.status, options.caseFile + ": " + prepared.message);
+    if (prepared.status == CaseStatus::BadCase)
+        return Fail(prepared.status, options.caseFile + ": " + prepared.message);
     if (!prepared.Ok()) return Fail(prepared.status, prepared.message);
     ShowWarnings(prepared);
     return WriteReport(context.session, report, options);

@@ -220,6 +220,17 @@ TEST(CaseFileTest, RefusesTextThatWindows1252CannotHoldNamingTheKey) {
          "line 2: assetAcquired: holds the character U+221A"},
         {"in a number", Case("principal=1\xE4\xB8\xAD\n"), "line 2: principal: holds the character U+4E2D"},
         {"another kind", "[SinkingFund]\namount=\xE4\xB8\xAD\n", "line 2: amount: holds the character U+4E2D"},
+        // The five bytes Windows-1252 gives no character, raw in a Windows-1252 file or as
+        // the C1 control they would show as in a UTF-8 one.
+        {"0x81 in a Windows-1252 file", Case("clientName=Caf\xE9 \x81\n"),
+         "line 2: clientName: holds the character U+0081, which Windows-1252 text cannot hold"},
+        {"0x9D in an ASCII file", Case("principal=100\nlender=Bank\x9D\n"),
+         "line 3: lender: holds the character U+009D"},
+        {"0x8D in a number", Case("principal=1\x8D\n"), "line 2: principal: holds the character U+008D"},
+        {"U+008F in a UTF-8 file", Case("clientName=Zo\xC3\xAB \xC2\x8F\n"),
+         "line 2: clientName: holds the character U+008F"},
+        {"U+0090 in a UTF-8 file", Case("assetAcquired=\"\xC2\x90\"\n"),
+         "line 2: assetAcquired: holds the character U+0090"},
     };
     for (const Outside& c : cases) {
         SCOPED_TRACE(c.name);
