@@ -327,6 +327,12 @@ TEST(RegisterFile, ARegisterPastItsRowLimitIsToldAsTheDataEntryTellsIt) {
     EXPECT_TRUE(reg.rows.empty());
     RegisterHeader header;
     EXPECT_EQ(LoadRegisterHeader(dir / "BIG.DCM", header).message, status.message);
+    // Nor is a register past the limit ever written.
+    reg.rows.resize(kMaxParcelRows + 1);
+    const CgtFileStatus saved = SaveRegister(reg, dir / "MORE.DCM", DayFirst());
+    EXPECT_EQ(saved.errorNumber, 6);
+    EXPECT_EQ(saved.message, std::string(kParcelRowLimitMessage) + ".");
+    EXPECT_FALSE(std::filesystem::exists(dir / "MORE.DCM"));
 }
 
 TEST(RegisterFile, FileErrors) {
