@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "casebench.h"
+#include "cgt/cgtregistercalculator.h"
 #include "loancases.h"
 #include "loans/loancalculator.h"
 #include "loans/loanreport.h"
-#include "casebench.h"
-#include "cgt/cgtregistercalculator.h"
 #include "recordingplatform.h"
 #include "report/manualreport.h"
 #include "report/textreport.h"
@@ -277,9 +277,8 @@ TEST(CaseFileTest, ACaseFileMayBeAsLargeAsTheLargestCaseOfItsKind) {
     while (padded.size() <= MaxCaseFileBytes(loan)) padded += "; " + std::string(98, '#') + "\n";
     const Loaded refused = Load(padded);
     EXPECT_EQ(refused.outcome.status, CaseStatus::BadCase);
-    EXPECT_EQ(refused.outcome.message,
-              "the case file is larger than any [LoanCase] case (" + std::to_string(MaxCaseFileBytes(loan)) +
-                  " bytes at most)");
+    EXPECT_EQ(refused.outcome.message, "the case file is larger than any [LoanCase] case (" +
+                                           std::to_string(MaxCaseFileBytes(loan)) + " bytes at most)");
     // Every text key has a width, so that every kind has a largest case.
     for (const CaseKind& kind : CaseKinds()) {
         for (const CaseKey& key : kind.keys) {
