@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <sstream>
+#include <unordered_set>
 
 #include "calculators/calculatorcase.h"
 #include "calculators/calculatorregistry.h"
@@ -59,12 +60,7 @@ CaseOutcome StoreValue(CaseContext& context, const CaseKey& key, int number, con
     case CaseValueType::Result:
         return {};
     case CaseValueType::Text: {
-        for (char c : value) {
-            if (static_cast<unsigned char>(c) < 32 || c == 127) return bad("holds a control character");
-        }
-        if (key.maxLength > 0 && value.size() > key.maxLength) {
-            return bad("is longer than " + std::to_string(key.maxLength) + " characters");
-        }
+        if (std::optional<std::string> refused = TextWidthProblem(value, key.maxLength)) return bad(*refused);
         return store(value, 0);
     }
     case CaseValueType::YesNo: {
@@ -232,6 +228,46 @@ const CaseKind* FindCaseKind(const std::string& section) { return MakeOneCaseKin
 
 std::string CaseNumber(double value) { return NumberText(value); }
 
+namespace {
+
+// A number as a case file may write it: sign, seventeen significant digits, a point, an
+// exponent, and blanks around them.
+constexpr std::size_t kWidestNumberText = 32;
+// Comments, blank lines and the section line, beyond the keys themselves.
+constexpr std::size_t kCommentRoom = std::size_t{1} << 20;
+
+std::size_t WidestValue(const CaseKey& key) {
+    switch (key.type) {
+    case CaseValueType::Text: return 2 + 3 * key.maxLength;  // quotes, and UTF-8 of up to three bytes a character
+    case CaseValueType::YesNo: return 1;
+    case CaseValueType::Date: return 10;
+    default: return kWidestNumberText;
+    }
+}
+
+}  // namespace
+
+std::size_t MaxCaseFileBytes(const CaseKind& kind) {
+    std::size_t bytes = kCommentRoom;
+    for (const CaseKey& key : kind.keys) {
+        const std::size_t members = key.Numbered()
+                                        ? static_cast<std::size_t>(key.numbers->last - key.numbers->first + 1)
+                                        : 1;
+        const std::size_t name = key.Numbered() ? key.MemberName(key.numbers->last).size() : key.name.size();
+        bytes += members * (name + 3 + WidestValue(key) + 2);  // " = ", CR LF
+    }
+    return bytes;
+}
+
+std::size_t MaxCaseFileBytes() {
+    static const std::size_t largest = [] {
+        std::size_t most = 0;
+        for (const CaseKind& kind : CaseKinds()) most = std::max(most, MaxCaseFileBytes(kind));
+        return most;
+    }();
+    return largest;
+}
+
 CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
     caseFile = CaseFile{};
     std::string text = bytes;
@@ -244,6 +280,8 @@ CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
     const bool utf8 = !ascii && IsValidUtf8(text);
 
     std::vector<std::string> sections;
+    // A register's case names tens of thousands of keys: each is looked up once.
+    std::unordered_set<std::string> given;
     std::istringstream in(text);
     std::string raw;
     int lineNumber = 0;
@@ -256,6 +294,8 @@ CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
         if (utf8) {
             outside = FirstCharacterOutsideCp1252(raw);
             raw = Utf8ToCp1252(raw);
+        } else {
+            outside = FirstByteOutsideCp1252(raw);
         }
         const std::string line = TrimBlanks(WithoutLineEnd(raw));
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
@@ -279,6 +319,11 @@ CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
                 return CaseOutcome::Fail(CaseStatus::BadCase,
                                          where + "unknown section [" + Printable(name) + "] (known: " + known + ")");
             }
+            if (const std::size_t most = MaxCaseFileBytes(*caseFile.kind); bytes.size() > most) {
+                return CaseOutcome::Fail(CaseStatus::BadCase, "the case file is larger than any [" +
+                                                                  caseFile.kind->section + "] case (" +
+                                                                  std::to_string(most) + " bytes at most)");
+            }
             inSection = true;
             continue;
         }
@@ -300,10 +345,8 @@ CaseOutcome ParseCaseFile(const std::string& bytes, CaseFile& caseFile) {
                                          ", which Windows-1252 text cannot hold",
                                      key.name);
         }
-        for (const auto& [given, unused] : caseFile.values) {
-            if (given == key.name) {
-                return CaseOutcome::Fail(CaseStatus::BadCase, where + "key " + key.name + " is given twice", key.name);
-            }
+        if (!given.insert(key.name).second) {
+            return CaseOutcome::Fail(CaseStatus::BadCase, where + "key " + key.name + " is given twice", key.name);
         }
         caseFile.values.emplace_back(key.name, value);
         caseFile.lines.push_back(lineNumber);

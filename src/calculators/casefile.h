@@ -120,6 +120,15 @@ struct CaseFile {
     std::vector<int> lines;  // line number of each value, for messages
 };
 
+// The largest case file of the kind: every key given once, each member of a family
+// included, at the widest its field takes (a text of its full width in UTF-8 characters
+// of three bytes, between quotes), with CR LF line ends, and room for comments besides.
+// A case file of the kind is refused past it; it follows the field tables, so a kind
+// whose family takes more rows takes a larger file.
+std::size_t MaxCaseFileBytes(const CaseKind& kind);
+// The largest of any kind: how much of a file is read before its kind is known.
+std::size_t MaxCaseFileBytes();
+
 // Reads the bytes of a case file (UTF-8, with or without a byte-order mark, or
 // Windows-1252; CRLF or LF). Lines starting with ";" or "#" are comments. A value
 // wrapped in double quotes keeps its blanks.

@@ -37,18 +37,23 @@ const CpiTable& NoTable() {
 RowPart<ParcelRow> ParcelPart(ParcelColumn column, const std::shared_ptr<RowReading>& reading) {
     RowPart<ParcelRow> part;
     part.name = ParcelFieldName(column);
-    const bool number = ParcelColumnKeyKind(column) == static_cast<int>(KeyKind::Decimal);
-    part.read = [column, number, reading](ParcelRow& row, const std::string& text,
+    const FieldSpec& field = ParcelColumnField(column);
+    part.read = [column, &field, reading](ParcelRow& row, const std::string& text,
                                           const DateSettings& dates) -> std::optional<std::string> {
-        if (number) {
-            // The grid's key filter lets only numbers into these cells; a case file is told.
+        const std::string shown = field.key + " \"" + text + "\" ";
+        if (field.IsNumber()) {
+            // The grid's key filter lets only numbers into these cells, and no more
+            // characters than the cell takes; a case file is told.
             const double value = LeadingNumber(text);
-            if (!IsNumeric(text) || !std::isfinite(value) || std::fabs(value) >= kRowNumberLimit) {
-                return std::string(ParcelFieldName(column)) + " \"" + text + "\" is not a number (below 1e15)";
+            if (!IsNumeric(text) || !std::isfinite(value)) return shown + "is not a number";
+            if (std::optional<std::string> refused = NumberRangeProblem(field, value)) return shown + *refused;
+        } else if (field.type == FieldType::Text) {
+            if (std::optional<std::string> refused = TextWidthProblem(text, static_cast<std::size_t>(field.width))) {
+                return shown + *refused;
             }
         }
         if (std::optional<CgtProblem> refused = CheckParcelCell(row, column, text, dates)) {
-            return std::string(ParcelFieldName(column)) + " \"" + text + "\": " + refused->message;
+            return field.key + " \"" + text + "\": " + refused->message;
         }
         CommitParcelCell(row, column, text, reading->cpi ? *reading->cpi : NoTable(), dates, reading->memory);
         return std::nullopt;

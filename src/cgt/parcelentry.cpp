@@ -8,27 +8,36 @@ namespace {
 
 struct ColumnInfo {
     const char* caption;
-    const char* field;
-    int keyKind;
+    FieldSpec field;
 };
 
-// One column a line.
-// clang-format off
-constexpr ColumnInfo kColumns[kParcelColumnCount] = {
-    {"Code", "code", 0},
-    {"Description", "description", 0},
-    {"E", "exempt", 0},
-    {"Purch Date", "purchaseDate", 3},
-    {"Sale Date", "saleDate", 3},
-    {"Qty Sold", "quantity", 2},
-    {"Asset Cost", "cost", 2},
-    {"CPI S", "cpiPurchase", 2},
-    {"CPI P", "cpiSale", 2},
-    {"Sale Price", "salePrice", 2},
-};
-// clang-format on
+FieldSpec TextCell(const char* key, int width) {
+    return {.key = key, .type = FieldType::Text, .width = width, .keyKind = KeyKind::Text};
+}
+FieldSpec DateCell(const char* key) {
+    return {.key = key, .type = FieldType::Date, .width = 10, .keyKind = KeyKind::Date};
+}
+FieldSpec FigureCell(const char* key, int width) {
+    return {.key = key, .type = FieldType::Number, .width = width, .keyKind = KeyKind::Decimal};
+}
 
-const ColumnInfo& Info(ParcelColumn column) { return kColumns[static_cast<int>(column)]; }
+// One column a line: its heading, and what its cells take, as many characters as its
+// width (numbers: as many digits, or a minus sign and one digit fewer).
+const ColumnInfo& Info(ParcelColumn column) {
+    static const ColumnInfo columns[kParcelColumnCount] = {
+        {"Code", TextCell("code", 15)},
+        {"Description", TextCell("description", 40)},
+        {"E", {.key = "exempt", .type = FieldType::YesNo, .width = 1, .keyKind = KeyKind::Text}},
+        {"Purch Date", DateCell("purchaseDate")},
+        {"Sale Date", DateCell("saleDate")},
+        {"Qty Sold", FigureCell("quantity", 12)},
+        {"Asset Cost", FigureCell("cost", 14)},
+        {"CPI S", FigureCell("cpiPurchase", 8)},
+        {"CPI P", FigureCell("cpiSale", 8)},
+        {"Sale Price", FigureCell("salePrice", 14)},
+    };
+    return columns[static_cast<int>(column)];
+}
 
 // The day of a typed date once normalised; kNoDate when it is not a date.
 long TypedDay(const std::string& text, const DateSettings& dates) {
@@ -36,14 +45,15 @@ long TypedDay(const std::string& text, const DateSettings& dates) {
 }
 
 CgtProblem Refused(ParcelColumn column, std::string message, bool beep = true, bool cursorLeft = false) {
-    return {std::move(message), Info(column).field, beep, cursorLeft};
+    return {std::move(message), Info(column).field.key, beep, cursorLeft};
 }
 
 }  // namespace
 
 const char* ParcelColumnCaption(ParcelColumn column) { return Info(column).caption; }
-const char* ParcelFieldName(ParcelColumn column) { return Info(column).field; }
-int ParcelColumnKeyKind(ParcelColumn column) { return Info(column).keyKind; }
+const char* ParcelFieldName(ParcelColumn column) { return Info(column).field.key.c_str(); }
+int ParcelColumnKeyKind(ParcelColumn column) { return static_cast<int>(Info(column).field.keyKind); }
+const FieldSpec& ParcelColumnField(ParcelColumn column) { return Info(column).field; }
 
 long CapitalGainsStartDay() {
     static const long day = ParcelDayNumber({1985, 9, 20});

@@ -9,6 +9,7 @@
 #include "cgt/cpitable.h"
 #include "report/calculator.h"
 #include "shell/dates.h"
+#include "shell/fieldtable.h"
 #include "shell/gridtable.h"
 
 namespace kaltor {
@@ -22,6 +23,10 @@ const char* ParcelColumnCaption(ParcelColumn column);
 const char* ParcelFieldName(ParcelColumn column);
 // The FilterKey kind of a column: any text, dates, or decimal numbers.
 int ParcelColumnKeyKind(ParcelColumn column);
+// What a column's cells take: the kind, and the width of its editor in characters, which
+// also bounds the numbers of a figure column (FieldSpec::Low and High). The grid, the
+// register's case-file rows and the register data file all hold a cell to it.
+const FieldSpec& ParcelColumnField(ParcelColumn column);
 
 // A refused edit: the message, the field to return to, and how the window reacts.
 struct CgtProblem {

@@ -4,6 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cgt/cgtregistercalculator.h"
+#include "cgt/parcelentry.h"
+#include "shell/codepage.h"
+#include "shell/fieldtable.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 
@@ -36,7 +40,67 @@ int ReadRowCount(const CgtField& field, int& rowCount) {
     return 0;
 }
 
+// A register of more rows than it can hold is told as the data entry tells it.
+std::string RowLimitText(const CgtField& field, const std::string& fileLabel) {
+    return "The file" + (fileLabel.empty() ? "" : " " + fileLabel) + " gives " + PrintableText(Trim(field.text)) +
+           " parcels. " + kParcelRowLimitMessage + ".";
+}
+
 bool IsEmptyField(const CgtField& field) { return !field.quoted && Trim(field.text).empty(); }
+
+// The fields of the file are held to what their boxes take: the entity's boxes as the
+// register's field table gives them, the parcels' cells as the data entry's grid does.
+// What no box could hold is refused, naming the file, the line and the limit.
+class FieldReader {
+public:
+    explicit FieldReader(const std::string& fileLabel) : fileLabel_(fileLabel) {}
+
+    void AtLine(std::size_t line) { line_ = line; }
+    const CgtFileStatus& Problem() const { return problem_; }
+
+    // A text as its box would hold it; false (with the problem kept) when it cannot be.
+    bool Text(const FieldSpec& field, const std::string& text) {
+        if (std::optional<std::string> refused = TextWidthProblem(text, static_cast<std::size_t>(field.width))) {
+            return Refuse(field, text, *refused);
+        }
+        return true;
+    }
+
+    // A number within the field's range; an empty field reads 0.
+    bool Number(const FieldSpec& field, const CgtField& read, double& value) {
+        if (!CgtNumberField(read, value)) {
+            problem_ = ReadError(kTypeMismatch);
+            return false;
+        }
+        if (std::optional<std::string> refused = NumberRangeProblem(field, value)) {
+            return Refuse(field, Trim(read.text), *refused);
+        }
+        return true;
+    }
+
+    // "Y" or "N" in either case, as the box takes them; an empty field is "N".
+    bool YesNo(const FieldSpec& field, const std::string& text, bool& yes) {
+        const std::string upper = ToUpper(Trim(text));
+        if (!upper.empty() && upper != "Y" && upper != "N") return Refuse(field, text, "is not Y or N");
+        yes = upper == "Y";
+        return true;
+    }
+
+private:
+    bool Refuse(const FieldSpec& field, const std::string& text, const std::string& why) {
+        problem_ = {kTypeMismatch, "The file" + (fileLabel_.empty() ? "" : " " + fileLabel_) +
+                                       " cannot be read as a capital gains register: line " + std::to_string(line_) +
+                                       ", " + field.key + " \"" + PrintableText(text) + "\" " + why + "."};
+        return false;
+    }
+
+    std::string fileLabel_;
+    std::size_t line_ = 1;
+    CgtFileStatus problem_;
+};
+
+const FieldSpec& EntityField(const char* key) { return CgtRegisterRules().FieldOf(key); }
+const FieldSpec& Cell(ParcelColumn column) { return ParcelColumnField(column); }
 
 }  // namespace
 
@@ -92,7 +156,7 @@ std::string RegisterFileText(const CgtRegister& reg, const DateSettings& dates) 
 }
 
 CgtFileStatus ParseRegisterText(const std::string& bytes, const DateSettings& dates, CgtRegister& reg,
-                                const CpiTable* emptyCpiFrom) {
+                                const CpiTable* emptyCpiFrom, const std::string& fileLabel) {
     const std::vector<std::string_view> lines = SplitCgtLines(bytes);
     if (lines.empty()) return ReadError(kEndOfFile);
     const std::vector<CgtField> header = SplitCgtRecord(lines[0]);
@@ -101,11 +165,20 @@ CgtFileStatus ParseRegisterText(const std::string& bytes, const DateSettings& da
 
     CgtRegister read;
     int rowCount = 0;
-    if (const int error = ReadRowCount(header[0], rowCount); error != 0) return ReadError(error);
+    if (const int error = ReadRowCount(header[0], rowCount); error != 0) {
+        if (error == kOverflow) return {kOverflow, RowLimitText(header[0], fileLabel)};
+        return ReadError(error);
+    }
+    FieldReader field(fileLabel);
     read.reservedText = header[1].text;
     read.clientName = header[2].text;
     SplitEntityDetails(header[3].text, read.otherDetails, read.entityType);
     read.yearEnd = header[4].text;
+    if (!field.Text(EntityField("reservedText"), read.reservedText) ||
+        !field.Text(EntityField("clientName"), read.clientName) ||
+        !field.Text(EntityField("otherDetails"), read.otherDetails) ||
+        !field.Text(EntityField("yearEnd"), read.yearEnd))
+        return field.Problem();
 
     if (lines.size() - 1 < static_cast<std::size_t>(rowCount)) return ReadError(kEndOfFile);
     read.rows.reserve(static_cast<std::size_t>(rowCount));
@@ -113,14 +186,21 @@ CgtFileStatus ParseRegisterText(const std::string& bytes, const DateSettings& da
         const std::vector<CgtField> fields = SplitCgtRecord(lines[static_cast<std::size_t>(r)]);
         if (fields.size() < kRowFields) return ReadError(kEndOfFile);
         if (fields.size() > kRowFields) return ReadError(kTypeMismatch);
+        field.AtLine(static_cast<std::size_t>(r) + 1);
         ParcelRow row;
         row.code = fields[0].text;
         row.description = fields[1].text;
-        if (!CgtNumberField(fields[2], row.cpiPurchase) || !CgtNumberField(fields[3], row.cpiSale) ||
-            !CgtNumberField(fields[4], row.salePrice) || !CgtNumberField(fields[5], row.quantity) ||
-            !CgtNumberField(fields[6], row.cost))
-            return ReadError(kTypeMismatch);
-        row.exempt = fields[7].text == "Y";
+        if (!field.Text(Cell(ParcelColumn::Code), row.code) ||
+            !field.Text(Cell(ParcelColumn::Description), row.description) ||
+            !field.Number(Cell(ParcelColumn::CpiPurchase), fields[2], row.cpiPurchase) ||
+            !field.Number(Cell(ParcelColumn::CpiSale), fields[3], row.cpiSale) ||
+            !field.Number(Cell(ParcelColumn::SalePrice), fields[4], row.salePrice) ||
+            !field.Number(Cell(ParcelColumn::Quantity), fields[5], row.quantity) ||
+            !field.Number(Cell(ParcelColumn::Cost), fields[6], row.cost) ||
+            !field.YesNo(Cell(ParcelColumn::Exempt), fields[7].text, row.exempt) ||
+            !field.Text(Cell(ParcelColumn::SaleDate), Trim(fields[8].text)) ||
+            !field.Text(Cell(ParcelColumn::PurchaseDate), Trim(fields[9].text)))
+            return field.Problem();
         row.saleDate = DayOfText(fields[8].text, dates);
         row.purchaseDate = DayOfText(fields[9].text, dates);
         if (emptyCpiFrom != nullptr) {
@@ -138,12 +218,12 @@ CgtFileStatus LoadRegister(const std::filesystem::path& path, const DateSettings
                            const CpiTable* emptyCpiFrom) {
     std::string bytes;
     if (const int error = ReadCgtFile(path, bytes); error != 0) return ReadError(error);
-    return ParseRegisterText(bytes, dates, reg, emptyCpiFrom);
+    return ParseRegisterText(bytes, dates, reg, emptyCpiFrom, Utf8ToCp1252(path.filename().string()));
 }
 
 CgtFileStatus SaveRegister(const CgtRegister& reg, const std::filesystem::path& path, const DateSettings& dates) {
     // More rows than the header's 16-bit count could hold would make a file no one reads back.
-    if (reg.rows.size() > kMaxParcelRows) return SaveError(kOverflow);
+    if (reg.rows.size() > kMaxParcelRows) return {kOverflow, std::string(kParcelRowLimitMessage) + "."};
     if (const int error = WriteCgtFile(path, RegisterFileText(reg, dates)); error != 0) return SaveError(error);
     return {};
 }
@@ -156,7 +236,10 @@ CgtFileStatus LoadRegisterHeader(const std::filesystem::path& path, RegisterHead
     const std::vector<CgtField> fields = SplitCgtRecord(lines[0]);
     if (fields.size() < 3) return ListError(kEndOfFile);
     RegisterHeader read;
-    if (const int error = ReadRowCount(fields[0], read.rowCount); error != 0) return ListError(error);
+    if (const int error = ReadRowCount(fields[0], read.rowCount); error != 0) {
+        if (error == kOverflow) return {kOverflow, RowLimitText(fields[0], Utf8ToCp1252(path.filename().string()))};
+        return ListError(error);
+    }
     read.reservedText = fields[1].text;
     read.clientName = fields[2].text;
     header = std::move(read);

@@ -27,11 +27,15 @@ std::string RegisterFileText(const CgtRegister& reg, const DateSettings& dates);
 // carry the reading form of the file error text: a file that ends before its row count is
 // read or before a line's last field is "End of File"; a field that cannot be read as what
 // it holds is error 13.
+// A field holding what its box in the windows could not (a text longer than the box, a
+// control character, a number past the box's width, an "E" other than Y or N) is error 13
+// with a message naming the file (fileLabel), the line, the field and the limit; a row
+// count past kMaxParcelRows is error 6 with the data entry's sentence.
 // With a CPI table, a CPI field left empty in the file (as a file made by hand may leave
 // it; KALTOR always writes a figure) takes the figure of its date's quarter from the
 // table; without one it reads 0, as the windows read it.
 CgtFileStatus ParseRegisterText(const std::string& bytes, const DateSettings& dates, CgtRegister& reg,
-                                const CpiTable* emptyCpiFrom = nullptr);
+                                const CpiTable* emptyCpiFrom = nullptr, const std::string& fileLabel = {});
 
 // Splits the header's combined details field: the other details before the byte 255 and
 // the entity type after it; with no such byte the whole text is the details and the entity

@@ -52,6 +52,11 @@ std::string RegisterListErrorText(int number, const std::string& folder, const s
         return "End of File - " + Utf8ToCp1252(folder + (separated ? "" : "/") + fileName) +
                "\nThis file needs to be deleted.";
     }
+    case 6: {
+        const bool separated = !folder.empty() && folder.back() == '/';
+        return "Too many parcels - " + Utf8ToCp1252(folder + (separated ? "" : "/") + fileName) + "\n" +
+               kParcelRowLimitMessage + ".";
+    }
     case 68: return "Disk Not Available";
     case 53:
     case 70:

@@ -32,7 +32,8 @@ RegisterEntityList ListRegisterEntities(const std::filesystem::path& folder);
 // 72 characters: the code from column 1 and the client name from column 12.
 std::string RegisterEntityListLine(const RegisterEntity& entity);
 // The list builder's messages: "End of File - " + the file + a line break + "This file
-// needs to be deleted." for 62, "Disk Not Available" for 68, the short file error text
+// needs to be deleted." for 62, "Too many parcels - " + the file + a line break +
+// kParcelRowLimitMessage for 6 (a row count past it), "Disk Not Available" for 68, the short file error text
 // for the other numbers it knows and "An Error Has Occurred" for the rest.
 std::string RegisterListErrorText(int number, const std::string& folder, const std::string& fileName);
 

@@ -43,7 +43,16 @@ std::string StemOf(const std::string& path) {
 
 }  // namespace
 
-CaseOutcome ReadFileBytes(const std::string& path, std::string& bytes, std::size_t mostBytes) {
+CaseOutcome ReadFileBytes(const std::string& path, std::string& bytes, const std::function<std::size_t()>& mostBytes) {
+    // Telling the largest case file of any kind needs every kind's table: ask only when
+    // the text is larger than most case files.
+    constexpr std::size_t kSmall = std::size_t{1} << 20;
+    std::size_t most = 0;
+    const auto tooLarge = [&] {
+        if (bytes.size() <= kSmall) return false;
+        if (most == 0) most = path == "-" ? std::max(mostBytes(), kMostStandardInputBytes) : mostBytes();
+        return bytes.size() > most;
+    };
     int fd = STDIN_FILENO;
     bool waitBounded = false;
     struct Closer {
@@ -65,8 +74,6 @@ CaseOutcome ReadFileBytes(const std::string& path, std::string& bytes, std::size
             const int flags = ::fcntl(fd, F_GETFL);
             if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
         }
-    } else {
-        mostBytes = std::max(mostBytes, kMostStandardInputBytes);
     }
     bytes.clear();
     char buffer[65536];
@@ -94,7 +101,7 @@ CaseOutcome ReadFileBytes(const std::string& path, std::string& bytes, std::size
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() > mostBytes) {
+        if (tooLarge()) {
             return CaseOutcome::Fail(CaseStatus::BadCase, Utf8ToCp1252(path == "-" ? "standard input" : path) +
                                                               " is too large to be a case file");
         }
@@ -140,7 +147,7 @@ CaseOutcome CollectCaseInputs(const std::vector<std::string>& given, FolderFiles
             if (standardInputTaken) return CaseOutcome::Fail(CaseStatus::Usage, "- (standard input) is given twice");
             standardInputTaken = true;
             std::string text;
-            if (CaseOutcome read = ReadFileBytes(path, text, kMostStandardInputBytes); !read.Ok()) {
+            if (CaseOutcome read = ReadFileBytes(path, text, [] { return kMostStandardInputBytes; }); !read.Ok()) {
                 CaseInput input{path, "standard input", "stdin", std::nullopt, read};
                 inputs.push_back(std::move(input));
                 continue;

@@ -1,6 +1,7 @@
 #pragma once
 // What a kaltor-cli run works through: the case files, folders and standard input named
 // on its command line, one entry per case.
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -28,9 +29,9 @@ enum class FolderFiles { CaseFiles, CaseAndStoredFiles };
 
 // Reads a file whole. Standard input ("-") is read until its end; a named FIFO or
 // device is given up when it sends nothing for a while, and is opened without waiting
-// for a writer. At most mostBytes are taken; more is refused as too large to be a case
-// file.
-CaseOutcome ReadFileBytes(const std::string& path, std::string& bytes, std::size_t mostBytes);
+// for a writer. At most mostBytes() are taken (asked only once the text passes 1 MiB);
+// more is refused as too large to be a case file.
+CaseOutcome ReadFileBytes(const std::string& path, std::string& bytes, const std::function<std::size_t()>& mostBytes);
 
 // The cases of the run, in the order given: a file as it is, a folder as every file of
 // the kinds asked for directly inside it (sorted by name), "-" as the cases of standard

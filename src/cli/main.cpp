@@ -47,9 +47,6 @@ using namespace kaltor;
 
 namespace {
 
-// A case file is a handful of lines; anything far bigger is not one (and a device
-// such as /dev/zero must not be read for ever).
-constexpr std::size_t kMaxCaseFileBytes = 1 << 20;
 
 const char* const kUsage =
     "Usage:\n"
@@ -375,8 +372,8 @@ void ShowWarnings(const CaseOutcome& outcome) {
 // The bytes of a case: read from its file, or as standard input gave them.
 CaseOutcome CaseBytes(const CaseInput& input, std::string& bytes) {
     if (input.problem) return *input.problem;
-    if (!input.bytes) return ReadFileBytes(input.path, bytes, kMaxCaseFileBytes);
-    if (input.bytes->size() > kMaxCaseFileBytes) {
+    if (!input.bytes) return ReadFileBytes(input.path, bytes, [] { return MaxCaseFileBytes(); });
+    if (input.bytes->size() > MaxCaseFileBytes()) {
         return CaseOutcome::Fail(CaseStatus::BadCase, Utf8ToCp1252(input.label) + " is too large to be a case file");
     }
     bytes = *input.bytes;

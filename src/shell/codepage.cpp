@@ -7,8 +7,9 @@ namespace kaltor {
 
 namespace {
 
-// 0x80-0x9F of Windows-1252. The five unassigned bytes map to the C1 control
-// with the same number, so every byte survives a round trip.
+// 0x80-0x9F of Windows-1252. The five bytes that stand for no character (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) are shown as the C1 control with the same number, which in turn has
+// no Windows-1252 form: text that holds them is refused where it comes in.
 constexpr char32_t kHighTable[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
@@ -21,11 +22,15 @@ char32_t CodePointOf(unsigned char byte) {
     return byte;
 }
 
+bool Unassigned(unsigned char byte) {
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
 // -1 when the character has no Windows-1252 form.
 int ByteOf(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
     for (int i = 0; i < 32; ++i) {
-        if (kHighTable[i] == cp) return 0x80 + i;
+        if (kHighTable[i] == cp && !Unassigned(static_cast<unsigned char>(0x80 + i))) return 0x80 + i;
     }
     return -1;
 }
@@ -134,6 +139,16 @@ char32_t FirstCharacterOutsideCp1252(const std::string& utf8) {
         }
         if (ByteOf(cp) < 0) return cp;
         pos += length;
+    }
+    return 0;
+}
+
+bool IsCp1252Character(unsigned char byte) { return !Unassigned(byte); }
+
+char32_t FirstByteOutsideCp1252(const std::string& cp1252) {
+    for (const char c : cp1252) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (Unassigned(byte)) return CodePointOf(byte);
     }
     return 0;
 }

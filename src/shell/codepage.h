@@ -15,6 +15,12 @@ bool IsValidUtf8(const std::string& text);
 // or 0 when every character has one. Malformed bytes are not characters and give 0
 // (IsValidUtf8 tells them apart).
 char32_t FirstCharacterOutsideCp1252(const std::string& utf8);
+// Whether a byte of Windows-1252 text stands for a character: all but 0x81, 0x8D, 0x8F,
+// 0x90 and 0x9D do.
+bool IsCp1252Character(unsigned char byte);
+// The first byte of a Windows-1252 text that stands for no character, as the code point
+// it is shown as (0x81 is U+0081), or 0 when every byte is a character.
+char32_t FirstByteOutsideCp1252(const std::string& cp1252);
 // "U+4E2D": how a message names a character it cannot show.
 std::string CodePointName(char32_t character);
 

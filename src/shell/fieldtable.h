@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/codepage.h"
 #include "shell/dates.h"
 #include "shell/numbers.h"
 
@@ -224,6 +225,33 @@ void TypeField(Case& record, const Field<Case>& field, const std::string& typed)
 // An optional number as a result prints it: plain decimal text, nothing when empty.
 inline std::string OptionalNumberText(const std::optional<double>& value) {
     return value ? NumberText(*value) : std::string();
+}
+
+// Why a text cannot stand in a text box of `width` characters (0: of any length): it holds
+// a control character, a byte that stands for no Windows-1252 character, or more
+// characters than the box takes. Nothing when it can. Every reader of a text field asks
+// this of what it reads, so that no file holds what the box refuses.
+inline std::optional<std::string> TextWidthProblem(const std::string& text, std::size_t width) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) return std::string("holds a control character");
+        if (!IsCp1252Character(byte)) {
+            return "holds the character " + CodePointName(byte) + ", which Windows-1252 text cannot hold";
+        }
+    }
+    if (width > 0 && text.size() > width) return "is longer than " + std::to_string(width) + " characters";
+    return std::nullopt;
+}
+
+// "-9999999 to 99999999": the numbers a field takes, as messages name them.
+inline std::string FieldRangeText(const FieldSpec& field) {
+    return NumberText(field.Low()) + " to " + NumberText(field.High());
+}
+
+// Why a number cannot stand in the field's box: it is past the field's range.
+inline std::optional<std::string> NumberRangeProblem(const FieldSpec& field, double value) {
+    if (value >= field.Low() && value <= field.High()) return std::nullopt;
+    return "is outside " + FieldRangeText(field);
 }
 
 // Whether a number box may hold the text: text that is no number yet (a sign, nothing)

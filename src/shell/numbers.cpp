@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "shell/codepage.h"
+
 namespace kaltor {
 
 namespace {
@@ -551,7 +553,10 @@ std::string Trim(const std::string& text) {
 
 std::string PrintableText(const std::string& value) {
     std::string out;
-    for (char c : value.substr(0, 40)) out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
+    for (char c : value.substr(0, 40)) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += (byte < 32 || byte == 127 || !IsCp1252Character(byte)) ? '?' : c;
+    }
     if (value.size() > 40) out += "...";
     return out;
 }

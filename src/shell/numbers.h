@@ -68,7 +68,7 @@ std::string Trim(const std::string& text);
 std::string ToUpper(std::string text);
 std::string ToLower(std::string text);
 // Text read from a file, echoed in a message: control characters (a terminal's escapes)
-// as "?", and a text longer than 40 characters cut with "...".
+// and bytes that stand for no character as "?", and a text longer than 40 characters cut with "...".
 std::string PrintableText(const std::string& value);
 
 }  // namespace kaltor

@@ -7,10 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "casebench.h"
+#include "cgt/cgtregistercalculator.h"
 #include "loancases.h"
 #include "loans/loancalculator.h"
 #include "loans/loanreport.h"
-#include "casebench.h"
 #include "recordingplatform.h"
 #include "report/manualreport.h"
 #include "report/textreport.h"
@@ -220,6 +221,17 @@ TEST(CaseFileTest, RefusesTextThatWindows1252CannotHoldNamingTheKey) {
          "line 2: assetAcquired: holds the character U+221A"},
         {"in a number", Case("principal=1\xE4\xB8\xAD\n"), "line 2: principal: holds the character U+4E2D"},
         {"another kind", "[SinkingFund]\namount=\xE4\xB8\xAD\n", "line 2: amount: holds the character U+4E2D"},
+        // The five bytes Windows-1252 gives no character, raw in a Windows-1252 file or as
+        // the C1 control they would show as in a UTF-8 one.
+        {"0x81 in a Windows-1252 file", Case("clientName=Caf\xE9 \x81\n"),
+         "line 2: clientName: holds the character U+0081, which Windows-1252 text cannot hold"},
+        {"0x9D in an ASCII file", Case("principal=100\nlender=Bank\x9D\n"),
+         "line 3: lender: holds the character U+009D"},
+        {"0x8D in a number", Case("principal=1\x8D\n"), "line 2: principal: holds the character U+008D"},
+        {"U+008F in a UTF-8 file", Case("clientName=Zo\xC3\xAB \xC2\x8F\n"),
+         "line 2: clientName: holds the character U+008F"},
+        {"U+0090 in a UTF-8 file", Case("assetAcquired=\"\xC2\x90\"\n"),
+         "line 2: assetAcquired: holds the character U+0090"},
     };
     for (const Outside& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,6 +243,50 @@ TEST(CaseFileTest, RefusesTextThatWindows1252CannotHoldNamingTheKey) {
     Loaded commented = Load("; \xE4\xB8\xAD \xF0\x9F\x98\x80\n" + Case("clientName=Zo\xC3\xAB \xE2\x82\xAC\n"));
     ASSERT_TRUE(commented.outcome.Ok()) << commented.outcome.message;
     EXPECT_EQ(commented.Loan().clientName, "Zo\xEB \x80");
+}
+
+// The size a case file may have follows the largest case its kind takes: a register of
+// 32767 parcels at the widest its cells take (codes and descriptions of three-byte UTF-8
+// characters) is read whole, while a loan case padded past its own few keys is refused.
+TEST(CaseFileTest, ACaseFileMayBeAsLargeAsTheLargestCaseOfItsKind) {
+    const std::string euros15 = [] {
+        std::string text;
+        for (int i = 0; i < 15; ++i) text += "\xE2\x82\xAC";
+        return text;
+    }();
+    std::string euros40;
+    for (int i = 0; i < 40; ++i) euros40 += "\xE2\x82\xAC";
+    std::string text = "[CgtRegister]\n";
+    for (int r = 1; r <= 32767; ++r) {
+        text += "row" + std::to_string(r) + " = \"" + euros15 + ", " + euros40 +
+                ", Y, 01/07/1980, 30/06/2024, 999999999999, 99999999999999, 99999999, 99999999, 99999999999999\"\n";
+    }
+    const CaseKind& register_ = *FindCaseKind("CgtRegister");
+    EXPECT_GT(text.size(), std::size_t{1} << 20);
+    EXPECT_LE(text.size(), MaxCaseFileBytes(register_));
+    EXPECT_LE(MaxCaseFileBytes(register_), MaxCaseFileBytes());
+    Loaded loaded = Load(text);
+    ASSERT_TRUE(loaded.outcome.Ok()) << loaded.outcome.message;
+    const CgtRegisterCase& reg = loaded.bench->cases.Get<CgtRegisterCase>();
+    ASSERT_EQ(reg.rows.size(), 32767u);
+    EXPECT_EQ(reg.rows.back().code, std::string(15, '\x80'));
+    EXPECT_EQ(reg.rows.back().salePrice, 99999999999999.0);
+
+    const CaseKind& loan = *FindCaseKind("LoanCase");
+    std::string padded = Case("principal=1200\n");
+    while (padded.size() <= MaxCaseFileBytes(loan)) padded += "; " + std::string(98, '#') + "\n";
+    const Loaded refused = Load(padded);
+    EXPECT_EQ(refused.outcome.status, CaseStatus::BadCase);
+    EXPECT_EQ(refused.outcome.message, "the case file is larger than any [LoanCase] case (" +
+                                           std::to_string(MaxCaseFileBytes(loan)) + " bytes at most)");
+    // Every text key has a width, so that every kind has a largest case.
+    for (const CaseKind& kind : CaseKinds()) {
+        for (const CaseKey& key : kind.keys) {
+            if (key.type == CaseValueType::Text) {
+                EXPECT_GT(key.maxLength, 0u) << kind.section << " " << key.name;
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- printing

@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <map>
 #include <string>
 
+#include "cgt/cgtregistercalculator.h"
+#include "cgt/parcelentry.h"
 #include "cgt/registerfile.h"
 #include "cgttestdata.h"
 #include "tempdir.h"
@@ -122,7 +125,8 @@ TEST(RegisterFile, ReadErrors) {
         {"a row with a field too many", header + row + "\"B\",\"b\",1,2,3,4,5,\"N\",\"\",\"\",9\r\n", 13,
          "An Error Has Occurred\n\nError Message 13"},
         {"a negative row count", "-1,\"\",\"\",\"\",\"\"\r\n", 13, "An Error Has Occurred\n\nError Message 13"},
-        {"a row count past 16 bits", "40000,\"\",\"\",\"\",\"\"\r\n", 6, "An Error Has Occurred\n\nError Message 6"},
+        {"a row count past the register's limit", "40000,\"\",\"\",\"\",\"\"\r\n", 6,
+         "The file gives 40000 parcels. The register holds at most 32767 parcels."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,6 +137,202 @@ TEST(RegisterFile, ReadErrors) {
         EXPECT_EQ(status.message, c.message);
         EXPECT_EQ(reg.clientName, "kept");  // the register in memory is not touched
     }
+}
+
+// A register of one parcel; the fields named in `given` (by their keys in the field
+// tables) hold the text given, the others an ordinary value.
+std::string OneParcelFile(const std::map<std::string, std::string>& given) {
+    const auto text = [&given](const char* key, const char* usual) {
+        const auto at = given.find(key);
+        return at == given.end() ? std::string(usual) : at->second;
+    };
+    return "1,\"" + text("reservedText", "") + "\",\"" + text("clientName", "Client") + "\",\"" +
+           text("otherDetails", "Details") +
+           "\xFF"
+           "0\",\"" +
+           text("yearEnd", "30/06/2024") + "\"\r\n\"" + text("code", "BHP") + "\",\"" + text("description", "Shares") +
+           "\"," + text("cpiPurchase", "100.9") + "," + text("cpiSale", "123.4") + "," + text("salePrice", "15000") +
+           "," + text("quantity", "1000") + "," + text("cost", "10000") + ",\"" + text("exempt", "N") + "\",\"" +
+           text("saleDate", "01/08/2024") + "\",\"" + text("purchaseDate", "15/02/1990") + "\"\r\n";
+}
+
+const std::string kRefusedLead = "The file SMITH.DCM cannot be read as a capital gains register: ";
+
+// Every field of the file against the width or range of its box, as the register's field
+// table (the entity) and the data entry's columns (the parcels) give them: what the box
+// takes is read, one character or one unit more is refused, naming the line and the limit.
+TEST(RegisterFile, EveryFieldIsHeldToTheWidthAndRangeOfItsBox) {
+    struct Held {
+        std::string key;
+        const FieldSpec* field;
+        int line;
+    };
+    std::vector<Held> fields;
+    for (const char* key : {"reservedText", "clientName", "otherDetails", "yearEnd"})
+        fields.push_back({key, &CgtRegisterRules().FieldOf(key), 1});
+    for (int c = 0; c < kParcelColumnCount; ++c) {
+        const FieldSpec& cell = ParcelColumnField(static_cast<ParcelColumn>(c));
+        if (cell.type != FieldType::YesNo) fields.push_back({cell.key, &cell, 2});
+    }
+    ASSERT_EQ(fields.size(), 13u);
+    for (const Held& held : fields) {
+        SCOPED_TRACE(held.key);
+        const FieldSpec& field = *held.field;
+        const std::string where = kRefusedLead + "line " + std::to_string(held.line) + ", " + held.key + " \"";
+        std::vector<std::pair<std::string, std::string>> refused;  // the text, and why
+        if (field.IsNumber()) {
+            const std::string range = NumberText(field.Low()) + " to " + NumberText(field.High());
+            for (const double inside : {field.Low(), field.High()}) {
+                CgtRegister reg;
+                ASSERT_TRUE(ParseRegisterText(OneParcelFile({{held.key, NumberText(inside)}}), DayFirst(), reg, nullptr,
+                                              "SMITH.DCM")
+                                .Ok());
+                ASSERT_EQ(reg.rows.size(), 1u);
+            }
+            refused = {{NumberText(field.High() + 1), "is outside " + range},
+                       {NumberText(field.Low() - 1), "is outside " + range}};
+        } else {
+            ASSERT_GT(field.width, 0);
+            CgtRegister reg;
+            const std::string widest(static_cast<std::size_t>(field.width), '7');
+            ASSERT_TRUE(
+                ParseRegisterText(OneParcelFile({{held.key, widest}}), DayFirst(), reg, nullptr, "SMITH.DCM").Ok());
+            refused = {{widest + "7", "is longer than " + std::to_string(field.width) + " characters"},
+                       {"a\tb", "holds a control character"},
+                       {std::string("a\0b", 3), "holds a control character"},
+                       {"a\x90", "holds the character U+0090, which Windows-1252 text cannot hold"}};
+        }
+        for (const auto& [text, why] : refused) {
+            SCOPED_TRACE(text);
+            CgtRegister reg;
+            reg.clientName = "kept";
+            const CgtFileStatus status = ParseRegisterText(OneParcelFile({{held.key, text}}), DayFirst(), reg, nullptr,
+                                                           "SMITH.DCM");
+            EXPECT_EQ(status.errorNumber, 13);
+            EXPECT_EQ(status.message.rfind(where, 0), 0u) << status.message;
+            EXPECT_NE(status.message.find("\" " + why + "."), std::string::npos) << status.message;
+            EXPECT_EQ(reg.clientName, "kept");
+        }
+    }
+}
+
+// A [CgtRegister] case file's rowN holds the same cells: it refuses what the register file
+// and the grid refuse, in the same words.
+TEST(RegisterFile, ACaseFileRowIsHeldToTheSameBoxes) {
+    const Field<CgtRegisterCase>& rows = CgtRegisterRules().FieldOf("row");
+    int checked = 0;
+    for (int c = 0; c < kParcelColumnCount; ++c) {
+        const FieldSpec& cell = ParcelColumnField(static_cast<ParcelColumn>(c));
+        std::vector<std::pair<std::string, std::string>> refused;
+        if (cell.IsNumber()) {
+            const std::string range = NumberText(cell.Low()) + " to " + NumberText(cell.High());
+            refused = {{NumberText(cell.High() + 1), "is outside " + range}, {"1e300", "is outside " + range}};
+        } else if (cell.type == FieldType::Text) {
+            refused = {{std::string(static_cast<std::size_t>(cell.width) + 1, 'x'),
+                        "is longer than " + std::to_string(cell.width) + " characters"},
+                       {"x\x8Fx", "holds the character U+008F, which Windows-1252 text cannot hold"}};
+        } else {
+            continue;
+        }
+        SCOPED_TRACE(cell.key);
+        ++checked;
+        for (const auto& [text, why] : refused) {
+            std::map<std::string, std::string> parts = {{"code", "BHP"},
+                                                        {"description", "Shares"},
+                                                        {"exempt", "N"},
+                                                        {"purchaseDate", "15/02/1990"},
+                                                        {"saleDate", "01/08/2024"},
+                                                        {"quantity", "1000"},
+                                                        {"cost", "10000"},
+                                                        {"cpiPurchase", "100.9"},
+                                                        {"cpiSale", "123.4"},
+                                                        {"salePrice", "15000"}};
+            parts[cell.key] = text;
+            std::string member;
+            for (int p = 0; p < kParcelColumnCount; ++p)
+                member += (p == 0 ? "" : ", ") + parts[ParcelFieldName(static_cast<ParcelColumn>(p))];
+            CgtRegisterCase reg;
+            const std::optional<std::string> caseFile = rows.setAt(reg, 1, member, DayFirst());
+            ASSERT_TRUE(caseFile.has_value()) << member;
+            EXPECT_EQ(*caseFile, cell.key + " \"" + text + "\" " + why);
+            CgtRegister fromFile;
+            const CgtFileStatus stored = ParseRegisterText(OneParcelFile({{cell.key, text}}), DayFirst(), fromFile);
+            EXPECT_NE(stored.message.find(why + "."), std::string::npos) << stored.message;
+        }
+    }
+    EXPECT_EQ(checked, 7);
+}
+
+TEST(RegisterFile, WhatNoBoxHoldsIsRefusedByName) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> given;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a 5,000-character client name holding a NUL",
+         {{"clientName", std::string("Ann\0", 4) + std::string(4996, 'n')}},
+         "line 1, clientName \"Ann?nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...\" holds a control character."},
+        {"a description of 41 characters",
+         {{"description", std::string(41, 'd')}},
+         "line 2, description \"" + std::string(40, 'd') + "...\" is longer than 40 characters."},
+        {"a code holding 0x81",
+         {{"code", "BH\x81P"}},
+         "line 2, code \"BH?P\" holds the character U+0081, which Windows-1252 text cannot hold."},
+        {"a cost no box holds",
+         {{"cost", "1e20"}},
+         "line 2, cost \"1e20\" is outside -9999999999999 to 99999999999999."},
+        {"a CPI figure of nine digits",
+         {{"cpiSale", "123456789"}},
+         "line 2, cpiSale \"123456789\" is outside -9999999 to 99999999."},
+        {"an exemption other than Y or N", {{"exempt", "Yes"}}, "line 2, exempt \"Yes\" is not Y or N."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CgtRegister reg;
+        const CgtFileStatus status = ParseRegisterText(OneParcelFile(c.given), DayFirst(), reg, nullptr, "SMITH.DCM");
+        EXPECT_EQ(status.errorNumber, 13);
+        EXPECT_EQ(status.message, kRefusedLead + c.message);
+    }
+    // The file is named as the folder holds it.
+    TempDir dir;
+    TempDir::Write(dir / "Jones.dcm", OneParcelFile({{"exempt", "X"}}));
+    CgtRegister reg;
+    EXPECT_EQ(LoadRegister(dir / "Jones.dcm", DayFirst(), reg).message,
+              "The file Jones.dcm cannot be read as a capital gains register: line 2, exempt \"X\" is not Y or N.");
+}
+
+TEST(RegisterFile, TheExemptionReadsAsTheBoxTakesIt) {
+    const std::pair<const char*, bool> cases[] = {{"Y", true}, {"y", true}, {"N", false}, {"n", false}, {"", false}};
+    for (const auto& [text, exempt] : cases) {
+        SCOPED_TRACE(text);
+        CgtRegister reg;
+        ASSERT_TRUE(ParseRegisterText(OneParcelFile({{"exempt", text}}), DayFirst(), reg).Ok());
+        EXPECT_EQ(reg.rows.at(0).exempt, exempt);
+    }
+}
+
+// The data entry says the same when a row is asked for past the limit.
+TEST(RegisterFile, ARegisterPastItsRowLimitIsToldAsTheDataEntryTellsIt) {
+    TempDir dir;
+    std::string big =
+        "100000,\"\",\"Big\",\"\xFF"
+        "2\",\"\"\r\n";
+    for (int r = 0; r < 100000; ++r) big += "\"A\",\"a\",1,2,3,4,5,\"N\",\"01/07/2000\",\"01/07/1990\"\r\n";
+    TempDir::Write(dir / "BIG.DCM", big);
+    CgtRegister reg;
+    const CgtFileStatus status = LoadRegister(dir / "BIG.DCM", DayFirst(), reg);
+    EXPECT_EQ(status.errorNumber, 6);
+    EXPECT_EQ(status.message, "The file BIG.DCM gives 100000 parcels. " + std::string(kParcelRowLimitMessage) + ".");
+    EXPECT_TRUE(reg.rows.empty());
+    RegisterHeader header;
+    EXPECT_EQ(LoadRegisterHeader(dir / "BIG.DCM", header).message, status.message);
+    // Nor is a register past the limit ever written.
+    reg.rows.resize(kMaxParcelRows + 1);
+    const CgtFileStatus saved = SaveRegister(reg, dir / "MORE.DCM", DayFirst());
+    EXPECT_EQ(saved.errorNumber, 6);
+    EXPECT_EQ(saved.message, std::string(kParcelRowLimitMessage) + ".");
+    EXPECT_FALSE(std::filesystem::exists(dir / "MORE.DCM"));
 }
 
 TEST(RegisterFile, FileErrors) {

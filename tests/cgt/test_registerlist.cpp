@@ -45,6 +45,17 @@ TEST(RegisterList, AHeaderThatEndsTooSoonStopsTheListThere) {
     EXPECT_EQ(list.problem->message, "End of File - " + (dir / "B.DCM").string() + "\nThis file needs to be deleted.");
 }
 
+TEST(RegisterList, ARowCountPastTheLimitIsToldAsTheDataEntryTellsIt) {
+    TempDir dir;
+    TempDir::Write(dir / "A.DCM", "0,\"\",\"First\",\"\",\"\"\r\n");
+    TempDir::Write(dir / "B.DCM", "100000,\"\",\"Big\",\"\",\"\"\r\n");
+    const RegisterEntityList list = ListRegisterEntities(dir.Path());
+    ASSERT_TRUE(list.problem);
+    EXPECT_EQ(list.problem->errorNumber, 6);
+    EXPECT_EQ(list.problem->message,
+              "Too many parcels - " + (dir / "B.DCM").string() + "\nThe register holds at most 32767 parcels.");
+}
+
 TEST(RegisterList, AFolderThatCannotBeReadIsToldByName) {
     TempDir dir;
     const RegisterEntityList list = ListRegisterEntities(dir / "missing");

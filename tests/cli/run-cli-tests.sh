@@ -559,6 +559,50 @@ run 5 "The margins leave no room on the page: top 158.75 mm, bottom 158.75 mm, l
     fail "--pdf with margins that leave no room: $(cat "$scratch/err")"
 rm -rf "$XDG_CONFIG_HOME/kaltor"
 
+# ---------------------------------------------------------------- limits
+
+# A case file may be as large as the largest case its kind takes: a register of 32767
+# parcels solves, and what solve prints reads back. A kind of few keys stays small.
+{ printf '[CgtRegister]\nclientName=Big Fund\n'
+  awk 'BEGIN { for (i = 1; i <= 32767; i++) printf "row%d=BHP%d, Shares parcel %d, N, 01/07/1990, 01/07/2000, 100, 1000, , , 3000\n", i, i % 1000, i }'
+} > "$scratch/register32767.ini"
+run 0 "" solve "$scratch/register32767.ini" && grep -qx "held32767=Y" "$scratch/out" &&
+    cp "$scratch/out" "$scratch/register32767.solved" && run 0 "" solve "$scratch/register32767.solved" &&
+    pass "a register of 32767 parcels as a case file" || fail "a register of 32767 parcels as a case file"
+{ printf '[LoanCase]\nprincipal=1200\nannualRate=10\npaymentCount=12\n'
+  head -c 1200000 /dev/zero | tr '\0' '#' | fold -w 100
+} > "$scratch/padded.ini"
+run 3 "the case file is larger than any [LoanCase] case" solve "$scratch/padded.ini"
+# The five bytes Windows-1252 has no character for are refused, naming the key, as any
+# other character it cannot hold, from a Windows-1252 and from a UTF-8 case file alike.
+for byte in 81 8D 8F 90 9D; do
+    printf "[LoanCase]\nclientName=Caf\xe9 \x$byte\nprincipal=1200\nannualRate=10\npaymentCount=12\n" > "$scratch/byte.ini"
+    run 3 "line 2: clientName: holds the character U+00$byte, which Windows-1252 text cannot hold" \
+        report "$scratch/byte.ini" --out "$scratch/byte.txt"
+    printf "[LoanCase]\nlender=Bank \xc2\x$byte\nprincipal=1200\nannualRate=10\npaymentCount=12\n" > "$scratch/byte.ini"
+    run 3 "line 2: lender: holds the character U+00$byte" solve "$scratch/byte.ini"
+done
+[ -e "$scratch/byte.txt" ] && fail "a report was written with a byte that is no character"
+# A register file: a field no box of the windows holds is refused, naming the file, the
+# line and the limit; a register of more parcels than it holds says so as the data entry does.
+dcm_header='1,"","Client","Details\xff0","30/06/2024"\r\n'
+dcm_row='"BHP","Shares",100.9,123.4,15000,1000,10000,"N","01/08/2024","15/02/1990"\r\n'
+{ printf '1,"","Ann\0'; head -c 4996 /dev/zero | tr '\0' 'n'; printf '","\xff0",""\r\n'; printf "$dcm_row"; } > "$scratch/LONG.DCM"
+run 3 'LONG.DCM cannot be read as a capital gains register: line 1, clientName "Ann?nnn' report "$scratch/LONG.DCM" &&
+    grep -q "holds a control character." "$scratch/err" && [ ! -s "$scratch/out" ] && pass "a 5,000-character client name" ||
+    fail "a 5,000-character client name: $(head -c 300 "$scratch/err")"
+printf "$dcm_header"'"BHP","Caf\xe9 \x9d",100.9,123.4,15000,1000,10000,"N","01/08/2024","15/02/1990"\r\n' > "$scratch/BYTE.DCM"
+run 3 'BYTE.DCM cannot be read as a capital gains register: line 2, description "Caf' report "$scratch/BYTE.DCM" &&
+    grep -q "holds the character U+009D, which Windows-1252 text cannot hold." "$scratch/err" ||
+    fail "a register holding 0x9D: $(cat "$scratch/err")"
+printf "$dcm_header"'"BHP","Shares",100.9,123.4,15000,1000,1e20,"N","01/08/2024","15/02/1990"\r\n' > "$scratch/COST.DCM"
+run 3 'line 2, cost "1e20" is outside -9999999999999 to 99999999999999.' report "$scratch/COST.DCM"
+{ printf '100000,"","Big","\xff2",""\r\n'
+  awk 'BEGIN { for (i = 0; i < 100000; i++) printf "\"A\",\"a\",1,2,3,4,5,\"N\",\"01/07/2000\",\"01/07/1990\"\r\n" }'
+} > "$scratch/BIG.DCM"
+run 3 "The file BIG.DCM gives 100000 parcels. The register holds at most 32767 parcels." report "$scratch/BIG.DCM" &&
+    ! grep -q "Error Message" "$scratch/err" || fail "a register of 100000 parcels: $(cat "$scratch/err")"
+
 # ---------------------------------------------------------------- random files
 
 # Real binary, random input: an exit code of our own, never a crash or a hang.

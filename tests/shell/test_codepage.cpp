@@ -15,11 +15,6 @@ TEST(Codepage, CharactersBothWays) {
     const Case cases[] = {
         {"A", "A"},
         {"\x80", "\xE2\x82\xAC"},  // euro sign
-        {"\x81", "\xC2\x81"},      // unassigned: kept as the C1 control
-        {"\x8D", "\xC2\x8D"},
-        {"\x8F", "\xC2\x8F"},
-        {"\x90", "\xC2\x90"},
-        {"\x9D", "\xC2\x9D"},
         {"\x92", "\xE2\x80\x99"},  // right single quotation mark
         {"\x9F", "\xC5\xB8"},      // Y with diaeresis
         {"\xA0", "\xC2\xA0"},
@@ -32,12 +27,42 @@ TEST(Codepage, CharactersBothWays) {
     }
 }
 
-TEST(Codepage, EveryByteSurvivesARoundTrip) {
+TEST(Codepage, EveryCharacterSurvivesARoundTrip) {
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b) {
+        if (IsCp1252Character(static_cast<unsigned char>(b))) all += static_cast<char>(b);
+    }
+    EXPECT_EQ(all.size(), 251u);
     const std::string utf8 = Cp1252ToUtf8(all);
     EXPECT_TRUE(IsValidUtf8(utf8));
     EXPECT_EQ(Utf8ToCp1252(utf8), all);
+    EXPECT_EQ(FirstByteOutsideCp1252(all), 0u);
+}
+
+// 0x81, 0x8D, 0x8F, 0x90 and 0x9D stand for no character. They show as the C1 control of
+// the same number, which has no Windows-1252 form, so that a text holding one is refused
+// as any other character the code page cannot hold, from either side.
+TEST(Codepage, TheFiveBytesWithoutACharacterAreRefused) {
+    struct Case {
+        const char* cp1252;
+        const char* utf8;
+        char32_t shownAs;
+    };
+    const Case cases[] = {
+        {"\x81", "\xC2\x81", 0x81}, {"\x8D", "\xC2\x8D", 0x8D}, {"\x8F", "\xC2\x8F", 0x8F},
+        {"\x90", "\xC2\x90", 0x90}, {"\x9D", "\xC2\x9D", 0x9D},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_FALSE(IsCp1252Character(static_cast<unsigned char>(c.cp1252[0])));
+        EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8);
+        EXPECT_EQ(Utf8ToCp1252(c.utf8), "?");
+        EXPECT_EQ(FirstCharacterOutsideCp1252(std::string("ok ") + c.utf8), c.shownAs);
+        EXPECT_EQ(FirstByteOutsideCp1252(std::string("ok \xE9 ") + c.cp1252 + "\x81"), c.shownAs);
+    }
+    // Their neighbours are characters.
+    EXPECT_EQ(FirstByteOutsideCp1252("\x80\x82\x8C\x8E\x91\x9C\x9E\xFF"), 0u);
+    EXPECT_EQ(FirstCharacterOutsideCp1252("\xE2\x82\xAC \xC5\xBD \xC5\xBE"), 0u);  // the euro sign, 0x8E, 0x9E
 }
 
 TEST(Codepage, UnrepresentableAndMalformedTextBecomesQuestionMarks) {

@@ -20,10 +20,6 @@ namespace kaltor {
 
 namespace {
 
-// Characters each column shows and takes: a code, a description, "Y"/"N", two dates,
-// the quantity, the cost, two CPI figures and the sale price.
-constexpr int kColumnWidths[kParcelColumnCount] = {15, 40, 1, 10, 10, 12, 14, 8, 8, 14};
-
 QGroupBox* Frame(QWidget* parent, const char* name, const QString& title, QLabel* inside) {
     auto* frame = new QGroupBox(title, parent);
     frame->setObjectName(QString::fromLatin1(name));
@@ -127,7 +123,8 @@ void frmCGTadd::BuildGrid() {
         shown.caption = QString::fromLatin1(ParcelColumnCaption(column));
         shown.key = ParcelFieldName(column);
         shown.keyKind = static_cast<KeyKind>(ParcelColumnKeyKind(column));
-        shown.width = kColumnWidths[c];
+        // Characters the column shows and its editor takes.
+        shown.width = ParcelColumnField(column).width;
         shown.alignment = shown.keyKind == KeyKind::Decimal ? Qt::AlignRight : Qt::AlignLeft;
         shown.show = [this, column](const ParcelRow& row, int) { return ParcelCellText(row, column, Session().dates); };
         shown.commit = [this, column](int row, const std::string& text, CellEntry entry) {

@@ -121,6 +121,13 @@ void TestKaltorDialog::filterKey_data() {
     QTest::newRow("text refuses an emoji, one key for the pair")
         << "txtText" << QString::fromUtf8("a\xf0\x9f\x98\x80") + QLatin1Char('b') << "ab" << 1;
     QTest::newRow("whole refuses a CJK digit") << "txtWhole" << QString::fromUtf8("1\xe4\xb8\x83") << "1" << 1;
+    // The five bytes Windows-1252 gives no character arrive as the C1 controls of their number.
+    QTest::newRow("text refuses U+0081, U+008D, U+008F, U+0090 and U+009D")
+        << "txtText"
+        << QString::fromUtf8(
+               "a\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d"
+               "b")
+        << "ab" << 5;
 }
 
 void TestKaltorDialog::filterKey() {
@@ -327,6 +334,13 @@ void TestKaltorDialog::pastedTextKeepsOnlyWhatWindows1252Holds() {
     QApplication::clipboard()->setText(QStringLiteral("ok"));
     w.text->paste();
     QCOMPARE(h.platform.beeps, 1);
+    // A byte that is no Windows-1252 character, pasted as the C1 control it shows as.
+    w.text->setText(QStringLiteral("AB"));
+    w.text->setCursorPosition(1);
+    QApplication::clipboard()->setText(QString::fromUtf8("p\xc2\x81q\xc2\x9d"));
+    w.text->paste();
+    QCOMPARE(w.text->text(), QStringLiteral("ApqB"));
+    QCOMPARE(h.platform.beeps, 2);
 }
 
 void TestKaltorDialog::codePageConversion_data() {

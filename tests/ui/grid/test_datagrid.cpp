@@ -63,6 +63,8 @@ private slots:
             {KeyKind::Text, "\xe2\x82\xac", false},     // euro sign, 0x80 in Windows-1252
             {KeyKind::Text, "\xe4\xb8\xad", true},      // a CJK character
             {KeyKind::Text, "\xf0\x9f\x98\x80", true},  // an emoji: a surrogate pair in one key
+            {KeyKind::Text, "\xc2\x81", true},          // 0x81 has no Windows-1252 character
+            {KeyKind::Text, "\xc2\x9d", true},          // nor has 0x9D
             {KeyKind::Decimal, "\xe4\xb8\x83", true},   // a CJK seven is no digit
             {KeyKind::Decimal, "7", false},
             {KeyKind::Date, "/", false},
