@@ -56,7 +56,7 @@ struct FieldSpec {
     std::optional<FieldRange> range{};      // numbers allowed, when not what the width holds
     bool blankKeeps = false;     // a box holding no number leaves the value as it was
     std::optional<FieldNumbers> numbers{};  // a numbered family: key+first .. key+last
-    bool trimmed = false;        // a text is stored without its leading and trailing blanks
+    bool trimmed = false;                   // a text is stored without its leading and trailing blanks
 
     bool IsNumber() const {
         return type == FieldType::Amount || type == FieldType::Rate || type == FieldType::Count ||
@@ -216,6 +216,15 @@ void TypeField(Case& record, const Field<Case>& field, const std::string& typed)
 inline std::string OptionalNumberText(const std::optional<double>& value) {
     return value ? NumberText(*value) : std::string();
 }
+
+// The numbers a field takes, as messages name them: "-99 to 999".
+std::string FieldRangeText(const FieldSpec& field);
+// Why a value read from a data file cannot stand in the field's box, worded as a case file
+// words it: originalTerm "32767" is outside -99 to 999, clientName "..." is longer than 60
+// characters, or holds a control character. `text` is the value as the file gives it (shown
+// with its control characters as "?"), `value` the number read from it. Nothing when the
+// box would take the value.
+std::optional<std::string> FileValueProblem(const FieldSpec& field, const std::string& text, double value = 0);
 
 // Whether a number box may hold the text: text that is no number yet (a sign, nothing)
 // is let through, a number only within the field's range.

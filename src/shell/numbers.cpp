@@ -550,9 +550,14 @@ std::string Trim(const std::string& text) {
 }
 
 std::string PrintableText(const std::string& value) {
-    std::string out;
-    for (char c : value.substr(0, 40)) out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
+    std::string out = ControlsShown(value.substr(0, 40));
     if (value.size() > 40) out += "...";
+    return out;
+}
+
+std::string ControlsShown(const std::string& value) {
+    std::string out;
+    for (char c : value) out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
     return out;
 }
 
