@@ -197,7 +197,10 @@ TEST(ReaderLimits, EveryValuePastItsBoxIsRefusedWithFileLineAndRange) {
             EXPECT_EQ(says, "") << c.name;
             continue;
         }
-        ASSERT_FALSE(says.empty()) << c.name << ": the file is taken";
+        if (says.empty()) {
+            ADD_FAILURE() << c.name << ": the file is taken";
+            continue;
+        }
         for (const std::string& part : c.says) EXPECT_NE(says.find(part), std::string::npos) << c.name << ": " << says;
         EXPECT_EQ(says.find('\0'), std::string::npos) << c.name;
     }
