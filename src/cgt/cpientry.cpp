@@ -26,6 +26,20 @@ const CpiColumn& Column(int column) {
 
 }  // namespace
 
+const FieldSpec& CpiFigureField() {
+    static const FieldSpec field = [] {
+        FieldSpec spec{.key = "figure",
+                       .type = FieldType::Number,
+                       .width = 8,
+                       .keyKind = KeyKind::Decimal,
+                       .meaning = "CPI figure of a quarter"};
+        // Below, only the box's width limits a figure.
+        spec.range = FieldRange{spec.Low(), kMaxCpiFigure};
+        return spec;
+    }();
+    return field;
+}
+
 const char* CpiColumnCaption(int column) { return Column(column).caption; }
 const char* CpiColumnKey(int column) { return Column(column).key; }
 

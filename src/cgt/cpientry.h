@@ -5,6 +5,7 @@
 
 #include "cgt/cpitable.h"
 #include "report/calculator.h"
+#include "shell/fieldtable.h"
 #include "shell/gridtable.h"
 
 namespace kaltor {
@@ -12,6 +13,10 @@ namespace kaltor {
 // The grid shows 99 years, 1950 to 2048.
 constexpr int kCpiGridRows = 99;
 constexpr int kCpiGridColumns = 5;  // "Year", then the March, June, September and December quarters
+
+// The box of a quarter's figure: eight characters, a figure above 320 refused. The CPI data
+// file may hold only what it takes (as the figure x 100).
+const FieldSpec& CpiFigureField();
 
 // Column captions and their keys (the keys name a refused figure's cell).
 const char* CpiColumnCaption(int column);

@@ -6,8 +6,11 @@
 #include <system_error>
 
 #include "cgt/cgtregister.h"
+#include "cgt/cpientry.h"
+#include "shell/codepage.h"
 #include "shell/datafiles.h"
 #include "shell/messages.h"
+#include "shell/numbers.h"
 
 namespace kaltor {
 
@@ -71,7 +74,7 @@ double CpiFigure(const CpiTable& table, int yearIndex, int quarter) {
 }
 
 std::optional<std::string> CheckCpiFigure(double figure) {
-    if (figure > kMaxCpiFigure) return std::string(kCpiTooLargeMessage);
+    if (figure > CpiFigureField().High()) return std::string(kCpiTooLargeMessage);
     return std::nullopt;
 }
 
@@ -116,22 +119,49 @@ CgtFileStatus LoadCpiTable(const std::filesystem::path& file, CpiTable& table) {
         return ShortError(error);
     }
     const std::vector<std::string_view> lines = SplitCgtLines(bytes);
+    // A line that cannot be read keeps its year's entries and the reading goes on, so that
+    // the CPI window, accepting after the message, writes back every other year of the file.
+    CgtFileStatus status;
+    const auto fault = [&status](CgtFileStatus problem) {
+        if (status.Ok()) status = std::move(problem);
+    };
     int year = 0;
     for (std::string_view line : lines) {
         if (++year > CpiTable::kYears) break;
         const std::vector<CgtField> fields = SplitCgtRecord(line);
-        if (fields.size() < CpiTable::kQuarters) return ShortError(kEndOfFile);
-        if (fields.size() > CpiTable::kQuarters) return ShortError(kTypeMismatch);
+        if (fields.size() < CpiTable::kQuarters) {
+            fault(ShortError(kEndOfFile));
+            continue;
+        }
+        if (fields.size() > CpiTable::kQuarters) {
+            fault(ShortError(kTypeMismatch));
+            continue;
+        }
         std::array<float, CpiTable::kQuarters> figures{};
-        for (std::size_t q = 0; q < figures.size(); ++q) {
+        std::optional<CgtFileStatus> refused;
+        for (std::size_t q = 0; q < figures.size() && !refused; ++q) {
             double value = 0;
-            if (!CgtNumberField(fields[q], value)) return ShortError(kTypeMismatch);
+            if (!CgtNumberField(fields[q], value)) {
+                refused = ShortError(kTypeMismatch);
+                break;
+            }
             figures[q] = static_cast<float>(value);
-            if (!std::isfinite(figures[q])) return ShortError(kTypeMismatch);
+            // The figure as the window shows it must be one its box takes.
+            FieldSpec quarter = CpiFigureField();
+            quarter.key = CpiColumnCaption(static_cast<int>(q) + 1);
+            const double figure = std::isfinite(figures[q]) ? DecimalOfSingle(figures[q] / 100.0f) : value / 100;
+            if (const auto problem = FileValueProblem(quarter, PlainNumber(figure), figure)) {
+                refused = CgtFileStatus{kTypeMismatch, Utf8ToCp1252(file.string()) + " line " + std::to_string(year) +
+                                                           ": " + *problem + " (the file holds figures x 100)."};
+            }
+        }
+        if (refused) {
+            fault(std::move(*refused));
+            continue;
         }
         for (int q = 1; q <= CpiTable::kQuarters; ++q) table.SetEntry(year, q, figures[static_cast<std::size_t>(q - 1)]);
     }
-    return {};
+    return status;
 }
 
 CgtFileStatus SaveCpiTable(const CpiTable& table, const std::filesystem::path& userDataDirectory) {

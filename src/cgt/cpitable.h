@@ -74,9 +74,11 @@ std::string CpiFileText(const CpiTable& table);
 
 // Reads up to 100 lines of four figures into year index 1, 2, ...; entries for which the
 // file has no line keep their values. A missing file sets every entry to 0 and shows no
-// message (errorNumber 53, empty message). Any other error keeps what was read before it
-// and carries the short file error text (a line that ends before its fourth figure is
-// "End of File"; a figure that is not a number is error 13).
+// message (errorNumber 53, empty message). A line that cannot be read keeps its year's
+// entries, every other line is read, and the first fault is returned with the short file
+// error text (a line that ends before its fourth figure is "End of File"; a figure that is
+// not a number is error 13) or, for a figure the CPI window's box would refuse (see
+// CpiFigureField), error 13 with a message naming the file, the line and the range.
 CgtFileStatus LoadCpiTable(const std::filesystem::path& file, CpiTable& table);
 // Writes the whole table to the user's copy in userDataDirectory (creating the folder),
 // through a temporary file and a rename. Errors carry the short file error text.

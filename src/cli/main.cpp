@@ -406,10 +406,13 @@ int SolveOne(const SessionState& start, const CaseInput& input, SolveFormat form
         return FailLoading(input, outcome, named);
     };
     bool named = false;
-    if (CaseOutcome loaded = LoadCaseInput(context, input, kind, named); !loaded.Ok()) return failed(loaded, named);
+    CaseOutcome loaded = LoadCaseInput(context, input, kind, named);
+    if (!loaded.Ok()) return failed(loaded, named);
     HeadlessPlatform platform;
     CaseOutcome solved = SolveCase(context, platform, *kind);
     if (!solved.Ok()) return failed(solved);
+    // What reading the case told (a CPI figure looked up, say) comes before the calculation's own.
+    solved.warnings.insert(solved.warnings.begin(), loaded.warnings.begin(), loaded.warnings.end());
     ShowWarnings(solved);
     switch (format) {
     case SolveFormat::Text: std::cout << PrintCase(context, *kind, true); break;
@@ -504,13 +507,13 @@ int ReportOne(const SessionState& start, const CaseInput& input, const Options& 
     if (stored && IsRegisterFileName(input.path)) return ReportRegisterFile(context, input, options);
     const CaseKind* kind = nullptr;
     bool named = false;
-    if (CaseOutcome loaded = LoadCaseInput(context, input, kind, named); !loaded.Ok()) {
-        return FailLoading(input, loaded, named);
-    }
+    CaseOutcome loaded = LoadCaseInput(context, input, kind, named);
+    if (!loaded.Ok()) return FailLoading(input, loaded, named);
     HeadlessPlatform platform;
     PreparedReport report;
     CaseOutcome prepared = PrepareCaseReport(context, platform, *kind, report);
     if (!prepared.Ok()) return Fail(prepared.status, prepared.message);
+    prepared.warnings.insert(prepared.warnings.begin(), loaded.warnings.begin(), loaded.warnings.end());
     ShowWarnings(prepared);
     return WriteReport(session, report, options);
 }

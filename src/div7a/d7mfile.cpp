@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "div7a/div7acalculator.h"
 #include "shell/codepage.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -125,9 +126,11 @@ std::vector<std::string> Lines(const std::string& bytes) {
     return lines;
 }
 
+// `what` follows the line number: "has a double quote that is not closed", or ": " and a
+// value its box would not take.
 FileProblem LayoutProblem(const std::string& fileLabel, int lineNumber, const std::string& what) {
     return {0, "The file " + fileLabel + " cannot be read as a Division 7A entity file: line " +
-                   std::to_string(lineNumber) + " " + what + "."};
+                   std::to_string(lineNumber) + (what.starts_with(":") ? "" : " ") + what + "."};
 }
 
 std::error_code ReadFile(const std::filesystem::path& path, std::string& bytes, std::streamsize limit = kReadLimit) {
@@ -180,27 +183,57 @@ D7mParse ParseD7m(const std::string& bytes, const std::string& fileLabel, const 
     if (!header) return refuse(1, "has a double quote that is not closed");
     if (header->size() != kHeaderFields)
         return refuse(1, "should hold 7 fields but holds " + std::to_string(header->size()));
-    const auto startYear = ReadInteger((*header)[2].text);
-    const auto currentYear = ReadInteger((*header)[3].text);
-    const auto term = ReadInteger((*header)[4].text);
+    const auto startYear = ReadNumber((*header)[2].text);
+    const auto currentYear = ReadNumber((*header)[3].text);
+    const auto term = ReadNumber((*header)[4].text);
     const auto opening = ReadNumber((*header)[5].text);
     const auto lastRow = ReadInteger((*header)[6].text);
     if (!startYear || !currentYear || !term || !opening || !lastRow)
         return refuse(1, "holds a year, term, balance or row number that is not a number");
+    // What the file gives must be what the case's boxes take (the window's and the case
+    // file's field table); the years are kept as indexes, 0 for the year ending in 1997.
+    const Div7aCalculator& rules = Div7aRules();
+    const auto spec = [&rules](const char* key) -> const FieldSpec& { return *FindField(rules.Fields(), key); };
+    struct HeaderValue {
+        const char* key;
+        std::size_t at;  // the field of the header line
+        double value;    // a year index is checked as the year end it stands for
+    };
+    const HeaderValue values[] = {
+        {"otherDetails", 0, 0},
+        {"clientName", 1, 0},
+        {"startYear", 2, kFirstDiv7aYearEnd + *startYear},
+        {"currentYear", 3, kFirstDiv7aYearEnd + *currentYear},
+        {"originalTerm", 4, *term},
+        {"openingBalance", 5, *opening},
+    };
+    for (const HeaderValue& v : values) {
+        const std::string& text = (*header)[v.at].text;
+        const bool year = v.at == 2 || v.at == 3;
+        if (const auto problem = FileValueProblem(spec(v.key), year ? NumberText(v.value) : text, v.value)) {
+            return refuse(1, ": " + *problem + (year ? " (the year index " + PrintableText(text) + ")" : ""));
+        }
+    }
     c.otherDetails = (*header)[0].text;
     c.clientName = (*header)[1].text;
-    c.startYearIndex = *startYear;
-    c.currentYearIndex = *currentYear;
-    c.originalTerm = *term;
+    c.startYearIndex = ToInt16(*startYear);
+    c.currentYearIndex = ToInt16(*currentYear);
+    c.originalTerm = ToInt16(*term);
     c.openingBalance = *opening;
     c.lastRowIndex = *lastRow;
 
+    // A row's amount takes what the grid's amount cell takes; the opening row's principal is
+    // the opening balance.
+    const FieldSpec& amountCell = rules.Cell("amount");
+    FieldSpec openingPrincipal = spec("openingBalance");
+    openingPrincipal.key = "principal";
     const DateSettings& fileDates = FileDates(dates);
     for (int r = 0; r <= kDiv7aLastRow && r + 1 < static_cast<int>(lines.size()); ++r) {
         const int lineNumber = r + 2;
         const bool quiet = r > kD7mQuietRow;
         const auto fields = SplitLine(lines[static_cast<std::size_t>(r) + 1]);
         std::string trouble;
+        std::string outside;  // a value past its box: refused after row 200 too
         MovementRow row;
         if (!fields) {
             trouble = "has a double quote that is not closed";
@@ -213,7 +246,7 @@ D7mParse ParseD7m(const std::string& bytes, const std::string& fileLabel, const 
                 if (date) {
                     row.date = Div7aDayNumber(*date);
                 } else {
-                    trouble = "holds \"" + dateText + "\" where a date belongs";
+                    trouble = "holds \"" + PrintableText(dateText) + "\" where a date belongs";
                 }
             }
             for (int f : {1, 3}) {
@@ -221,21 +254,26 @@ D7mParse ParseD7m(const std::string& bytes, const std::string& fileLabel, const 
                 if (number.empty() || !trouble.empty()) continue;
                 const auto value = ReadNumber(number);
                 if (!value) {
-                    trouble = "holds \"" + number + "\" where an amount belongs";
+                    trouble = "holds \"" + PrintableText(number) + "\" where an amount belongs";
                 } else if (f == 1) {
                     row.amount = value;
+                    if (const auto problem = FileValueProblem(amountCell, number, *value)) outside = *problem;
                 } else {
                     row.principal = value;
+                    if (r == 0 && outside.empty()) {
+                        if (const auto problem = FileValueProblem(openingPrincipal, number, *value)) outside = *problem;
+                    }
                 }
             }
             if ((*fields)[2].text.size() > 0 && !ReadNumber((*fields)[2].text) && trouble.empty())
-                trouble = "holds \"" + (*fields)[2].text + "\" where an amount belongs";
+                trouble = "holds \"" + PrintableText((*fields)[2].text) + "\" where an amount belongs";
             if (!(*fields)[4].text.empty()) row.balance = ReadBalance((*fields)[4].text);
         }
         if (!trouble.empty()) {
             if (quiet) break;
             return refuse(lineNumber, trouble);
         }
+        if (!outside.empty()) return refuse(lineNumber, ": " + outside);
         c.rows[static_cast<std::size_t>(r)] = row;
     }
     parse.entity = std::move(c);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "general/columnaddercalculator.h"
 #include "shell/messages.h"
 
 namespace kaltor {
@@ -105,6 +106,8 @@ std::optional<std::vector<std::string>> SplitFields(std::string_view line) {
     }
 }
 
+const FieldSpec& AmountField() { return *FindField(ColumnAdderRules().Fields(), "amount"); }
+
 ColumnAdderImport Refused(int line, const std::string& message) {
     ColumnAdderImport result;
     result.problem = GeneralProblem{message, ""};
@@ -141,6 +144,7 @@ ColumnAdderImport ParseColumnAdderImport(std::string_view text, std::size_t room
         if (TrimBlanks(line).empty()) continue;
 
         std::optional<double> amount;
+        std::string amountText(line);
         if (layout == Layout::NotKnown) {
             amount = ReadAmount(line);
             if (!amount) {
@@ -163,12 +167,16 @@ ColumnAdderImport ParseColumnAdderImport(std::string_view text, std::size_t room
             if (!fields) return RefusedAt(number, "a quoted field is not closed properly");
             if (amountColumn >= fields->size() || TrimBlanks((*fields)[amountColumn]).empty())
                 return RefusedAt(number, "no amount in the \"Amount\" column");
-            amount = ReadAmount((*fields)[amountColumn]);
+            amountText = (*fields)[amountColumn];
+            amount = ReadAmount(amountText);
             if (!amount) {
                 return RefusedAt(number,
                                  Quoted((*fields)[amountColumn]) + " in the \"Amount\" column is not an amount");
             }
         }
+        // The amount goes into a grid cell: the file holds only what the cell takes.
+        if (const auto problem = FileValueProblem(AmountField(), std::string(TrimBlanks(amountText)), *amount))
+            return RefusedAt(number, *problem);
         if (amounts.size() >= room) return Refused(number, kColumnAdderLimitMessage);
         amounts.push_back(*amount);
     }

@@ -3,6 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "leasing/leasedcarsalecalculator.h"
+#include "shell/numbers.h"
+
 namespace kaltor {
 
 namespace {
@@ -46,10 +49,19 @@ std::optional<CarLimitTable> CarLimitTable::Parse(const std::string& text, std::
         if (line.empty()) continue;
         const std::size_t comma = line.find(',');
         const auto year = comma == std::string::npos ? std::nullopt : ReadDigits(line.substr(0, comma), 4);
-        // Ten digits hold any limit the file could sensibly carry.
-        const auto limit = comma == std::string::npos ? std::nullopt : ReadDigits(line.substr(comma + 1), 10);
+        // The number of digits is left to the range of the box the limit goes into.
+        const std::string limitText = comma == std::string::npos ? std::string() : line.substr(comma + 1);
+        const auto limit = ReadDigits(limitText, 18);
         if (!year || !limit || *year < 1900) {
-            Fail(error, "line " + std::to_string(lineNumber) + ": not a year and a whole-dollar limit: " + line);
+            Fail(error, "line " + std::to_string(lineNumber) +
+                            ": not a year and a whole-dollar limit: " + PrintableText(line));
+            return std::nullopt;
+        }
+        // The limit becomes the luxury limit of the leased car sale, whose box is the
+        // narrower of the two that take it.
+        const FieldSpec& box = *FindField(LeasedCarSaleRules().Fields(), "luxuryLimit");
+        if (const auto problem = FileValueProblem(box, limitText, static_cast<double>(*limit))) {
+            Fail(error, "line " + std::to_string(lineNumber) + ": " + *problem);
             return std::nullopt;
         }
         if (*year <= lastYear) {

@@ -254,6 +254,13 @@ inline std::optional<std::string> NumberRangeProblem(const FieldSpec& field, dou
     return "is outside " + FieldRangeText(field);
 }
 
+// Why a value read from a data file cannot stand in the field's box, worded as a case file
+// words it: originalTerm "32767" is outside -99 to 999, clientName "..." is longer than 60
+// characters, or holds a control character. `text` is the value as the file gives it (shown
+// with its control characters as "?"), `value` the number read from it. Nothing when the
+// box would take the value.
+std::optional<std::string> FileValueProblem(const FieldSpec& field, const std::string& text, double value = 0);
+
 // Whether a number box may hold the text: text that is no number yet (a sign, nothing)
 // is let through, a number only within the field's range.
 inline bool WithinFieldRange(const FieldSpec& field, const std::string& text) {

@@ -143,6 +143,12 @@ void ReportFileError(Platform& platform, const SessionState& session, int number
     ShowError(platform, session, FileErrorText(number, form));
 }
 
+void ReportFileProblem(Platform& platform, const SessionState& session, const std::string& text) {
+    platform.Beep();
+    platform.SetBusy(false);
+    ShowError(platform, session, text);
+}
+
 void ReportUnexpectedError(Platform& platform, const SessionState& session, int number) {
     platform.Beep();
     ShowError(platform, session, ErrorOccurredText(number));

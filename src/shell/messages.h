@@ -31,6 +31,8 @@ void ShowError(Platform& platform, const SessionState& session, const std::strin
 void ShowInformation(Platform& platform, const SessionState& session, const std::string& text);
 // Beep, normal pointer, FileErrorText as an error box.
 void ReportFileError(Platform& platform, const SessionState& session, int number, FileErrorForm form);
+// The same with the text a file's reader gives (which names the file and what is wrong).
+void ReportFileProblem(Platform& platform, const SessionState& session, const std::string& text);
 // Beep and the "An Error Has Occurred" error box.
 void ReportUnexpectedError(Platform& platform, const SessionState& session, int number);
 // Beep and a warning box: the usual validation failure.

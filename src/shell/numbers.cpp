@@ -552,12 +552,17 @@ std::string Trim(const std::string& text) {
 }
 
 std::string PrintableText(const std::string& value) {
+    std::string out = ControlsShown(value.substr(0, 40));
+    if (value.size() > 40) out += "...";
+    return out;
+}
+
+std::string ControlsShown(const std::string& value) {
     std::string out;
-    for (char c : value.substr(0, 40)) {
+    for (char c : value) {
         const auto byte = static_cast<unsigned char>(c);
         out += (byte < 32 || byte == 127 || !IsCp1252Character(byte)) ? '?' : c;
     }
-    if (value.size() > 40) out += "...";
     return out;
 }
 

@@ -70,5 +70,7 @@ std::string ToLower(std::string text);
 // Text read from a file, echoed in a message: control characters (a terminal's escapes)
 // and bytes that stand for no character as "?", and a text longer than 40 characters cut with "...".
 std::string PrintableText(const std::string& value);
+// The same without the cut: control characters as "?".
+std::string ControlsShown(const std::string& value);
 
 }  // namespace kaltor

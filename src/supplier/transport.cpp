@@ -1,5 +1,7 @@
 #include "supplier/transport.h"
 
+#include "shell/numbers.h"
+
 namespace kaltor {
 
 namespace {
@@ -30,8 +32,8 @@ std::string SmtpFailureText(const SmtpResult& result, const SmtpRequest& request
         return "The mail server " + request.endpoint.host +
                " does not offer an encrypted connection, so your password was not sent.";
     case SmtpFailure::LoginRefused:
-        return "The mail server " + request.endpoint.host + " refused the login " + request.username + "." +
-               serverSaid;
+        return "The mail server " + request.endpoint.host + " refused the login " + ControlsShown(request.username) +
+               "." + serverSaid;
     case SmtpFailure::SenderRefused:
         if (IsAddressSyntaxReply(result.replyCode)) return request.sender + " is not a valid email address.";
         return "An error has occurred.";

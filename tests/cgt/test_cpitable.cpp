@@ -15,11 +15,12 @@ using testing::Day;
 
 const std::string kShipped = std::string(KALTOR_SOURCE_DIR) + "/data/VUCON.DAT";
 
-// Entry (year index n, quarter q) holds the figure n * 10 + q, so a figure names its cell.
-CpiTable NumberedTable() {
+// Entry (year index n, quarter q) holds the figure (n * 10 + q) x scale, so a figure names
+// its cell; a scale of 0.1 keeps every figure within the CPI window's 320.
+CpiTable NumberedTable(double scale = 1) {
     CpiTable table;
     for (int n = 1; n <= CpiTable::kYears; ++n)
-        for (int q = 1; q <= CpiTable::kQuarters; ++q) SetCpiFigure(table, n, q, n * 10 + q);
+        for (int q = 1; q <= CpiTable::kQuarters; ++q) SetCpiFigure(table, n, q, (n * 10 + q) * scale);
     return table;
 }
 
@@ -67,10 +68,10 @@ TEST(CpiTable, WindowRules) {
 
 TEST(CpiFile, SaveAndLoadAgain) {
     TempDir dir;
-    const CpiTable table = NumberedTable();
+    const CpiTable table = NumberedTable(0.1);
     ASSERT_TRUE(SaveCpiTable(table, dir.Path() / "user").Ok());
     const std::string bytes = TempDir::Read(dir.Path() / "user" / "VUCON.DAT");
-    EXPECT_EQ(bytes.substr(0, 14), "1100,1200,1300");
+    EXPECT_EQ(bytes.substr(0, 17), "110,120,130,140\r\n");
     std::size_t lines = 0;
     for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++lines;
     EXPECT_EQ(lines, 100u);
@@ -98,9 +99,12 @@ TEST(CpiFile, LoadErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {"a line that ends before its fourth figure", "1,2,3,4\r\n5,6,7\r\n", 62, "End of File"},
+        {"a line that ends before its fourth figure", "1,2,3,4\r\n5,6,7\r\n9,9,9,9\r\n", 62, "End of File"},
         {"a blank line", "1,2,3,4\r\n\r\n9,9,9,9\r\n", 62, "End of File"},
-        {"a figure that is not a number", "1,2,3,4\r\n5,x,7,8\r\n", 13, "An Error Has Occurred\n\nError Message 13"},
+        {"a figure that is not a number", "1,2,3,4\r\n5,x,7,8\r\n9,9,9,9\r\n", 13,
+         "An Error Has Occurred\n\nError Message 13"},
+        {"a figure the CPI window refuses", "1,2,3,4\r\n5,32001,7,8\r\n9,9,9,9\r\n", 13,
+         "VUCON.DAT line 2: June Quarter \"320.01\" is outside -9999999 to 320 (the file holds figures x 100)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,9 +112,11 @@ TEST(CpiFile, LoadErrors) {
         TempDir::Write(dir / "VUCON.DAT", c.bytes);
         const CgtFileStatus status = LoadCpiTable(dir / "VUCON.DAT", table);
         EXPECT_EQ(status.errorNumber, c.error);
-        EXPECT_EQ(status.message, c.message);
-        EXPECT_EQ(table.Entry(1, 4), 4.0f);           // read before the error
-        EXPECT_EQ(CpiFigure(table, 2, 1), 21);         // the faulty line is not stored
+        EXPECT_TRUE(status.message.ends_with(c.message)) << status.message;
+        EXPECT_EQ(table.Entry(1, 4), 4.0f);     // read before the fault
+        EXPECT_EQ(CpiFigure(table, 2, 1), 21);  // the faulty line is not stored
+        // and the lines after it are read, so that saving the table again loses none of them
+        EXPECT_EQ(table.Entry(3, 1), 9.0f);
     }
 
     // A missing file empties the table without a message.

@@ -43,7 +43,7 @@ frmCGTadd::frmCGTadd(AppContext& context, QWidget* parent)
     SSDG->SetCurrentCell(0, 0);
     // A missing CPI file reads as a table of zeros without a word.
     if (!cpi.Ok() && !cpi.message.empty()) {
-        ReportFileError(GetPlatform(), Session(), cpi.errorNumber, FileErrorForm::Short);
+        ReportFileProblem(GetPlatform(), Session(), cpi.message);
     }
 }
 

@@ -14,13 +14,6 @@
 
 namespace kaltor {
 
-namespace {
-
-// A quarter's figure such as "123.4", or "320.25" typed in full.
-constexpr int kFigureWidth = 8;
-
-}  // namespace
-
 frmcpi::frmcpi(AppContext& context, QWidget* parent)
     : KaltorDialog(context, parent), reg_(context.cases.Get<CgtRegisterCase>()) {
     setObjectName(QStringLiteral("frmcpi"));
@@ -30,7 +23,7 @@ frmcpi::frmcpi(AppContext& context, QWidget* parent)
     BuildControls();
     BuildGrid();
     if (!read.Ok() && !read.message.empty()) {
-        ReportFileError(GetPlatform(), Session(), read.errorNumber, FileErrorForm::Short);
+        ReportFileProblem(GetPlatform(), Session(), read.message);
     }
 }
 
@@ -70,7 +63,7 @@ void frmcpi::BuildGrid() {
         shown.caption = QString::fromLatin1(CpiColumnCaption(c));
         shown.key = CpiColumnKey(c);
         shown.keyKind = KeyKind::Decimal;
-        shown.width = c == 0 ? 4 : kFigureWidth;
+        shown.width = c == 0 ? 4 : CpiFigureField().width;
         shown.readOnly = c == 0;
         shown.alignment = Qt::AlignRight;
         shown.show = [this, c](const int&, int row) { return CpiCellText(reg_.cpi, row, c); };

@@ -294,6 +294,36 @@ private slots:
         QCOMPARE(t.Shown(1, kDecember), QStringLiteral("8"));
         QCOMPARE(t.Shown(2, kMarch), QStringLiteral("0"));
     }
+
+    // A figure the box would refuse is named with its file, line and range, by this window
+    // and by the data entry; the years around it are kept, so that Accept after putting it
+    // right writes back every year of the file.
+    void aFigurePastTheBoxIsNamedAndTheOtherYearsAreKept() {
+        Window t;
+        WriteBytes(t.s.UserCpiFile(), "100,200,300,400\r\n500,99999999999999999999,700,800\r\n900,1000,1100,1200\r\n");
+        const QString says = QStringLiteral(
+            "VUCON.DAT line 2: June Quarter \"1000000050000000000\" is outside -9999999 to 320");
+        t.Open();
+        QVERIFY(ShowAndActivate(t.w.get()));
+        QCOMPARE(t.s.platform.messages.size(), std::size_t(1));
+        QVERIFY(t.s.platform.messages[0].kind == MessageKind::Error);
+        QVERIFY2(t.Message().contains(says), qPrintable(t.Message()));
+        QCOMPARE(t.Shown(0, kDecember), QStringLiteral("4"));
+        QCOMPARE(t.Shown(1, kJune), QStringLiteral("0"));
+        QCOMPARE(t.Shown(2, kMarch), QStringLiteral("9"));
+        for (const auto& [column, figure] : {std::pair{kMarch, "5"}, {kJune, "6"}, {kSeptember, "7"}, {kDecember, "8"}})
+            t.Put(1, column, figure);
+        Click(t.w.get(), "cmdAccept");
+        QVERIFY(!t.w->isVisible());
+        QVERIFY(
+            ReadBytes(t.s.UserCpiFile()).startsWith("100,200,300,400\r\n500,600,700,800\r\n900,1000,1100,1200\r\n"));
+
+        WriteBytes(t.s.UserCpiFile(), "100,200,300,400\r\n500,99999999999999999999,700,800\r\n");
+        frmCGTadd entry(t.s.context);
+        QVERIFY(ShowAndActivate(&entry));
+        QCOMPARE(t.s.platform.messages.size(), std::size_t(2));
+        QVERIFY2(t.Message().contains(says), qPrintable(t.Message()));
+    }
 };
 
 KALTOR_TEST_MAIN(FrmCpiTest)

@@ -503,6 +503,34 @@ private slots:
         QCOMPARE(Screen(t), withCell);
     }
 
+    // A stored file holding a value its box refuses is named with its line and range; the
+    // retrieve window stays open, and Cancel gives the typed case back.
+    void aFileWithAValuePastItsBoxIsRefusedAndTheCaseStays() {
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        t.Type("txtdescr", "Typed Pty Ltd");
+        t.Type("txtterm", "6");
+        Enter();
+        const QStringList screen = Screen(t);
+        const Div7aCase typed = *t.entity;
+        WriteBytes(t.s.WorkFile(QStringLiteral("BIG.D7M")), "\"\",\"Big\",27,30,32767,0,0\r\n");
+        bool stayedOpen = false;
+        ModalWatcher open(t.w.get(), [&stayedOpen](QWidget* modal) {
+            Click(modal, "cmdok");
+            stayedOpen = modal->isVisible();
+            Click(modal, "cmdcancel");
+        });
+        Control<QAction>(t.w.get(), "mnuopen")->trigger();
+        Settle();
+        QVERIFY(stayedOpen);
+        QCOMPARE(t.s.platform.messages.size(), std::size_t(1));
+        QVERIFY(t.s.platform.messages[0].kind == MessageKind::Error);
+        QCOMPARE(t.Message(), QStringLiteral("The file BIG.D7M cannot be read as a Division 7A entity file: line 1: "
+                                             "originalTerm \"32767\" is outside -99 to 999."));
+        QCOMPARE(Screen(t), screen);
+        QVERIFY(*t.entity == typed);
+    }
+
     void tabLeavesTheGridAndReachesEveryControl() {
         Window t;
         QVERIFY(ShowAndActivate(t.w.get()));
