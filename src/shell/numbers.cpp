@@ -140,8 +140,10 @@ void RoundToStep(double& value, double step, int mode) {
     if (q == std::floor(q)) return;
     switch (mode) {
     case 0: {
+        // The hundredths of the remainder at or past 50 (a whole number, so no floor is
+        // needed to compare them).
         const double whole = std::floor(q);
-        q = whole + (std::floor((q - whole) * 100) >= 50 ? 1 : 0);
+        q = whole + ((q - whole) * 100 >= 50 ? 1 : 0);
         break;
     }
     case 1: q = std::floor(q); break;
