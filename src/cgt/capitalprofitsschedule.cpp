@@ -9,6 +9,7 @@
 #include "cgt/schedulesort.h"
 #include "shell/busypointer.h"
 #include "shell/dates.h"
+#include "shell/numbermask.h"
 #include "shell/numbers.h"
 #include "shell/session.h"
 
@@ -20,12 +21,13 @@ constexpr int kPagePlaceColumn = 134;
 constexpr long kDaysInAYear = 365;
 constexpr double kNoAmount = 0.005;
 
-const std::string kQuantityMask = "########0";
-const std::string kMoney12 = "########0.00";
-const std::string kMoney11 = "#######0.00";
-const std::string kMoney10 = "######0.00";
-const std::string kCpiPurchaseMask = "####0.00";
-const std::string kCpiSaleMask = "###0.00";
+// Taken apart once, not at each of the schedule's figures.
+const NumberMask kQuantityMask("########0");
+const NumberMask kMoney12("########0.00");
+const NumberMask kMoney11("#######0.00");
+const NumberMask kMoney10("######0.00");
+const NumberMask kCpiPurchaseMask("####0.00");
+const NumberMask kCpiSaleMask("###0.00");
 
 const std::string kDashLine =
     "                         ----------                         ----------   ---------  ----------  ----------  "
@@ -48,7 +50,7 @@ const std::string kGrandTotalLabel = "GRAND TOTAL            ";
 // prints as "-", does not shift the columns after it.
 bool ShowsNegative(double value) { return value < 0 && std::fabs(value) >= 0.000001; }
 
-std::string Masked(double value, const std::string& mask) { return FormatMasked(value, mask); }
+std::string Masked(double value, const NumberMask& mask) { return FormatMasked(value, mask); }
 
 std::string WithoutLast(std::string text) {
     if (!text.empty()) text.pop_back();
@@ -93,11 +95,11 @@ bool Overflows(const std::string& masked) {
 // The value in the money mask, widened until the whole figure fits (a double has at most
 // 309 digits before the point).
 std::string FullFigure(double value) {
-    std::string mask = kMoney12;
-    std::string text = Masked(value, mask);
+    std::string mask = kMoney12.Text();
+    std::string text = FormatMasked(value, mask);
     while (Overflows(text) && mask.size() < 320) {
         mask.insert(0, 1, '#');
-        text = Masked(value, mask);
+        text = FormatMasked(value, mask);
     }
     return Trim(text);
 }
@@ -299,7 +301,7 @@ std::vector<std::string> CapitalProfitsSchedule::TotalLines(const std::string& l
     std::string line = label;
     std::vector<std::string> named;  // "name figure" of each total too wide for its column
     std::size_t namedEnd = 0;        // where the last of them would have ended
-    const auto put = [&](std::size_t column, const std::string& mask) {
+    const auto put = [&](std::size_t column, const NumberMask& mask) {
         std::string text = Masked(t[column], mask);
         if (Overflows(text)) {
             named.push_back(std::string(kTotalNames[column]) + " " + FullFigure(t[column]));
