@@ -89,19 +89,21 @@ void BM_ScheduleToTextFile(benchmark::State& state) {
 }
 
 // What the schedule of a register is written with: the session and the report, as the
-// register window hands them over.
+// register's rules hand them over (the prepared register shared by the report's readers).
 struct ScheduleRun {
-    CgtRegister reg;
     SessionState session;
     PreparedReport report;
     QuietPlatform platform;
 
-    explicit ScheduleRun(int parcels) : reg(LargeRegister(parcels)) {
+    explicit ScheduleRun(int parcels) {
+        CgtRegister reg = LargeRegister(parcels);
         PrepareScheduleRows(reg);
+        auto prepared = std::make_shared<const CgtRegister>(std::move(reg));
         session.dates = DateSettingsFor('d');
         session.sessionDate = "01/07/2024";
         session.resultsValid = true;
-        report = PreparedReport{kCgtReportMode, CgtReportWidth(session), [this] { return MakeCapitalProfitsSchedule(reg); }};
+        report = PreparedReport{kCgtReportMode, CgtReportWidth(session),
+                                [prepared] { return MakeCapitalProfitsSchedule(prepared); }};
         ReportDimensions(session, report);
     }
     bool WriteTo(const std::filesystem::path& file, std::string& error) {
@@ -135,7 +137,9 @@ double DdCpuSeconds(const std::filesystem::path& from, const std::filesystem::pa
     int status = 0;
     rusage usage{};
     if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 

@@ -120,7 +120,19 @@ std::string EntityFactorText(EntityType type) {
     return {};
 }
 
-CapitalProfitsSchedule::CapitalProfitsSchedule(CgtRegister reg) : reg_(std::move(reg)) {}
+namespace {
+
+std::shared_ptr<const CgtRegister> Prepared(CgtRegister reg) {
+    PrepareScheduleRows(reg);
+    return std::make_shared<const CgtRegister>(std::move(reg));
+}
+
+}  // namespace
+
+CapitalProfitsSchedule::CapitalProfitsSchedule(CgtRegister reg) : reg_(Prepared(std::move(reg))) {}
+
+CapitalProfitsSchedule::CapitalProfitsSchedule(std::shared_ptr<const CgtRegister> reg)
+    : reg_(reg && IsPreparedForSchedule(*reg) ? std::move(reg) : Prepared(reg ? *reg : CgtRegister{})) {}
 
 std::string CapitalProfitsSchedule::ShortDate(long day) const {
     if (day == kNoDate) return std::string(8, ' ');
@@ -139,7 +151,6 @@ void CapitalProfitsSchedule::Begin(ReportEngine& engine) {
     lastDiscount_ = false;
     group_ = {};
     grand_ = {};
-    PrepareScheduleRows(reg_);
 
     const int width = engine.Width() > 0 ? engine.Width() : kCgtReportWidth;
     std::string printedOn = session.sessionDate;
@@ -147,13 +158,13 @@ void CapitalProfitsSchedule::Begin(ReportEngine& engine) {
         printedOn = FormatDate(*date, session.dates.longMask.empty() ? "dd/mm/yyyy" : session.dates.longMask);
 
     std::vector<std::string> heading;
-    std::string first = CentredLine(reg_.clientName, width);
+    std::string first = CentredLine(reg_->clientName, width);
     PutAt(first, kPagePlaceColumn, "\\p");
     heading.push_back(std::move(first));
-    heading.push_back(CentredLine(reg_.otherDetails, width));
-    heading.push_back(CentredLine("Capital Profits Schedule (" + EntityFactorText(reg_.entityType) +
-                                      ") for the Year End " + reg_.yearEnd,
-                                  width));
+    heading.push_back(CentredLine(reg_->otherDetails, width));
+    heading.push_back(CentredLine(
+        "Capital Profits Schedule (" + EntityFactorText(reg_->entityType) + ") for the Year End " + reg_->yearEnd,
+        width));
     heading.push_back(CentredLine("Printed on " + printedOn, width));
     heading.push_back(std::string(static_cast<std::size_t>(width), ' '));
     std::string columns = kHeadingLine6Left;
@@ -173,8 +184,8 @@ void CapitalProfitsSchedule::Generate(ReportEngine& engine) {
     if (engine.CurrentHeadingCode() < 1) Begin(engine);
 
     int handled = 0;
-    while (next_ < reg_.rows.size()) {
-        const ParcelRow& row = reg_.rows[next_++];
+    while (next_ < reg_->rows.size()) {
+        const ParcelRow& row = reg_->rows[next_++];
         ++handled;
         const Kind kind = !row.code.empty() && row.code[0] == '*' ? Kind::Pooled : Kind::Single;
         if (row.code == previousCode_) {
@@ -212,7 +223,11 @@ bool CapitalProfitsSchedule::DetailLine(ReportEngine& engine, const ParcelRow& r
     double bookProfit = row.salePrice - row.cost;
     double ralphProfit = 0;
 
-    std::string line = "  " + ShortDate(row.purchaseDate) + "    ";
+    std::string line;
+    line.reserve(kCgtReportWidth);
+    line += "  ";
+    line += ShortDate(row.purchaseDate);
+    line += "    ";
     line += Masked(row.quantity, kQuantityMask);
     line += Masked(row.cost, kMoney12);
     line += "  " + ShortDate(row.saleDate);
@@ -241,7 +256,7 @@ bool CapitalProfitsSchedule::DetailLine(ReportEngine& engine, const ParcelRow& r
             if (held && ralphProfit > 0 && row.saleDate >= DiscountStartDay() &&
                 row.saleDate - row.purchaseDate > kDaysInAYear) {
                 lastDiscount_ = true;
-                ralphProfit = DiscountedProfit(bookProfit, reg_.entityType);
+                ralphProfit = DiscountedProfit(bookProfit, reg_->entityType);
             }
             line += Masked(ralphProfit, ShowsNegative(ralphProfit) ? kMoney10 : kMoney11);
             const double best = Best(indexedProfit, ralphProfit);
@@ -275,7 +290,7 @@ void CapitalProfitsSchedule::GroupEnd(ReportEngine& engine, bool endOfData) {
         t[4] = t[3] - t[1];
         if (t[3] >= t[2]) t[6] = t[3] - t[2];
         else if (t[3] < t[1]) t[6] = t[3] - t[1];
-        t[7] = lastDiscount_ ? DiscountedProfit(t[4], reg_.entityType) : t[4];
+        t[7] = lastDiscount_ ? DiscountedProfit(t[4], reg_->entityType) : t[4];
         t[8] = Best(t[6], t[7]);
         if (lastExempt_) t[6] = t[7] = t[8] = 0;
         for (std::size_t i = 4; i <= 8; ++i) grand_[i] += t[i];
@@ -344,6 +359,10 @@ std::vector<std::string> CapitalProfitsSchedule::TotalLines(const std::string& l
 }
 
 std::unique_ptr<ReportGenerator> MakeCapitalProfitsSchedule(CgtRegister reg) {
+    return std::make_unique<CapitalProfitsSchedule>(std::move(reg));
+}
+
+std::unique_ptr<ReportGenerator> MakeCapitalProfitsSchedule(std::shared_ptr<const CgtRegister> reg) {
     return std::make_unique<CapitalProfitsSchedule>(std::move(reg));
 }
 

@@ -24,16 +24,16 @@ private:
     };
 
     std::string text_;
-    std::size_t pointInText_;              // where FormatMasked shows a zero's "-"
-    std::vector<Token> integerTokens_;     // before the first point; at least one digit place
-    std::vector<Token> fractionTokens_;    // after it (later points and commas as plain characters)
+    std::size_t pointInText_;            // where FormatMasked shows a zero's "-"
+    std::vector<Token> integerTokens_;   // before the first point; at least one digit place
+    std::vector<Token> fractionTokens_;  // after it (later points and commas as plain characters)
     bool hasPoint_ = false;
-    bool grouping_ = false;                // a comma before the point
+    bool grouping_ = false;  // a comma before the point
     bool percent_ = false;
-    int decimals_ = 0;                     // digit places after the point
-    int placeholders_ = 0;                 // digit places before it
-    int required_ = 0;                     // integer digits always shown: from the first "0" on
-    int lastRequired_ = -1;                // the last "0" among the decimals (-1 for none)
+    int decimals_ = 0;       // digit places after the point
+    int placeholders_ = 0;   // digit places before it
+    int required_ = 0;       // integer digits always shown: from the first "0" on
+    int lastRequired_ = -1;  // the last "0" among the decimals (-1 for none)
 };
 
 std::string FormatPicture(double value, const NumberMask& mask);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -87,20 +87,16 @@ bool RoundedDigitsDirectly(double magnitude, int decimals, std::string& integerP
     if (dropped > 0) {
         kept = digits / kPowers[dropped];
         // Half up, on the fifteen digits as the conversion gives them.
-        if (digits % kPowers[dropped] >= 5 * kPowers[dropped - 1]) ++kept;
+        if (digits - kept * kPowers[dropped] >= 5 * kPowers[dropped - 1]) ++kept;
     } else {
         kept = digits * kPowers[-dropped];
     }
     char buffer[24];
     const std::uint64_t integer = kept / kPowers[decimals];
     integerPart.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, integer).ptr);
-    fraction.clear();
-    if (decimals > 0) {
-        const auto length =
-            static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, kept % kPowers[decimals]).ptr - buffer);
-        fraction.assign(static_cast<std::size_t>(decimals) - length, '0');
-        fraction.append(buffer, length);
-    }
+    fraction.assign(static_cast<std::size_t>(decimals), '0');
+    for (std::uint64_t rest = kept - integer * kPowers[decimals], at = fraction.size(); rest > 0; rest /= 10)
+        fraction[--at] = static_cast<char>('0' + rest % 10);
     return true;
 }
 
@@ -296,8 +292,10 @@ NumberMask::NumberMask(const std::string& mask) : text_(mask), pointInText_(mask
     for (const Token& t : integerTokens_) {
         if (t.kind != Token::Digit) continue;
         ++placeholders_;
-        if (t.ch == '0' && required_ == 0) required_ = 1;
-        else if (required_ > 0) ++required_;
+        if (t.ch == '0' && required_ == 0)
+            required_ = 1;
+        else if (required_ > 0)
+            ++required_;
     }
     if (placeholders_ == 0) {
         // A picture with no integer placeholders still shows the integer digits.

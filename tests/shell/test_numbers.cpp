@@ -192,9 +192,21 @@ std::string FifteenDigitsHalfUp(double magnitude, int decimals) {
 // fifteen digits, and those that round up to another power of ten.
 TEST(FormatPicture, DigitsAreTheFifteenSignificantOnesRoundedHalfUp) {
     const char* masks[] = {"0", "0.0", "0.00", "0.000", "0.0000"};
-    std::vector<double> values = {1,         9.995,           99.995,           2.675,  1.005,  1234.565,
-                                  0.125,     999999999999999.9, 99999999999999.95, 123456789012.345678,
-                                  5e-324,    0.000049,        1e15,             1e15 - 0.5, 4503599627370495.5};
+    std::vector<double> values = {1,
+                                  9.995,
+                                  99.995,
+                                  2.675,
+                                  1.005,
+                                  1234.565,
+                                  0.125,
+                                  999999999999999.9,
+                                  99999999999999.95,
+                                  123456789012.345678,
+                                  5e-324,
+                                  0.000049,
+                                  1e15,
+                                  1e15 - 0.5,
+                                  4503599627370495.5};
     std::mt19937_64 random(15);
     std::uniform_real_distribution<double> mantissa(1, 10);
     for (int i = 0; i < 20'000; ++i) {
