@@ -1,11 +1,20 @@
 // The capital profits schedule of a large register written to a text file, and the sort the
 // schedule starts with. Peak resident size is reported before and after each run, so that a
 // register ten times larger can be seen to take about ten times the memory and no more.
+// The schedule's CPU time is set beside that of dd copying the same bytes, and the memory a
+// schedule of 15,000 and of 30,000 parcels takes is measured each in a process of its own.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -79,6 +88,145 @@ void BM_ScheduleToTextFile(benchmark::State& state) {
     if (std::getenv("KALTOR_BENCH_KEEP") == nullptr) std::filesystem::remove(file, ec);
 }
 
+// What the schedule of a register is written with: the session and the report, as the
+// register's rules hand them over (the prepared register shared by the report's readers).
+struct ScheduleRun {
+    SessionState session;
+    PreparedReport report;
+    QuietPlatform platform;
+
+    explicit ScheduleRun(int parcels) {
+        CgtRegister reg = LargeRegister(parcels);
+        PrepareScheduleRows(reg);
+        auto prepared = std::make_shared<const CgtRegister>(std::move(reg));
+        session.dates = DateSettingsFor('d');
+        session.sessionDate = "01/07/2024";
+        session.resultsValid = true;
+        report = PreparedReport{kCgtReportMode, CgtReportWidth(session),
+                                [prepared] { return MakeCapitalProfitsSchedule(prepared); }};
+        ReportDimensions(session, report);
+    }
+    bool WriteTo(const std::filesystem::path& file, std::string& error) {
+        ReportEngine engine(session, platform, report);
+        return WriteReportTextFile(engine, file, &error);
+    }
+};
+
+double CpuSeconds(clockid_t clock) {
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The CPU time (user and system) of a dd child copying `from` to `to` in blocks of 1 MiB
+// and syncing the copy, as the schedule's file is synced; -1 when dd cannot be run.
+double DdCpuSeconds(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const std::string in = "if=" + from.string();
+    const std::string out = "of=" + to.string();
+    std::vector<std::string> args = {"dd", in, out, "bs=1M", "conv=fsync", "status=none"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawnp(&child, "dd", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The schedule's CPU time beside dd's for the same bytes (the median of the runs of each).
+void BM_ScheduleAgainstDd(benchmark::State& state) {
+    ScheduleRun run(static_cast<int>(state.range(0)));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kaltor-bench-cgt-dd.txt";
+    const std::filesystem::path copy = std::filesystem::temp_directory_path() / "kaltor-bench-cgt-dd.copy";
+    std::vector<double> schedule, dd;
+    for (auto _ : state) {
+        const double start = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        std::string error;
+        if (!run.WriteTo(file, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        schedule.push_back(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start);
+        state.PauseTiming();
+        dd.push_back(DdCpuSeconds(file, copy));
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    state.counters["file_KiB"] = static_cast<double>(std::filesystem::file_size(file, ec)) / 1024.0;
+    state.counters["schedule_cpu_ms"] = Median(schedule) * 1000;
+    if (std::find(dd.begin(), dd.end(), -1.0) != dd.end()) {
+        state.SkipWithError("dd could not be run");
+    } else {
+        state.counters["dd_cpu_ms"] = Median(dd) * 1000;
+        state.counters["schedule/dd"] = Median(dd) > 0 ? Median(schedule) / Median(dd) : 0;
+    }
+    std::filesystem::remove(file, ec);
+    std::filesystem::remove(copy, ec);
+}
+
+// The memory a schedule takes, register included: a child process of its own resets its
+// peak resident size, builds the register and writes the schedule; its peak less what it
+// held at the start is the schedule's.
+void BM_ScheduleMemory(benchmark::State& state) {
+    const int parcels = static_cast<int>(state.range(0));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kaltor-bench-cgt-memory.txt";
+    double grownKiB = -1;
+    for (auto _ : state) {
+        int channel[2];
+        if (::pipe(channel) != 0) break;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            const auto status = [](const char* key) {
+                std::ifstream in("/proc/self/status");
+                std::string word;
+                while (in >> word) {
+                    if (word == key) {
+                        double kib = 0;
+                        in >> kib;
+                        return kib;
+                    }
+                    std::getline(in, word);
+                }
+                return 0.0;
+            };
+            if (std::FILE* reset = std::fopen("/proc/self/clear_refs", "w")) {
+                std::fputs("5", reset);  // the peak starts again from what is resident now
+                std::fclose(reset);
+            }
+            const double start = status("VmRSS:");
+            double grown = -1;
+            {
+                ScheduleRun run(parcels);
+                std::string error;
+                if (run.WriteTo(file, error)) grown = status("VmHWM:") - start;
+            }
+            [[maybe_unused]] const ssize_t sent = ::write(channel[1], &grown, sizeof grown);
+            ::_exit(0);
+        }
+        ::close(channel[1]);
+        if (::read(channel[0], &grownKiB, sizeof grownKiB) != sizeof grownKiB) grownKiB = -1;
+        ::close(channel[0]);
+        ::waitpid(child, nullptr, 0);
+    }
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (grownKiB < 0) state.SkipWithError("the child could not write the schedule");
+    state.counters["parcels"] = parcels;
+    state.counters["peak_growth_KiB"] = grownKiB;
+    state.counters["KiB/parcel"] = grownKiB / parcels;
+}
+
 // The sort alone, from a shuffled register and from one already in order (the usual case:
 // the register keeps the schedule's order).
 void BM_ScheduleSort(benchmark::State& state) {
@@ -100,5 +248,7 @@ void BM_ScheduleSort(benchmark::State& state) {
 
 BENCHMARK(BM_ScheduleToTextFile)->Arg(3'000)->Arg(30'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScheduleSort)->Args({30'000, 0})->Args({30'000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScheduleAgainstDd)->Arg(30'000)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScheduleMemory)->Arg(15'000)->Arg(30'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,9 +1,15 @@
-// The loan solver over a grid of mixed cases, and the longest periodic loan report
-// written to a text file the way the File button writes it.
+// The loan solver over a grid of mixed cases, the instalment of 10,000 loans beside
+// numpy-financial's vectorised pmt on the same loans, and the longest periodic loan
+// report written to a text file the way the File button writes it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +80,101 @@ void BM_SolveGrid(benchmark::State& state) {
         static_cast<double>(solved) / static_cast<double>(state.iterations() * static_cast<long>(grid.size()));
 }
 BENCHMARK(BM_SolveGrid)->Unit(benchmark::kMillisecond);
+
+// 10,000 loans whose instalment is the unknown: compound loans, and leases paid in
+// arrears or in advance with a residual, at every frequency. Each is the annuity that
+// numpy-financial's pmt works out (a lease in advance is when='begin', its residual fv).
+std::vector<LoanCase> PaymentLoans() {
+    const short frequencies[] = {1, 2, 4, 12, 24, 26, 52, 365};
+    std::vector<LoanCase> loans;
+    for (int index = 0; index < 10000; ++index) {
+        LoanCase loan;
+        loan.clientName = "Client " + std::to_string(index) +
+                          " of the practice, with a name past the short-string size";
+        loan.loanKind = index % 2 == 0 ? LoanKind::Compound : LoanKind::Lease;
+        loan.unknown = UnknownItem::Instalment;
+        loan.paymentsPerYear = frequencies[index % 8];
+        loan.principal = 1000 + (index * 7919) % 499000;
+        loan.annualRate = 0.5 + (index * 31 % 1950) / 100.0;
+        loan.paymentCount = static_cast<short>(1 + (index * 13) % 360);
+        loan.advanceCount = PaymentTiming::Arrears;
+        if (loan.loanKind == LoanKind::Lease) {
+            loan.residual = static_cast<double>(static_cast<long>(loan.principal * 0.1));
+            loan.advanceCount = static_cast<PaymentTiming>(index / 2 % 2);
+        }
+        loans.push_back(loan);
+    }
+    return loans;
+}
+
+// Loans a second of numpy-financial's pmt over the same loans as arrays (best of 50
+// calls, the arrays built beforehand); nothing when python3 has no numpy-financial.
+std::optional<double> NumpyFinancialPerSecond(const std::vector<LoanCase>& loans) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::filesystem::path data = folder / "kaltor-bench-pmt.csv";
+    const std::filesystem::path script = folder / "kaltor-bench-pmt.py";
+    {
+        std::ofstream out(data);
+        out.precision(17);
+        for (const LoanCase& loan : loans) {
+            out << loan.annualRate * 0.01 / loan.paymentsPerYear << ',' << loan.paymentCount << ',' << loan.principal
+                << ',' << -loan.residual << ',' << AdvancePayments(loan) << '\n';
+        }
+        std::ofstream code(script);
+        code << "import sys, time\n"
+                "try:\n"
+                "    import numpy as np, numpy_financial as npf\n"
+                "except ImportError:\n"
+                "    sys.exit(3)\n"
+                "rate, nper, pv, fv, when = np.loadtxt(sys.argv[1], delimiter=',', ndmin=2).T\n"
+                "best = float('inf')\n"
+                "for _ in range(50):\n"
+                "    start = time.process_time()\n"
+                "    npf.pmt(rate, nper, -pv, fv, when)\n"
+                "    best = min(best, time.process_time() - start)\n"
+                "print(len(rate) / best if best > 0 else 0)\n";
+    }
+    const std::string command = "python3 " + script.string() + " " + data.string() + " 2>/dev/null";
+    std::optional<double> perSecond;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char line[128] = {};
+        const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+        if (::pclose(pipe) == 0 && got) perSecond = std::strtod(line, nullptr);
+    }
+    std::filesystem::remove(data);
+    std::filesystem::remove(script);
+    return perSecond;
+}
+
+// The instalment of each loan as the calculators' Calculate solves it, in the case
+// itself (the instalment is the unknown, so solving again finds the same).
+void BM_SolvePayment(benchmark::State& state) {
+    std::vector<LoanCase> loans = PaymentLoans();
+    double total = 0;
+    long solved = 0;
+    for (auto _ : state) {
+        for (LoanCase& loan : loans) {
+            solved += SolveLoan(loan).status == SolveStatus::Solved ? 1 : 0;
+            total += loan.instalment;
+        }
+    }
+    benchmark::DoNotOptimize(total);
+    const double cases = static_cast<double>(state.iterations()) * static_cast<double>(loans.size());
+    state.SetItemsProcessed(static_cast<std::int64_t>(cases));
+    state.counters["solved share"] = static_cast<double>(solved) / cases;
+    static const std::optional<double> numpy = NumpyFinancialPerSecond(loans);
+    if (numpy) {
+        state.counters["numpy_financial/s"] = *numpy;
+        // Our loans a second over theirs (a rate counter divides by the CPU time).
+        state.counters["ours/numpy_financial"] = benchmark::Counter(cases / *numpy, benchmark::Counter::kIsRate);
+    } else {
+        static const bool told = (std::cerr << "numpy-financial is not installed for python3: only our own figure "
+                                               "is shown\n",
+                                  true);
+        benchmark::DoNotOptimize(told);
+    }
+}
+BENCHMARK(BM_SolvePayment)->Unit(benchmark::kMillisecond);
 
 // 9999 weekly payments of a lease with GST spread over the payments (the widest layout).
 void BM_Report9999ToTextFile(benchmark::State& state) {

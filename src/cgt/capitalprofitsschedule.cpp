@@ -9,6 +9,7 @@
 #include "cgt/schedulesort.h"
 #include "shell/busypointer.h"
 #include "shell/dates.h"
+#include "shell/numbermask.h"
 #include "shell/numbers.h"
 #include "shell/session.h"
 
@@ -20,12 +21,13 @@ constexpr int kPagePlaceColumn = 134;
 constexpr long kDaysInAYear = 365;
 constexpr double kNoAmount = 0.005;
 
-const std::string kQuantityMask = "########0";
-const std::string kMoney12 = "########0.00";
-const std::string kMoney11 = "#######0.00";
-const std::string kMoney10 = "######0.00";
-const std::string kCpiPurchaseMask = "####0.00";
-const std::string kCpiSaleMask = "###0.00";
+// Taken apart once, not at each of the schedule's figures.
+const NumberMask kQuantityMask("########0");
+const NumberMask kMoney12("########0.00");
+const NumberMask kMoney11("#######0.00");
+const NumberMask kMoney10("######0.00");
+const NumberMask kCpiPurchaseMask("####0.00");
+const NumberMask kCpiSaleMask("###0.00");
 
 const std::string kDashLine =
     "                         ----------                         ----------   ---------  ----------  ----------  "
@@ -48,7 +50,7 @@ const std::string kGrandTotalLabel = "GRAND TOTAL            ";
 // prints as "-", does not shift the columns after it.
 bool ShowsNegative(double value) { return value < 0 && std::fabs(value) >= 0.000001; }
 
-std::string Masked(double value, const std::string& mask) { return FormatMasked(value, mask); }
+std::string Masked(double value, const NumberMask& mask) { return FormatMasked(value, mask); }
 
 std::string WithoutLast(std::string text) {
     if (!text.empty()) text.pop_back();
@@ -93,11 +95,11 @@ bool Overflows(const std::string& masked) {
 // The value in the money mask, widened until the whole figure fits (a double has at most
 // 309 digits before the point).
 std::string FullFigure(double value) {
-    std::string mask = kMoney12;
-    std::string text = Masked(value, mask);
+    std::string mask = kMoney12.Text();
+    std::string text = FormatMasked(value, mask);
     while (Overflows(text) && mask.size() < 320) {
         mask.insert(0, 1, '#');
-        text = Masked(value, mask);
+        text = FormatMasked(value, mask);
     }
     return Trim(text);
 }
@@ -118,7 +120,19 @@ std::string EntityFactorText(EntityType type) {
     return {};
 }
 
-CapitalProfitsSchedule::CapitalProfitsSchedule(CgtRegister reg) : reg_(std::move(reg)) {}
+namespace {
+
+std::shared_ptr<const CgtRegister> Prepared(CgtRegister reg) {
+    PrepareScheduleRows(reg);
+    return std::make_shared<const CgtRegister>(std::move(reg));
+}
+
+}  // namespace
+
+CapitalProfitsSchedule::CapitalProfitsSchedule(CgtRegister reg) : reg_(Prepared(std::move(reg))) {}
+
+CapitalProfitsSchedule::CapitalProfitsSchedule(std::shared_ptr<const CgtRegister> reg)
+    : reg_(reg && IsPreparedForSchedule(*reg) ? std::move(reg) : Prepared(reg ? *reg : CgtRegister{})) {}
 
 std::string CapitalProfitsSchedule::ShortDate(long day) const {
     if (day == kNoDate) return std::string(8, ' ');
@@ -137,7 +151,6 @@ void CapitalProfitsSchedule::Begin(ReportEngine& engine) {
     lastDiscount_ = false;
     group_ = {};
     grand_ = {};
-    PrepareScheduleRows(reg_);
 
     const int width = engine.Width() > 0 ? engine.Width() : kCgtReportWidth;
     std::string printedOn = session.sessionDate;
@@ -145,13 +158,13 @@ void CapitalProfitsSchedule::Begin(ReportEngine& engine) {
         printedOn = FormatDate(*date, session.dates.longMask.empty() ? "dd/mm/yyyy" : session.dates.longMask);
 
     std::vector<std::string> heading;
-    std::string first = CentredLine(reg_.clientName, width);
+    std::string first = CentredLine(reg_->clientName, width);
     PutAt(first, kPagePlaceColumn, "\\p");
     heading.push_back(std::move(first));
-    heading.push_back(CentredLine(reg_.otherDetails, width));
-    heading.push_back(CentredLine("Capital Profits Schedule (" + EntityFactorText(reg_.entityType) +
-                                      ") for the Year End " + reg_.yearEnd,
-                                  width));
+    heading.push_back(CentredLine(reg_->otherDetails, width));
+    heading.push_back(CentredLine(
+        "Capital Profits Schedule (" + EntityFactorText(reg_->entityType) + ") for the Year End " + reg_->yearEnd,
+        width));
     heading.push_back(CentredLine("Printed on " + printedOn, width));
     heading.push_back(std::string(static_cast<std::size_t>(width), ' '));
     std::string columns = kHeadingLine6Left;
@@ -171,8 +184,8 @@ void CapitalProfitsSchedule::Generate(ReportEngine& engine) {
     if (engine.CurrentHeadingCode() < 1) Begin(engine);
 
     int handled = 0;
-    while (next_ < reg_.rows.size()) {
-        const ParcelRow& row = reg_.rows[next_++];
+    while (next_ < reg_->rows.size()) {
+        const ParcelRow& row = reg_->rows[next_++];
         ++handled;
         const Kind kind = !row.code.empty() && row.code[0] == '*' ? Kind::Pooled : Kind::Single;
         if (row.code == previousCode_) {
@@ -210,7 +223,11 @@ bool CapitalProfitsSchedule::DetailLine(ReportEngine& engine, const ParcelRow& r
     double bookProfit = row.salePrice - row.cost;
     double ralphProfit = 0;
 
-    std::string line = "  " + ShortDate(row.purchaseDate) + "    ";
+    std::string line;
+    line.reserve(kCgtReportWidth);
+    line += "  ";
+    line += ShortDate(row.purchaseDate);
+    line += "    ";
     line += Masked(row.quantity, kQuantityMask);
     line += Masked(row.cost, kMoney12);
     line += "  " + ShortDate(row.saleDate);
@@ -239,7 +256,7 @@ bool CapitalProfitsSchedule::DetailLine(ReportEngine& engine, const ParcelRow& r
             if (held && ralphProfit > 0 && row.saleDate >= DiscountStartDay() &&
                 row.saleDate - row.purchaseDate > kDaysInAYear) {
                 lastDiscount_ = true;
-                ralphProfit = DiscountedProfit(bookProfit, reg_.entityType);
+                ralphProfit = DiscountedProfit(bookProfit, reg_->entityType);
             }
             line += Masked(ralphProfit, ShowsNegative(ralphProfit) ? kMoney10 : kMoney11);
             const double best = Best(indexedProfit, ralphProfit);
@@ -273,7 +290,7 @@ void CapitalProfitsSchedule::GroupEnd(ReportEngine& engine, bool endOfData) {
         t[4] = t[3] - t[1];
         if (t[3] >= t[2]) t[6] = t[3] - t[2];
         else if (t[3] < t[1]) t[6] = t[3] - t[1];
-        t[7] = lastDiscount_ ? DiscountedProfit(t[4], reg_.entityType) : t[4];
+        t[7] = lastDiscount_ ? DiscountedProfit(t[4], reg_->entityType) : t[4];
         t[8] = Best(t[6], t[7]);
         if (lastExempt_) t[6] = t[7] = t[8] = 0;
         for (std::size_t i = 4; i <= 8; ++i) grand_[i] += t[i];
@@ -299,7 +316,7 @@ std::vector<std::string> CapitalProfitsSchedule::TotalLines(const std::string& l
     std::string line = label;
     std::vector<std::string> named;  // "name figure" of each total too wide for its column
     std::size_t namedEnd = 0;        // where the last of them would have ended
-    const auto put = [&](std::size_t column, const std::string& mask) {
+    const auto put = [&](std::size_t column, const NumberMask& mask) {
         std::string text = Masked(t[column], mask);
         if (Overflows(text)) {
             named.push_back(std::string(kTotalNames[column]) + " " + FullFigure(t[column]));
@@ -342,6 +359,10 @@ std::vector<std::string> CapitalProfitsSchedule::TotalLines(const std::string& l
 }
 
 std::unique_ptr<ReportGenerator> MakeCapitalProfitsSchedule(CgtRegister reg) {
+    return std::make_unique<CapitalProfitsSchedule>(std::move(reg));
+}
+
+std::unique_ptr<ReportGenerator> MakeCapitalProfitsSchedule(std::shared_ptr<const CgtRegister> reg) {
     return std::make_unique<CapitalProfitsSchedule>(std::move(reg));
 }
 

@@ -27,10 +27,13 @@ std::string EntityFactorText(EntityType type);
 
 // The generator works on its own copy of the register. It removes the rows with an empty
 // code and sorts the rest (PrepareScheduleRows); the window applies the same preparation to
-// the register it keeps, so that a later save writes the schedule's order.
+// the register it keeps, so that a later save writes the schedule's order. A register
+// already prepared can be shared by every generator of a prepared report instead of copied
+// for each; one shared that is not prepared is copied and prepared all the same.
 class CapitalProfitsSchedule : public ReportGenerator {
 public:
     explicit CapitalProfitsSchedule(CgtRegister reg);
+    explicit CapitalProfitsSchedule(std::shared_ptr<const CgtRegister> reg);
     void Generate(ReportEngine& engine) override;
 
 private:
@@ -47,7 +50,7 @@ private:
     std::vector<std::string> TotalLines(const std::string& label, const Totals& totals) const;
     std::string ShortDate(long day) const;
 
-    CgtRegister reg_;
+    std::shared_ptr<const CgtRegister> reg_;  // prepared; never null
     std::string shortMask_;
     std::size_t next_ = 0;
     std::string previousCode_;
@@ -61,5 +64,6 @@ private:
 };
 
 std::unique_ptr<ReportGenerator> MakeCapitalProfitsSchedule(CgtRegister reg);
+std::unique_ptr<ReportGenerator> MakeCapitalProfitsSchedule(std::shared_ptr<const CgtRegister> reg);
 
 }  // namespace kaltor

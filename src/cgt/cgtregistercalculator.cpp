@@ -201,9 +201,9 @@ Outcome CgtRegisterCalculator::PrepareReport(CgtRegisterCase& reg, const Session
                                              PreparedReport& report) const {
     PrepareScheduleRows(reg);
     // Asking for the schedule is what makes it valid: a prepared one always has its width.
-    CgtRegister copy = reg;
-    report = {kCgtReportMode, kCgtReportWidth,
-              [copy = std::move(copy)] { return MakeCapitalProfitsSchedule(copy); }};
+    // Every reader's generator shares the one copy.
+    auto copy = std::make_shared<const CgtRegister>(reg);
+    report = {kCgtReportMode, kCgtReportWidth, [copy] { return MakeCapitalProfitsSchedule(copy); }};
     return std::nullopt;
 }
 

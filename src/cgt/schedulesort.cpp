@@ -102,4 +102,15 @@ void PrepareScheduleRows(CgtRegister& reg) {
     SortParcelsForSchedule(reg.rows);
 }
 
+bool IsPreparedForSchedule(const CgtRegister& reg) {
+    ScheduleSortKey previous{};
+    for (const ParcelRow& row : reg.rows) {
+        if (row.code.empty()) return false;
+        const ScheduleSortKey key = ScheduleKeyOf(row);
+        if (Greater(previous, key)) return false;
+        previous = key;
+    }
+    return true;
+}
+
 }  // namespace kaltor

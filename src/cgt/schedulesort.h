@@ -25,5 +25,8 @@ void SortParcelsForSchedule(std::vector<ParcelRow>& rows);
 // Before the schedule: rows with an empty code are removed, then the rows are sorted.
 // Running it again changes nothing.
 void PrepareScheduleRows(CgtRegister& reg);
+// Whether PrepareScheduleRows would change nothing: no row with an empty code, and the
+// keys in order.
+bool IsPreparedForSchedule(const CgtRegister& reg);
 
 }  // namespace kaltor

@@ -228,12 +228,11 @@ Outcome LoanCalculator::Solve(Case& loan) const {
         loan.residual = 0;
         loan.advanceCount = PaymentTiming::Arrears;
     }
-    const LoanSolveResult result = LoanSolver(loan);
+    const LoanSolveOutcome result = SolveLoan(loan);
     // The figures stand as they were, and so do the results shown before.
     if (result.status == SolveStatus::Overflow) {
         return Problem{ProblemKind::Error, ErrorOccurredText(kOverflowError), {}, kOverflowError};
     }
-    loan = result.loan;
     if (IsNoSolution(result.status)) {
         // The unknown is 0 now: a total worked from it would be neither shown nor true.
         loan.totalInterest.reset();

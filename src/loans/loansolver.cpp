@@ -18,8 +18,9 @@ std::optional<double> RequiredInstalment(LoanKind kind, double principal, double
     } else if (kind == LoanKind::Lease) {
         if (i == 0) return std::nullopt;
         const double k = advance;
-        const double arrearsPart = std::pow(1 + i, -(n - k));
         const double discount = std::pow(1 + i, -n);
+        // In arrears the two powers are one.
+        const double arrearsPart = advance == 0 ? discount : std::pow(1 + i, -(n - k));
         // A power outside the range of doubles would make the result meaningless, not just large.
         if (!std::isfinite(arrearsPart) || !std::isfinite(discount)) return std::nullopt;
         const double denominator = k + (1 - arrearsPart) / i;
@@ -191,6 +192,8 @@ void ClearUnknown(LoanCase& loan) {
     }
 }
 
+constexpr double kCentsStableBelow = 1e12;
+
 double LargestInBox(int width) { return std::pow(10.0, width) - 1; }
 
 // Stores the value found; false when it is no loan at all (no level payment left).
@@ -205,7 +208,13 @@ bool StoreSolution(LoanCase& loan, double x, bool balloon) {
         loan.paymentCount = static_cast<short>(whole + (balloon ? 1 : 0));
         break;
     }
-    case UnknownItem::Instalment: loan.instalment = Cents(x); break;
+    case UnknownItem::Instalment:
+        loan.instalment = Cents(x);
+        // Cents of a figure Cents gave is that figure while the cents count is far below
+        // 2^52 (the two roundings between them move it by less than 0.03 of a cent), so
+        // only a larger one is rounded again.
+        if (std::fabs(loan.instalment) < kCentsStableBelow) return true;
+        break;
     case UnknownItem::Residual: loan.residual = Cents(x); break;
     }
     loan.instalment = Cents(loan.instalment);
@@ -214,17 +223,16 @@ bool StoreSolution(LoanCase& loan, double x, bool balloon) {
 
 }  // namespace
 
-LoanSolveResult LoanSolver(const LoanCase& loan) {
-    LoanSolveResult result;
-    result.loan = loan;
+LoanSolveOutcome SolveLoan(LoanCase& loan) {
+    LoanSolveOutcome outcome;
     if (!AllFinite(loan)) {
-        result.status = SolveStatus::Overflow;
-        return result;
+        outcome.status = SolveStatus::Overflow;
+        return outcome;
     }
-    const auto noSolution = [&result](SolveStatus status) {
-        result.status = status;
-        ClearUnknown(result.loan);
-        return result;
+    const auto noSolution = [&outcome, &loan](SolveStatus status) {
+        outcome.status = status;
+        ClearUnknown(loan);
+        return outcome;
     };
 
     // A balloon is the first payment, made at the start: the level payments are then
@@ -241,13 +249,13 @@ LoanSolveResult LoanSolver(const LoanCase& loan) {
     double x = 0;
     if (loan.unknown == UnknownItem::Instalment) {
         // With the rate known the instalment needs no search.
-        result.evaluations = 1;
+        outcome.evaluations = 1;
         const auto required = RequiredInstalment(loan.loanKind, terms.principal, PeriodicRate(terms), terms.count,
                                                  terms.residual, terms.advance);
         if (!required) return noSolution(SolveStatus::NoSolution);
         if (BeyondSingle(*required)) {
-            result.status = SolveStatus::Overflow;
-            return result;
+            outcome.status = SolveStatus::Overflow;
+            return outcome;
         }
         x = *required;
     } else {
@@ -276,23 +284,32 @@ LoanSolveResult LoanSolver(const LoanCase& loan) {
         default: return noSolution(SolveStatus::NoSolution);  // not one of the five
         }
         if (!std::isfinite(high)) {
-            result.status = SolveStatus::Overflow;
-            return result;
+            outcome.status = SolveStatus::Overflow;
+            return outcome;
         }
         // The search works on its own terms, so principal, count and advance payments
         // stand as they were unless the unknown is one of them.
         Search search(terms, loan.loanKind, loan.unknown);
         const SearchOutcome found = search.Run(low, high, highest, lowest);
-        result.evaluations = search.Evaluations();
+        outcome.evaluations = search.Evaluations();
         if (found.status == SolveStatus::Overflow) {
-            result.status = SolveStatus::Overflow;
-            return result;
+            outcome.status = SolveStatus::Overflow;
+            return outcome;
         }
         if (found.status != SolveStatus::Solved) return noSolution(found.status);
         x = found.x;
     }
-    if (!StoreSolution(result.loan, x, balloon)) return noSolution(SolveStatus::NoSolution);
-    result.status = SolveStatus::Solved;
+    if (!StoreSolution(loan, x, balloon)) return noSolution(SolveStatus::NoSolution);
+    outcome.status = SolveStatus::Solved;
+    return outcome;
+}
+
+LoanSolveResult LoanSolver(const LoanCase& loan) {
+    LoanSolveResult result;
+    result.loan = loan;
+    const LoanSolveOutcome outcome = SolveLoan(result.loan);
+    result.status = outcome.status;
+    result.evaluations = outcome.evaluations;
     return result;
 }
 

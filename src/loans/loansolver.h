@@ -60,6 +60,14 @@ inline constexpr const char* kNoSolutionText = "No Solution Possible - Check Inp
 // figures the unknown's box holds.
 LoanSolveResult LoanSolver(const LoanCase& loan);
 
+// LoanSolver on the case itself, which is left as LoanSolveResult::loan describes: the
+// calculators solve this way, so that a solve costs no copy of the case and its texts.
+struct LoanSolveOutcome {
+    SolveStatus status = SolveStatus::NoSolution;
+    int evaluations = 0;
+};
+LoanSolveOutcome SolveLoan(LoanCase& loan);
+
 // Whether Calculate has anything to work from: the figures the unknown is found from
 // must not be 0 (the rate and the residual may be).
 bool LoanCanCalculate(const LoanCase& loan);

@@ -387,7 +387,9 @@ void ReportEngine::RunGenerator() {
     const std::int64_t before = writtenEnd_;
     try {
         generator_->Generate(*this);
-        if (IsOpen() && !Failed()) FlushWrites();
+        // A report still being made reaches the spool a full buffer at a time (the reader
+        // takes what is not there yet from the buffer); a finished one all at once.
+        if (IsOpen() && !Failed() && generationDone_) FlushWrites();
     } catch (...) {
         GeneratorFailed(std::current_exception());
     }
@@ -438,14 +440,12 @@ void ReportEngine::GenerateUntilRecordFollows() {
 bool ReportEngine::ReadBytes(std::int64_t offset, std::size_t count, char* out, bool backwards) {
     if (offset < 0 || offset + static_cast<std::int64_t>(count) > writtenEnd_) return false;
     if (offset + static_cast<std::int64_t>(count) > flushedEnd_) {
-        // A failed flush is a failure of the report, never its end (FlushWrites has
-        // recorded it).
-        try {
-            FlushWrites();
-        } catch (const SpoolWriteError&) {
-            return false;
-        }
-        if (offset + static_cast<std::int64_t>(count) > flushedEnd_) return false;
+        // What has not reached the spool yet is still in the write buffer.
+        const std::int64_t buffered = std::max(offset, flushedEnd_);
+        const auto n = static_cast<std::size_t>(offset + static_cast<std::int64_t>(count) - buffered);
+        std::copy_n(writeBuffer_.data() + (buffered - flushedEnd_), n, out + (buffered - offset));
+        count -= n;
+        if (count == 0) return true;
     }
     const auto cached = [&]() {
         return offset >= cacheStart_ &&

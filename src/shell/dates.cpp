@@ -143,19 +143,36 @@ std::optional<CivilDate> ParseDate(const std::string& text, const DateSettings& 
 }
 
 std::string FormatDate(const CivilDate& date, const std::string& mask) {
+    // Only the letters d, m and y (either case) stand for parts of the date.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto appendTwoDigits = [](std::string& out, int n) {
+        if (n < 0 || n > 99) {
+            out += TwoDigits(n);
+            return;
+        }
+        out += static_cast<char>('0' + n / 10);
+        out += static_cast<char>('0' + n % 10);
+    };
     std::string out;
+    out.reserve(mask.size() + 2);
     std::size_t i = 0;
     while (i < mask.size()) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(mask[i])));
+        const char c = lower(mask[i]);
         std::size_t run = 1;
-        while (i + run < mask.size() && std::tolower(static_cast<unsigned char>(mask[i + run])) == c) ++run;
+        while (i + run < mask.size() && lower(mask[i + run]) == c) ++run;
         if (c == 'd') {
-            out += run == 1 ? std::to_string(date.day) : TwoDigits(date.day);
+            if (run == 1)
+                out += std::to_string(date.day);
+            else
+                appendTwoDigits(out, date.day);
         } else if (c == 'm') {
-            out += run == 1 ? std::to_string(date.month) : TwoDigits(date.month);
+            if (run == 1)
+                out += std::to_string(date.month);
+            else
+                appendTwoDigits(out, date.month);
         } else if (c == 'y') {
             if (run <= 2) {
-                out += TwoDigits(((date.year % 100) + 100) % 100);
+                appendTwoDigits(out, ((date.year % 100) + 100) % 100);
             } else {
                 std::string y = std::to_string(date.year);
                 out += std::string(y.size() < 4 ? 4 - y.size() : 0, '0') + y;

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "shell/codepage.h"
+#include "shell/numbermask.h"
 
 namespace kaltor {
 
@@ -43,9 +45,66 @@ Decimal ToDecimal(double magnitude) {
     return d;
 }
 
+// RoundedDigits without the text conversion, for the figures reports print most: at
+// least 1, below 10^15, at most 18 digits kept. The fifteen significant digits are the
+// whole number nearest to magnitude x 10^(15 - integer digits). Rounded to a double the
+// product keeps its side of every half (a double holds each half below 2^52, and
+// rounding never crosses one), so only a product that lands on a half, a tie or too
+// close to tell, is left to the conversion. False when it does not apply.
+bool RoundedDigitsDirectly(double magnitude, int decimals, std::string& integerPart, std::string& fraction) {
+    constexpr std::uint64_t kPowers[] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000,
+                                         10000000000000000,
+                                         100000000000000000,
+                                         1000000000000000000};
+    constexpr int kDigits = 15;
+    if (!(magnitude >= 1 && magnitude < 1e15) || decimals < 0) return false;
+    int pointPos = 1;  // integer digits: magnitude < 10^pointPos, compared exactly
+    while (magnitude >= static_cast<double>(kPowers[pointPos])) ++pointPos;
+    const int keep = pointPos + decimals;
+    if (keep > 18) return false;
+    const double scaled = magnitude * static_cast<double>(kPowers[kDigits - pointPos]);  // below 10^15
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double part = scaled - static_cast<double>(whole);
+    if (part == 0.5) return false;
+    // 10^15 when the figure rounds up to the next power of ten: the same number.
+    const std::uint64_t digits = whole + (part > 0.5 ? 1 : 0);
+    const int dropped = kDigits - (pointPos + decimals);
+    std::uint64_t kept = 0;
+    if (dropped > 0) {
+        kept = digits / kPowers[dropped];
+        // Half up, on the fifteen digits as the conversion gives them.
+        if (digits - kept * kPowers[dropped] >= 5 * kPowers[dropped - 1]) ++kept;
+    } else {
+        kept = digits * kPowers[-dropped];
+    }
+    char buffer[24];
+    const std::uint64_t integer = kept / kPowers[decimals];
+    integerPart.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, integer).ptr);
+    fraction.assign(static_cast<std::size_t>(decimals), '0');
+    for (std::uint64_t rest = kept - integer * kPowers[decimals], at = fraction.size(); rest > 0; rest /= 10)
+        fraction[--at] = static_cast<char>('0' + rest % 10);
+    return true;
+}
+
 // Rounds magnitude half away from zero to `decimals` places and splits it into
 // the integer digits (no leading zeros, empty for 0) and exactly `decimals` digits.
 void RoundedDigits(double magnitude, int decimals, std::string& integerPart, std::string& fraction) {
+    if (RoundedDigitsDirectly(magnitude, decimals, integerPart, fraction)) return;
     integerPart.clear();
     fraction.assign(static_cast<std::size_t>(decimals), '0');
     Decimal d = ToDecimal(magnitude);
@@ -105,35 +164,6 @@ int StepDecimals(double step) {
     return d;
 }
 
-// Picture tokens.
-struct Token {
-    enum Kind { Digit, Point, Comma, Percent, Literal } kind;
-    char ch;  // '0' or '#' for Digit; the character of a Literal
-};
-
-std::vector<Token> Tokenise(const std::string& mask) {
-    std::vector<Token> tokens;
-    for (std::size_t i = 0; i < mask.size(); ++i) {
-        const char c = mask[i];
-        if (c == '\\') {
-            if (i + 1 < mask.size()) tokens.push_back({Token::Literal, mask[++i]});
-        } else if (c == '"') {
-            for (++i; i < mask.size() && mask[i] != '"'; ++i) tokens.push_back({Token::Literal, mask[i]});
-        } else if (c == '0' || c == '#') {
-            tokens.push_back({Token::Digit, c});
-        } else if (c == '.') {
-            tokens.push_back({Token::Point, c});
-        } else if (c == ',') {
-            tokens.push_back({Token::Comma, c});
-        } else if (c == '%') {
-            tokens.push_back({Token::Percent, c});
-        } else {
-            tokens.push_back({Token::Literal, c});
-        }
-    }
-    return tokens;
-}
-
 }  // namespace
 
 void RoundToStep(double& value, double step, int mode) {
@@ -142,8 +172,10 @@ void RoundToStep(double& value, double step, int mode) {
     if (q == std::floor(q)) return;
     switch (mode) {
     case 0: {
+        // The hundredths of the remainder at or past 50 (a whole number, so no floor is
+        // needed to compare them).
         const double whole = std::floor(q);
-        q = whole + (std::floor((q - whole) * 100) >= 50 ? 1 : 0);
+        q = whole + ((q - whole) * 100 >= 50 ? 1 : 0);
         break;
     }
     case 1: q = std::floor(q); break;
@@ -215,111 +247,139 @@ std::string FormatFixed(double value, int width, double step) {
     return std::string(w - text.size(), ' ') + text;
 }
 
-std::string FormatPicture(double value, const std::string& mask) {
-    if (!std::isfinite(value)) return std::string(mask.size(), '#');
-    const std::vector<Token> tokens = Tokenise(mask);
+NumberMask::NumberMask(const std::string& mask) : text_(mask), pointInText_(mask.find('.')) {
+    std::vector<Token> tokens;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        const char c = mask[i];
+        if (c == '\\') {
+            if (i + 1 < mask.size()) tokens.push_back({Token::Literal, mask[++i]});
+        } else if (c == '"') {
+            for (++i; i < mask.size() && mask[i] != '"'; ++i) tokens.push_back({Token::Literal, mask[i]});
+        } else if (c == '0' || c == '#') {
+            tokens.push_back({Token::Digit, c});
+        } else if (c == '.') {
+            tokens.push_back({Token::Point, c});
+        } else if (c == ',') {
+            tokens.push_back({Token::Comma, c});
+        } else if (c == '%') {
+            tokens.push_back({Token::Percent, c});
+        } else {
+            tokens.push_back({Token::Literal, c});
+        }
+    }
 
     std::size_t pointAt = tokens.size();
-    bool grouping = false, percent = false;
-    int decimals = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind == Token::Point && pointAt == tokens.size()) {
             pointAt = i;
         } else if (t.kind == Token::Digit && pointAt < i) {
-            ++decimals;
+            ++decimals_;
         } else if (t.kind == Token::Comma && pointAt > i) {
-            grouping = true;
+            grouping_ = true;
         } else if (t.kind == Token::Percent) {
-            percent = true;
+            percent_ = true;
         }
     }
+    hasPoint_ = pointAt < tokens.size();
     // Later points are plain characters.
-    std::vector<Token> integerTokens(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(pointAt));
-    std::vector<Token> fractionTokens;
-    if (pointAt < tokens.size())
-        fractionTokens.assign(tokens.begin() + static_cast<std::ptrdiff_t>(pointAt) + 1, tokens.end());
-    for (Token& t : fractionTokens) {
+    integerTokens_.assign(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(pointAt));
+    if (hasPoint_) fractionTokens_.assign(tokens.begin() + static_cast<std::ptrdiff_t>(pointAt) + 1, tokens.end());
+    for (Token& t : fractionTokens_) {
         if (t.kind == Token::Point || t.kind == Token::Comma) t.kind = Token::Literal;
     }
 
-    double magnitude = std::fabs(value) * (percent ? 100 : 1);
-    std::string integerDigits, fractionDigits;
-    RoundedDigits(magnitude, decimals, integerDigits, fractionDigits);
-    const bool isZero = integerDigits.empty() && fractionDigits.find_first_not_of('0') == std::string::npos;
-
     // Digits required by the integer picture: from its first "0" to its end.
-    int placeholders = 0, required = 0;
-    for (const Token& t : integerTokens) {
+    for (const Token& t : integerTokens_) {
         if (t.kind != Token::Digit) continue;
-        ++placeholders;
-        if (t.ch == '0' && required == 0) required = 1;
-        else if (required > 0) ++required;
+        ++placeholders_;
+        if (t.ch == '0' && required_ == 0)
+            required_ = 1;
+        else if (required_ > 0)
+            ++required_;
     }
-    if (placeholders == 0) {
+    if (placeholders_ == 0) {
         // A picture with no integer placeholders still shows the integer digits.
-        integerTokens.push_back({Token::Digit, '#'});
-        placeholders = 1;
+        integerTokens_.push_back({Token::Digit, '#'});
+        placeholders_ = 1;
     }
-    if (integerDigits.size() < static_cast<std::size_t>(required))
-        integerDigits.insert(0, static_cast<std::size_t>(required) - integerDigits.size(), '0');
+    // Optional digits at the end drop their zeros; a "0" keeps all before it.
+    int index = 0;
+    for (const Token& t : fractionTokens_) {
+        if (t.kind != Token::Digit) continue;
+        if (t.ch == '0') lastRequired_ = index;
+        ++index;
+    }
+}
 
-    // Integer part, right to left: one digit a placeholder, the leftmost takes the rest.
-    std::vector<std::string> pieces;
+std::string FormatPicture(double value, const std::string& mask) { return FormatPicture(value, NumberMask(mask)); }
+
+std::string FormatPicture(double value, const NumberMask& mask) {
+    using Token = NumberMask::Token;
+    if (!std::isfinite(value)) return std::string(mask.text_.size(), '#');
+
+    const double magnitude = std::fabs(value) * (mask.percent_ ? 100 : 1);
+    std::string integerDigits, fractionDigits;
+    RoundedDigits(magnitude, mask.decimals_, integerDigits, fractionDigits);
+    const bool isZero = integerDigits.empty() && fractionDigits.find_first_not_of('0') == std::string::npos;
+    if (integerDigits.size() < static_cast<std::size_t>(mask.required_))
+        integerDigits.insert(0, static_cast<std::size_t>(mask.required_) - integerDigits.size(), '0');
+
+    // The text is written into room enough for it: the integer part right to left, one
+    // digit a placeholder and the leftmost taking the rest, then the point and decimals.
+    const std::size_t integerRoom = 1 + integerDigits.size() + integerDigits.size() / 3 + mask.integerTokens_.size();
+    std::string text(integerRoom + 1 + mask.fractionTokens_.size(), ' ');
+    std::size_t first = integerRoom;
     std::size_t remaining = integerDigits.size();
     int seen = 0;
     const auto emitDigit = [&] {
         --remaining;
         const std::size_t fromRight = integerDigits.size() - 1 - remaining;
-        std::string piece(1, integerDigits[remaining]);
-        if (grouping && fromRight > 0 && fromRight % 3 == 0) piece += ',';
-        pieces.push_back(piece);
+        if (mask.grouping_ && fromRight > 0 && fromRight % 3 == 0) text[--first] = ',';
+        text[--first] = integerDigits[remaining];
     };
-    for (auto it = integerTokens.rbegin(); it != integerTokens.rend(); ++it) {
+    for (auto it = mask.integerTokens_.rbegin(); it != mask.integerTokens_.rend(); ++it) {
         switch (it->kind) {
         case Token::Digit:
             ++seen;
-            if (seen == placeholders) {
+            if (seen == mask.placeholders_) {
                 while (remaining > 0) emitDigit();
             } else if (remaining > 0) {
                 emitDigit();
             }
             break;
         case Token::Comma: break;
-        case Token::Percent: pieces.push_back("%"); break;
-        default: pieces.push_back(std::string(1, it->ch)); break;
+        case Token::Percent: text[--first] = '%'; break;
+        default: text[--first] = it->ch; break;
         }
     }
-    std::string text = (value < 0 && !isZero) ? "-" : "";
-    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) text += *it;
+    if (value < 0 && !isZero) text[--first] = '-';
 
-    if (pointAt < tokens.size()) {
-        text += '.';
-        // Optional digits at the end drop their zeros; a "0" keeps all before it.
-        int lastRequired = -1, index = 0;
-        for (const Token& t : fractionTokens) {
-            if (t.kind != Token::Digit) continue;
-            if (t.ch == '0') lastRequired = index;
-            ++index;
-        }
-        int shown = decimals;
-        while (shown > lastRequired + 1 && fractionDigits[static_cast<std::size_t>(shown - 1)] == '0') --shown;
-        index = 0;
-        for (const Token& t : fractionTokens) {
+    std::size_t end = integerRoom;
+    if (mask.hasPoint_) {
+        text[end++] = '.';
+        int shown = mask.decimals_;
+        while (shown > mask.lastRequired_ + 1 && fractionDigits[static_cast<std::size_t>(shown - 1)] == '0') --shown;
+        int index = 0;
+        for (const Token& t : mask.fractionTokens_) {
             if (t.kind == Token::Digit) {
-                if (index < shown) text += fractionDigits[static_cast<std::size_t>(index)];
+                if (index < shown) text[end++] = fractionDigits[static_cast<std::size_t>(index)];
                 ++index;
             } else {
-                text += t.ch;
+                text[end++] = t.ch;
             }
         }
     }
+    text.resize(end);
+    text.erase(0, first);
     return text;
 }
 
-std::string FormatMasked(double value, const std::string& mask) {
+std::string FormatMasked(double value, const std::string& mask) { return FormatMasked(value, NumberMask(mask)); }
+
+std::string FormatMasked(double value, const NumberMask& mask) {
     if (std::fabs(value) < 0.000001) value = 0;
-    std::size_t w = mask.size();
+    std::size_t w = mask.text_.size();
     const bool negative = value < 0;
     value = std::fabs(value);
     std::string text;
@@ -327,8 +387,7 @@ std::string FormatMasked(double value, const std::string& mask) {
         text = FormatPicture(value, mask);
     } else {
         text.assign(w, ' ');
-        const std::size_t point = mask.find('.');
-        if (w > 0) text[point == std::string::npos ? w - 1 : point] = '-';
+        if (w > 0) text[mask.pointInText_ == std::string::npos ? w - 1 : mask.pointInText_] = '-';
     }
     if (negative) {
         text = "(" + text + ")";
@@ -336,7 +395,8 @@ std::string FormatMasked(double value, const std::string& mask) {
     }
     if (text.size() > w) return std::string(w, '#');
     if (text.empty()) return text;
-    return std::string(w - text.size(), ' ') + text;
+    text.insert(0, w - text.size(), ' ');
+    return text;
 }
 
 bool FilterKeyAccepts(int key, KeyKind kind) {

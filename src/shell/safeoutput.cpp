@@ -364,8 +364,9 @@ bool SafeOutput::Commit() {
         if (!synced) return Fail(syncError);
         return true;
     }
-    // The data, then the folder holding its name, reach the disk before the rename,
-    // so that after a crash the target is either the old file or the whole new one.
+    // The data reaches the disk before the rename, so that after a crash the target is
+    // either the old file or the whole new one; the folder is synced once, after the
+    // rename, so that the new name has reached the disk too before success is told.
     if (::fsync(fd_) != 0) {
         FailErrno();
         Discard();
@@ -379,12 +380,6 @@ bool SafeOutput::Commit() {
         Discard();
         return false;
     }
-    const fs::path folder = FolderOf(target_);
-    if (!SyncFolder(folder)) {
-        FailErrno();
-        Discard();
-        return false;
-    }
     claim_.Release();
     errno = 0;
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
@@ -394,7 +389,10 @@ bool SafeOutput::Commit() {
         return false;
     }
     temporary_.clear();
-    SyncFolder(folder);
+    if (!SyncFolder(FolderOf(target_))) {
+        const std::error_code code = ErrnoCode();
+        return Fail(code, "the file was replaced, but the disk did not confirm it: " + code.message());
+    }
     return true;
 }
 

@@ -57,8 +57,10 @@ public:
     bool Write(std::string_view bytes);
     std::ostream& Stream();
 
-    // Writes out what is buffered; for a file, syncs it and its folder and renames it
-    // over the target. False with the reason when the target was left as it was.
+    // Writes out what is buffered; for a file, syncs it, renames it over the target and
+    // syncs the folder. False with the reason when the target was left as it was, and
+    // also in the one case where it was not: the folder could not be synced after the
+    // rename (the new file may then not survive a crash, and success is not told).
     bool Commit();
     // Closes and deletes the temporary file (a device keeps what reached it).
     void Discard();

@@ -1,9 +1,11 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "shell/reportcontext.h"
+#include "shell/datafilecache.h"
 #include "shell/dates.h"
+#include "shell/reportcontext.h"
 
 namespace kaltor {
 
@@ -38,6 +40,10 @@ struct SessionState {
     int printBold = 0;                       // "prtbold": 0 bold
 
     ReportContext report;
+
+    // The data files as read (the tax scales), kept while they stay unchanged; a copy of
+    // the session, as each case of a run makes, shares them.
+    std::shared_ptr<DataFileCache> dataFiles = std::make_shared<DataFileCache>();
 };
 
 }  // namespace kaltor

@@ -16,11 +16,12 @@ std::vector<int> VariationTaxScalesOffered(int taxYear) {
     return scales;
 }
 
-TaxCalculation CalculateTaxCase(const TaxCase& taxCase, const TaxScaleCoverage& coverage, const DataFolders& folders) {
+TaxCalculation CalculateTaxCase(const TaxCase& taxCase, const TaxScaleCoverage& coverage, const DataFolders& folders,
+                                DataFileCache* cache) {
     TaxCalculation calculation;
     calculation.problem = CheckTaxCase(taxCase, coverage);
     if (calculation.problem) return calculation;
-    const TaxScaleLoad load = LoadTaxScales(folders, TaxFileKindFor(taxCase), taxCase.taxYear);
+    const TaxScaleLoad load = LoadTaxScales(folders, TaxFileKindFor(taxCase), taxCase.taxYear, cache);
     if (load.status != TaxFileStatus::Good) {
         // The file changed after the coverage was read.
         calculation.problem = TaxProblem{load.problem, "taxYear"};

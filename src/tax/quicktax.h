@@ -28,12 +28,14 @@ std::vector<int> VariationTaxScalesOffered(int taxYear);
 // choose (scale 7 only up to 2012), ascending; the window selects the last.
 std::vector<int> QuickTaxYears(const TaxScaleCoverage& coverage, TaxFileKind kind);
 
-// Checks the case, then loads its year's scales from `folders` and calculates.
+// Checks the case, then loads its year's scales from `folders` (through the cache when
+// one is given) and calculates.
 struct TaxCalculation {
     std::optional<TaxProblem> problem;  // the result is all zero when set
     TaxResult result;
 };
-TaxCalculation CalculateTaxCase(const TaxCase& taxCase, const TaxScaleCoverage& coverage, const DataFolders& folders);
+TaxCalculation CalculateTaxCase(const TaxCase& taxCase, const TaxScaleCoverage& coverage, const DataFolders& folders,
+                                DataFileCache* cache = nullptr);
 
 // An amount as the result labels show it ("#######0.00").
 std::string QuickTaxAmount(double value);

@@ -1,13 +1,14 @@
 #include "tax/taxcoverage.h"
 
 #include <algorithm>
-#include <limits>
+#include <memory>
 
 #include "tax/taxfilefields.h"
+#include "tax/taxscalefile.h"
 
 namespace kaltor {
 
-TaxScaleCoverage ReadTaxScaleCoverage(const DataFolders& folders) {
+TaxScaleCoverage ReadTaxScaleCoverage(const DataFolders& folders, DataFileCache* cache) {
     TaxScaleCoverage coverage;
     for (TaxFileKind kind : {TaxFileKind::Plain, TaxFileKind::Hecs, TaxFileKind::Sfss, TaxFileKind::HecsAndSfss}) {
         TaxFileCoverage& file = coverage.files[static_cast<std::size_t>(kind)];
@@ -19,29 +20,15 @@ TaxScaleCoverage ReadTaxScaleCoverage(const DataFolders& folders) {
             file.problem = "The Tax Table file " + name + " is missing.";
             continue;
         }
-        const TaxFileFields fields = ReadTaxFileFields(path, std::numeric_limits<std::size_t>::max());
+        const std::shared_ptr<const TaxScaleFile> read = ReadTaxScaleFile(path, kind, cache);
+        const TaxFileFields& fields = read->fields;
         if (!fields.readable || fields.damaged) {
             file.status = TaxFileStatus::Damaged;
             file.problem = DamagedTaxFileText(name, fields);
             continue;
         }
         file.status = TaxFileStatus::Good;
-        std::size_t at = 0;
-        for (int year = file.firstYear;; ++year) {
-            std::size_t needed = 0;
-            for (int scale = 1; scale <= TaxScaleGroups(kind, year); ++scale)
-                needed += 3 * static_cast<std::size_t>(TaxScaleRowCount(kind, year, scale));
-            if (fields.values.size() - at < needed) break;
-            TaxScaleSet withFigures = 0;
-            for (int scale = 1; scale <= TaxScaleGroups(kind, year); ++scale) {
-                const std::size_t values = 3 * static_cast<std::size_t>(TaxScaleRowCount(kind, year, scale));
-                for (std::size_t i = 0; i < values; ++i) {
-                    if (fields.values[at + i] != 0) withFigures |= TaxScaleBit(scale);
-                }
-                at += values;
-            }
-            file.scalesWithFigures.push_back(withFigures);
-        }
+        file.scalesWithFigures = read->scalesWithFigures;
     }
     return coverage;
 }

@@ -32,8 +32,9 @@ struct TaxScaleCoverage {
 };
 
 // Reads the four files through to their last complete year block. A damaged file
-// covers no year at all.
-TaxScaleCoverage ReadTaxScaleCoverage(const DataFolders& folders);
+// covers no year at all. With a cache (the session's dataFiles) each file is read once
+// while it stays unchanged.
+TaxScaleCoverage ReadTaxScaleCoverage(const DataFolders& folders, DataFileCache* cache = nullptr);
 
 // The file whose figures a year of that kind uses (EffectiveTaxFileKind).
 const TaxFileCoverage& CoverageOf(const TaxScaleCoverage& coverage, TaxFileKind kind, int taxYear);

@@ -5,6 +5,7 @@
 
 #include "shell/numbers.h"
 #include "tax/taxfilefields.h"
+#include "tax/taxscalefile.h"
 
 namespace kaltor {
 
@@ -66,7 +67,7 @@ bool TaxFilesMissing(const DataFolders& folders) {
     return false;
 }
 
-TaxScaleLoad LoadTaxScales(const DataFolders& folders, TaxFileKind kind, int taxYear) {
+TaxScaleLoad LoadTaxScales(const DataFolders& folders, TaxFileKind kind, int taxYear, DataFileCache* cache) {
     TaxScaleLoad load;
     load.kind = EffectiveTaxFileKind(kind, taxYear);
     const std::string name = TaxFileName(load.kind);
@@ -86,8 +87,10 @@ TaxScaleLoad LoadTaxScales(const DataFolders& folders, TaxFileKind kind, int tax
     }
     std::size_t wanted = 0;
     for (int year = firstYear; year <= taxYear; ++year) wanted += FieldsInBlock(load.kind, year);
-    const TaxFileFields fields = ReadTaxFileFields(path, wanted);
-    if (!fields.readable || fields.damaged) {
+    const std::shared_ptr<const TaxScaleFile> file = ReadTaxScaleFile(path, load.kind, cache);
+    const TaxFileFields& fields = file->fields;
+    // The numbers before a damaged field are sound: a fault past the year's block is not the year's.
+    if (!fields.readable || (fields.damaged && fields.values.size() < wanted)) {
         load.status = TaxFileStatus::Damaged;
         load.problem = DamagedTaxFileText(name, fields);
         return load;

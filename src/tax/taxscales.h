@@ -16,6 +16,8 @@
 
 namespace kaltor {
 
+class DataFileCache;
+
 constexpr int kTaxScaleCount = 7;
 // Rows a scale holds; from 2018 on every group of a file has exactly this many.
 constexpr int kTaxScaleRows = 40;
@@ -69,11 +71,12 @@ struct TaxScaleLoad {
 // user's copy in the user data folder first, else the shipped one. A single folder
 // given as a string is the only place looked in.
 
-// Reads the scales of taxYear from the file of `kind`. It reads the
-// blocks up to the year's own and stops; a fault in a later block is not seen here
-// (ReadTaxScaleCoverage sees it). Any fault leaves every table zero, so a calculation
-// from them gives no tax rather than figures of another year.
-TaxScaleLoad LoadTaxScales(const DataFolders& folders, TaxFileKind kind, int taxYear);
+// Reads the scales of taxYear from the file of `kind`. Only the blocks up to the
+// year's own count; a fault in a later block is not this year's (ReadTaxScaleCoverage
+// sees it). Any fault leaves every table zero, so a calculation from them gives no tax
+// rather than figures of another year. With a cache (the session's dataFiles) the file
+// is read once while it stays unchanged; its faults are told at every load all the same.
+TaxScaleLoad LoadTaxScales(const DataFolders& folders, TaxFileKind kind, int taxYear, DataFileCache* cache = nullptr);
 
 // The file of that name, found without regard to case; empty when none.
 std::string FindTaxFile(const DataFolders& folders, const std::string& name);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -328,6 +329,16 @@ TEST_F(ScheduleTest, RowsAreSortedAndEmptyCodesRemoved) {
     EXPECT_EQ(run.body[0], "AAA - Alpha early");
     EXPECT_EQ(Columns(run.body[1], 3, 10), "03/07/90");
     EXPECT_EQ(Columns(run.body[2], 3, 10), "05/07/90");
+
+    // A register shared with the generator rather than copied is prepared all the same
+    // when it is not yet, and left as it was.
+    const auto shared = std::make_shared<const CgtRegister>(reg);
+    const ReportRun sharedRun = testing::RunReport(
+        session, platform,
+        {kCgtReportMode, CgtReportWidth(session), [shared] { return MakeCapitalProfitsSchedule(shared); }});
+    EXPECT_EQ(sharedRun.body, run.body);
+    EXPECT_EQ(shared->rows.size(), 4u);
+    EXPECT_EQ(shared->rows[0].description, "Zeta");
 }
 
 // A pooled ("*") group is worked out on its totals. Its rows print their description

@@ -124,12 +124,22 @@ TEST(ScheduleSort, SameOrderAsTheStepByStepShellSort) {
 TEST(ScheduleSort, PrepareRemovesEmptyCodesAndLeavesASortedRegisterAlone) {
     CgtRegister reg;
     reg.rows = {Row("B", "1"), Row("", "2"), Row("A", "3"), Row("A", "4"), Row("", "5"), Row("A", "6")};
+    EXPECT_FALSE(IsPreparedForSchedule(reg));
     PrepareScheduleRows(reg);
+    EXPECT_TRUE(IsPreparedForSchedule(reg));
     const std::vector<std::string> once = Ids(reg.rows);
     EXPECT_EQ(once.size(), 4u);
     for (const ParcelRow& row : reg.rows) EXPECT_FALSE(row.code.empty());
     PrepareScheduleRows(reg);
     EXPECT_EQ(Ids(reg.rows), once);  // a sorted register stays as it is
+
+    // Sorted but for an empty code, or in order but for one date: not prepared.
+    CgtRegister withEmpty = reg;
+    withEmpty.rows.back().code.clear();
+    EXPECT_FALSE(IsPreparedForSchedule(withEmpty));
+    CgtRegister byDate;
+    byDate.rows = {Row("A", "1", "02/01/1990"), Row("A", "2", "01/01/1990")};
+    EXPECT_FALSE(IsPreparedForSchedule(byDate));
 }
 
 }  // namespace

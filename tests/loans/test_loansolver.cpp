@@ -2,11 +2,13 @@
 
 #include <cfloat>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "loancases.h"
 #include "loans/loansolver.h"
+#include "shell/numbers.h"
 
 namespace kaltor {
 namespace {
@@ -167,6 +169,35 @@ TEST(LoanSolver, InstalmentRoundedWhateverTheUnknown) {
         const LoanSolveResult r = Solve(c.loan, c.unknown);
         EXPECT_EQ(r.status, SolveStatus::Solved) << c.name;
         EXPECT_DOUBLE_EQ(r.loan.instalment, 105.50) << c.name;
+    }
+}
+
+// A solved instalment is rounded to the cent once: a second rounding, as the other
+// unknowns get, would change nothing. Cents of its own result must be that result, bit
+// for bit, across the magnitudes an instalment takes, the half cents above all.
+TEST(LoanSolver, InstalmentRoundedOnceIsRoundedForGood) {
+    std::mt19937_64 random(20240701);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> power(-3, 11);
+    std::uniform_int_distribution<long long> cents(0, 99'999'999'999'999);
+    for (int n = 0; n < 1'000'000; ++n) {
+        const double x = n % 2 == 0 ? mantissa(random) * std::pow(10.0, power(random)) * (n % 4 == 0 ? -1 : 1)
+                                    : (static_cast<double>(cents(random)) + 0.5) / 100;  // half a cent
+        const double once = Cents(x);
+        if (std::fabs(once) >= 1e12) continue;
+        ASSERT_EQ(Cents(once), once) << std::hexfloat << x;
+    }
+    // Through the solver: an everyday payment, and one so large that the second rounding
+    // moves it (37,437,430,619,807.8359 rounds to ...807.84375, and that to ...807.8516).
+    const struct {
+        double principal;
+        double instalment;
+    } cases[] = {{1200, 105.50}, {425'832'370'000'000, 37'437'430'619'807.851562}};
+    for (const auto& c : cases) {
+        const LoanSolveResult r = Solve(Loan(LoanKind::Compound, c.principal, 10, 12, 0), UnknownItem::Instalment);
+        ASSERT_EQ(r.status, SolveStatus::Solved);
+        EXPECT_EQ(r.loan.instalment, Cents(Cents(Required(r.loan, 12)))) << c.principal;
+        EXPECT_NEAR(r.loan.instalment, c.instalment, 0.001) << c.principal;
     }
 }
 

@@ -218,6 +218,48 @@ TEST_F(ReportTest, GeneratesOnDemandInSeveralCalls) {
     EXPECT_EQ(calls, 3);
 }
 
+// A report made a few lines a call, as the long generators make theirs, reaches the spool
+// and comes back from it in blocks of many lines, not a write and a read per call; the
+// lines not yet on the disk are read from the write buffer, and the finished spool holds
+// every record.
+TEST_F(ReportTest, TheSpoolIsWrittenAndReadInBlocks) {
+    const int calls = 4000;
+    UseGenerator([](ReportEngine& engine, int call) {
+        engine.BuildHeading({"H"});
+        for (int i = 0; i < 3; ++i)
+            engine.AppendReportLine("line " + std::to_string(3 * call + i) + std::string(70, '.'));
+        if (call == calls) engine.SetGenerationDone();
+    });
+    int writes = 0, reads = 0;
+    auto engine = OpenedEngine();
+    engine->SetSpoolIo({[&writes](int fd, const char* data, std::size_t size, std::int64_t offset) {
+                            ++writes;
+                            return static_cast<std::ptrdiff_t>(::pwrite(fd, data, size, static_cast<off_t>(offset)));
+                        },
+                        [&reads](int fd, char* data, std::size_t size, std::int64_t offset) {
+                            ++reads;
+                            return static_cast<std::ptrdiff_t>(::pread(fd, data, size, static_cast<off_t>(offset)));
+                        }});
+    std::string text;
+    int lines = 0;
+    while (engine->ReadNextLine(text)) {
+        ASSERT_EQ(text, "line " + std::to_string(lines + 3) + std::string(70, '.'));
+        ++lines;
+    }
+    EXPECT_EQ(lines, 3 * calls);
+    const std::int64_t bytes = engine->WrittenEnd();  // about 1 MB, 250 lines to 20 KB
+    const auto blocks = static_cast<int>(bytes / (64 * 1024)) + 1;
+    EXPECT_LE(writes, blocks);
+    EXPECT_LE(reads, blocks + 1);
+    EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(engine->SpoolPath())), bytes);
+    // And back from the disk to the start.
+    int back = 0;
+    while (engine->ReadPreviousLine(text)) ++back;
+    EXPECT_EQ(back, 3 * calls);
+    EXPECT_EQ(text, "line 3" + std::string(70, '.'));
+    EXPECT_FALSE(engine->Failed());
+}
+
 TEST_F(ReportTest, AGeneratorThatNeverFinishesIsStopped) {
     int calls = 0;
     UseGenerator([&calls](ReportEngine& engine, int call) {

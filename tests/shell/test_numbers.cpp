@@ -2,9 +2,15 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "shell/numbers.h"
 
@@ -151,6 +157,77 @@ TEST(FormatPicture, PictureRules) {
     };
     for (const MaskCase& c : cases) {
         EXPECT_EQ(FormatPicture(c.value, c.mask), c.expected) << c.value << " mask " << c.mask;
+    }
+}
+
+// A figure to `decimals` places worked out plainly: the fifteen significant digits the
+// C library's %.14e gives, then halves up, in 128-bit whole numbers.
+__extension__ using Wide = __int128;
+
+std::string FifteenDigitsHalfUp(double magnitude, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.14e", magnitude);
+    Wide digits = text[0] - '0';
+    for (int i = 2; i < 16; ++i) digits = digits * 10 + (text[i] - '0');
+    const int shift = std::atoi(std::strchr(text, 'e') + 1) - 14 + decimals;  // value = digits x 10^(shift - decimals)
+    Wide scaled = digits;
+    if (shift >= 0) {
+        for (int i = 0; i < shift; ++i) scaled *= 10;
+    } else if (shift < -30) {
+        scaled = 0;  // fifteen digits far below the last place
+    } else {
+        Wide divisor = 1;
+        for (int i = 0; i < -shift; ++i) divisor *= 10;
+        scaled = (digits + divisor / 2) / divisor;
+    }
+    std::string all;
+    for (Wide rest = scaled; rest > 0; rest /= 10) all.insert(all.begin(), static_cast<char>('0' + rest % 10));
+    if (all.size() <= static_cast<std::size_t>(decimals)) all.insert(0, decimals + 1 - all.size(), '0');
+    if (decimals == 0) return all;
+    return all.substr(0, all.size() - decimals) + "." + all.substr(all.size() - decimals);
+}
+
+// Pictures print what the figure's fifteen significant digits say, rounded half up:
+// the halves that binary figures only come near (2.675, 1234.565), figures of more than
+// fifteen digits, and those that round up to another power of ten.
+TEST(FormatPicture, DigitsAreTheFifteenSignificantOnesRoundedHalfUp) {
+    const char* masks[] = {"0", "0.0", "0.00", "0.000", "0.0000"};
+    std::vector<double> values = {1,
+                                  9.995,
+                                  99.995,
+                                  2.675,
+                                  1.005,
+                                  1234.565,
+                                  0.125,
+                                  999999999999999.9,
+                                  99999999999999.95,
+                                  123456789012.345678,
+                                  5e-324,
+                                  0.000049,
+                                  1e15,
+                                  1e15 - 0.5,
+                                  4503599627370495.5};
+    std::mt19937_64 random(15);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    for (int i = 0; i < 20'000; ++i) {
+        const int decimals = i % 5;
+        const double power = std::pow(10.0, static_cast<int>(random() % 17) - 2);
+        values.push_back(mantissa(random) * power);
+        // A decimal half at the mask's places, as near as a double comes to it.
+        const double half = (static_cast<double>(random() % 100'000'000'000ULL) + 0.5) / std::pow(10.0, decimals);
+        values.push_back(half);
+    }
+    const std::size_t fixed = 15;  // the values above, each with every mask; the random ones with their own
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        for (int decimals = 0; decimals < 5; ++decimals) {
+            if (i >= fixed && decimals != static_cast<int>((i - fixed) / 2 % 5)) continue;
+            const double value = values[i];
+            ASSERT_EQ(FormatPicture(value, masks[decimals]), FifteenDigitsHalfUp(value, decimals))
+                << std::setprecision(17) << value << " mask " << masks[decimals];
+            ASSERT_EQ(FormatPicture(-value, masks[decimals]),
+                      (FifteenDigitsHalfUp(value, decimals).find_first_not_of("0.") == std::string::npos ? "" : "-") +
+                          FifteenDigitsHalfUp(value, decimals));
+        }
     }
 }
 

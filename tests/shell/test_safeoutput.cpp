@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -282,6 +283,31 @@ TEST(SafeOutputLeftovers, ASaveThroughALinkCleansTheFolderItWritesTo) {
     EXPECT_EQ(realDir.Names(), std::vector<std::string>{"figures.csv"});
     EXPECT_EQ(linkDir.Names(), (std::vector<std::string>{".figures.csv.Tx5bN1", "figures.csv"}))
         << "only the folder written to is cleaned";
+}
+
+// A save killed before its commit leaves the earlier file as it was (and its temporary
+// file beside it for a later save to clear); a commit replaces the file whole, and with
+// one sync of the file and one of its folder the new name is kept.
+TEST(SafeOutputCommit, AKilledSaveLeavesTheEarlierFileAndACommitReplacesItWhole) {
+    TempDir dir;
+    const fs::path target = dir / "report.txt";
+    TempDir::Write(target, "earlier");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SafeOutput output;
+        if (!output.Open(target) || !output.Write(std::string(1 << 20, 'x'))) ::_exit(1);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(TempDir::Read(target), "earlier");
+    EXPECT_EQ(Names(dir.Path()).size(), 2u);  // the target and the killed save's leftover
+
+    std::string error;
+    ASSERT_TRUE(Save(target, "whole new", &error)) << error;
+    EXPECT_EQ(TempDir::Read(target), "whole new");
 }
 
 TEST(SafeOutputTarget, SameFileMeansTheSameFileOnTheDisk) {

@@ -2,6 +2,8 @@
 // files: keys, solve, refusals with the covered years, and the printed summary as text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "calculators/casefile.h"
 #include "casebench.h"
 #include "recordingplatform.h"
+#include "shell/datafilecache.h"
 #include "taxtestkit.h"
 
 namespace kaltor {
@@ -120,6 +123,60 @@ TEST_F(TaxCaseFileTest, WithoutTheFilesNothingIsCalculated) {
     EXPECT_EQ(run.status, CaseStatus::BadCase);
     EXPECT_EQ(run.text, "The Tax Table file PPTAX.DAT is missing. No tax can be worked out for the tax year ending "
                         "30 June 2027.");
+}
+
+// A run of many cases reads the four files once; a file replaced during the run is read
+// again and its figures used, and a file's fault is told to every case, not only the first.
+TEST_F(TaxCaseFileTest, ARunReadsTheFilesOnceAndAReplacedFileAgain) {
+    TempDir dir;
+    for (const char* name : {"PPTAX.DAT", "PPTAXH.DAT", "PPTAXS.DAT", "PPTAXHS.DAT"})
+        std::filesystem::copy_file(testing::ShippedDataDir() + "/" + name, dir / name);
+    bench.session.programDirectory = dir.Path().string() + "/";
+    bench.session.dataFiles = std::make_shared<DataFileCache>(0);  // the files were written just now
+    const auto solveEach = [&](int cases) {
+        std::vector<Run> runs;
+        for (int i = 0; i < cases; ++i) {
+            runs.push_back(Solve("[TaxCase]\nperiodIncome=1000\n"));
+            bench.cases.Clear();
+        }
+        return runs;
+    };
+    // As a new copy of PPTAX.DAT is installed: written beside it, then renamed over it.
+    const std::string shipped = testing::ReadBytes(testing::ShippedDataDir() + "/PPTAX.DAT");
+    const auto install = [&](const std::string& from, const std::string& to) {
+        std::string bytes = shipped;
+        const std::size_t at = bytes.rfind(from);  // scale 2 at 1000.99 a week in 2026-27 (line 3518)
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, from.size(), to);
+        TempDir::Write(dir / "PPTAX.DAT.new", bytes);
+        std::filesystem::rename(dir / "PPTAX.DAT.new", dir / "PPTAX.DAT");
+    };
+
+    for (const Run& run : solveEach(3)) EXPECT_TRUE(HasLine(run.text, "netTaxPayable=138")) << run.text;
+    EXPECT_EQ(bench.session.dataFiles->FilesRead(), 4u);
+
+    // 0.3227 x 1000.99 - 175.1935 = 147.83
+    install("865,0.3227,185.1935", "865,0.3227,175.19350");
+    for (const Run& run : solveEach(2)) EXPECT_TRUE(HasLine(run.text, "netTaxPayable=148")) << run.text;
+    EXPECT_EQ(bench.session.dataFiles->FilesRead(), 5u);
+
+    install("865,0.3227,185.1935", "865,0.3227,185.19x5");
+    const std::string damaged =
+        "The Tax Table file PPTAX.DAT is damaged: line 3518 holds \"185.19x5\" where a number "
+        "belongs. No tax can be worked out for the tax year ending 30 June 2027.";
+    for (const Run& run : solveEach(3)) {
+        EXPECT_EQ(run.status, CaseStatus::BadCase);
+        EXPECT_EQ(run.text, damaged);
+    }
+    EXPECT_EQ(bench.session.dataFiles->FilesRead(), 6u);
+
+    std::filesystem::remove(dir / "PPTAX.DAT");
+    for (const Run& run : solveEach(2)) {
+        EXPECT_EQ(run.status, CaseStatus::BadCase);
+        EXPECT_EQ(run.text,
+                  "The Tax Table file PPTAX.DAT is missing. No tax can be worked out for the tax year "
+                  "ending 30 June 2027.");
+    }
 }
 
 TEST_F(TaxCaseFileTest, ReportIsThePrintedSummaryInCharacterColumns) {

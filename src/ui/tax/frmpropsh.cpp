@@ -203,7 +203,7 @@ void frmpropsh::BuildControls() {
 
 void frmpropsh::Load() {
     loading_ = true;
-    coverage_ = ReadTaxScaleCoverage(Session().programDirectory);
+    coverage_ = ReadTaxScaleCoverage(Session().programDirectory, Session().dataFiles.get());
     // As NewCase, keeping what Complete says: the newest covered year, or that there is none.
     shares_ = rules_.StartCase(Session());
     const Outcome completed = rules_.Complete(shares_, {}, Session());

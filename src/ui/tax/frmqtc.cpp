@@ -256,7 +256,7 @@ void frmqtc::Load() {
     if (TaxFilesMissing(Session().programDirectory)) {
         ShowWarning(GetPlatform(), Session(), kMissingTaxFilesText);
     }
-    coverage_ = ReadTaxScaleCoverage(Session().programDirectory);
+    coverage_ = ReadTaxScaleCoverage(Session().programDirectory, Session().dataFiles.get());
     // A file that is there but cannot be read would otherwise give no tax without a word.
     for (const TaxFileCoverage& file : coverage_.files) {
         if (file.status == TaxFileStatus::Damaged) ShowWarning(GetPlatform(), Session(), file.problem);
