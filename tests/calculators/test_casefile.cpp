@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "casebench.h"
 #include "loancases.h"
 #include "loans/loancalculator.h"
 #include "loans/loanreport.h"
-#include "casebench.h"
 #include "recordingplatform.h"
 #include "report/manualreport.h"
 #include "report/textreport.h"
