@@ -23,6 +23,7 @@
 #include "benchsupport.h"
 #include "cgt/capitalprofitsschedule.h"
 #include "cgt/schedulesort.h"
+#include "report/csvreport.h"
 #include "report/textreport.h"
 #include "shell/dates.h"
 #include "shell/session.h"
@@ -225,6 +226,29 @@ void BM_ScheduleMemory(benchmark::State& state) {
     state.counters["parcels"] = parcels;
     state.counters["peak_growth_KiB"] = grownKiB;
     state.counters["KiB/parcel"] = grownKiB / parcels;
+
+// The same schedule's table as a CSV file: under a second for 30,000 parcels.
+void BM_ScheduleToCsv(benchmark::State& state) {
+    const int parcels = static_cast<int>(state.range(0));
+    CgtRegister reg = LargeRegister(parcels);
+    PrepareScheduleRows(reg);
+    SessionState session;
+    session.dates = DateSettingsFor('d');
+    session.sessionDate = "01/07/2024";
+    session.resultsValid = true;
+    const PreparedReport report{kCgtReportMode, CgtReportWidth(session),
+                                [&reg] { return MakeCapitalProfitsSchedule(reg); }};
+    QuietPlatform platform;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kaltor-bench-cgt.csv";
+    for (auto _ : state) {
+        ReportEngine engine(session, platform, report);
+        std::string error;
+        if (!WriteReportCsvFile(engine, file, &error)) state.SkipWithError(error.c_str());
+    }
+    std::error_code ec;
+    state.counters["parcels"] = parcels;
+    state.counters["file_KiB"] = static_cast<double>(std::filesystem::file_size(file, ec)) / 1024.0;
+    std::filesystem::remove(file, ec);
 }
 
 // The sort alone, from a shuffled register and from one already in order (the usual case:
@@ -247,6 +271,7 @@ void BM_ScheduleSort(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ScheduleToTextFile)->Arg(3'000)->Arg(30'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScheduleToCsv)->Arg(30'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScheduleSort)->Args({30'000, 0})->Args({30'000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScheduleAgainstDd)->Arg(30'000)->Iterations(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScheduleMemory)->Arg(15'000)->Arg(30'000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "benchsupport.h"
+#include "export/xlsxreport.h"
 #include "loans/loanreport.h"
 #include "loans/loansolver.h"
 #include "report/textreport.h"
@@ -212,6 +213,43 @@ void BM_Report9999ToTextFile(benchmark::State& state) {
     state.counters["file bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_Report9999ToTextFile)->Unit(benchmark::kMillisecond);
+
+// The same schedule's table as an Excel workbook: the report run, the workbook made and
+// written through its safe output. Under a second on the build machine.
+void BM_Report9999ToXlsx(benchmark::State& state) {
+    SessionState session;
+    QuietPlatform platform;
+    session.sessionDate = "01/07/2024";
+    LoanCase loan;
+    loan.contractKind = ContractKind::Lease;
+    loan.clientName = "Benchmark";
+    loan.loanKind = LoanKind::Lease;
+    loan.principal = 2500000;
+    loan.annualRate = 6.5;
+    loan.paymentCount = 9999;
+    loan.paymentsPerYear = 52;
+    loan.residual = 100000;
+    loan.advanceCount = PaymentTiming::Advance;
+    loan.gstOn = true;
+    loan.gstMethod = GstMethod::InterestSpread;
+    loan.firstYearPayments = 20;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "kaltor_bench_loans.xlsx";
+
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        const LoanSolveResult solved = LoanSolver(loan);
+        ReportEngine engine(session, platform, LoanReportOf(solved.loan));
+        std::string error;
+        if (!WriteReportXlsxFile(engine, path, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        bytes = std::filesystem::file_size(path);
+    }
+    std::filesystem::remove(path);
+    state.counters["file bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Report9999ToXlsx)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

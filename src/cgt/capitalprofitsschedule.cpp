@@ -7,6 +7,7 @@
 
 #include "cgt/parcelfigures.h"
 #include "cgt/schedulesort.h"
+#include "report/reporttable.h"
 #include "shell/busypointer.h"
 #include "shell/dates.h"
 #include "shell/numbermask.h"
@@ -104,6 +105,11 @@ std::string FullFigure(double value) {
     return Trim(text);
 }
 
+// A CPI figure as the schedule prints it: its mask's last decimal cut off, not rounded.
+ReportCell CpiCell(double cpi, const std::string& mask) {
+    return ReportCell::Number(LeadingNumber(Trim(WithoutLast(Masked(cpi, mask)))), 1);
+}
+
 // The smaller of the indexed and the discounted figure; the discounted one when equal.
 double Best(double indexed, double discounted) { return indexed < discounted ? indexed : discounted; }
 
@@ -172,7 +178,24 @@ void CapitalProfitsSchedule::Begin(ReportEngine& engine) {
     heading.push_back(std::move(columns));
     heading.push_back(kHeadingLine7);
     heading.push_back(std::string(140, '='));
+    SetTableHeading(engine, {heading.begin(), heading.begin() + 4});
     engine.BuildHeading(std::move(heading));
+    table_ = StartTable(engine, "Capital Profits Schedule",
+                        {{"Code", CellKind::Text},
+                         {"Description", CellKind::Text},
+                         {"Purch Date", CellKind::Date},
+                         {"Qty", CellKind::Count},
+                         {"Orig Cost", CellKind::Money},
+                         {"Date of Sale", CellKind::Date},
+                         {"CPI at Purch", CellKind::Number},
+                         {"CPI at Sale", CellKind::Number},
+                         {"Indexed Cost", CellKind::Money},
+                         {"Sales Price", CellKind::Money},
+                         {"Book Profit", CellKind::Money},
+                         {"Tax Free Profit", CellKind::Money},
+                         {"Indexed Profit", CellKind::Money},
+                         {"Ralph Profit", CellKind::Money},
+                         {"Best Result", CellKind::Money}});
 }
 
 void CapitalProfitsSchedule::Generate(ReportEngine& engine) {
@@ -201,6 +224,7 @@ void CapitalProfitsSchedule::Generate(ReportEngine& engine) {
             lastExempt_ = false;
             lastDiscount_ = false;
             engine.AppendReportLine(row.code + " - " + row.description);
+            groupDescription_ = row.description;
         }
         if (!DetailLine(engine, row, kind)) continue;
         if (handled >= kCgtRowsPerCall) return;
@@ -212,6 +236,12 @@ void CapitalProfitsSchedule::Generate(ReportEngine& engine) {
 bool CapitalProfitsSchedule::DetailLine(ReportEngine& engine, const ParcelRow& row, Kind kind) {
     if (row.purchaseDate == kNoDate || row.saleDate == kNoDate) {
         engine.AppendReportLine(kInvalidDates);
+        if (table_) {
+            std::vector<ReportCell> cells(15);
+            cells[0] = ReportCell::Text(row.code);
+            cells[1] = ReportCell::Text(kInvalidDates);
+            table_->Add(std::move(cells));
+        }
         return false;
     }
     ++groupDetailLines_;
@@ -222,6 +252,20 @@ bool CapitalProfitsSchedule::DetailLine(ReportEngine& engine, const ParcelRow& r
     if (row.salePrice < row.cost) indexedProfit = row.salePrice - row.cost;
     double bookProfit = row.salePrice - row.cost;
     double ralphProfit = 0;
+    std::vector<ReportCell> cells;
+    if (table_) {
+        cells = {ReportCell::Text(row.code),
+                 ReportCell::Text(groupDescription_),
+                 ReportCell::Date(ParcelCivilDate(row.purchaseDate)),
+                 ReportCell::Count(row.quantity),
+                 ReportCell::Money(row.cost),
+                 ReportCell::Date(ParcelCivilDate(row.saleDate)),
+                 CpiCell(row.cpiPurchase, kCpiPurchaseMask),
+                 CpiCell(row.cpiSale, kCpiSaleMask),
+                 ReportCell::Money(indexedCost),
+                 ReportCell::Money(row.salePrice)};
+        cells.resize(15);
+    }
 
     std::string line;
     line.reserve(kCgtReportWidth);
@@ -241,10 +285,12 @@ bool CapitalProfitsSchedule::DetailLine(ReportEngine& engine, const ParcelRow& r
         indexedProfit = 0;
     } else {
         line += Masked(bookProfit, kMoney12);
+        if (table_) cells[10] = ReportCell::Money(bookProfit);
         lastExempt_ = row.exempt;
         if (row.exempt) {
             std::string taxFree = Masked(bookProfit, kMoney12);
             line += ShowsNegative(bookProfit) ? WithoutFirst(taxFree) : taxFree;
+            if (table_) cells[11] = ReportCell::Money(bookProfit);
             indexedProfit = 0;
             group_[5] += bookProfit;
             if (kind == Kind::Single) grand_[5] += bookProfit;
@@ -261,9 +307,13 @@ bool CapitalProfitsSchedule::DetailLine(ReportEngine& engine, const ParcelRow& r
             line += Masked(ralphProfit, ShowsNegative(ralphProfit) ? kMoney10 : kMoney11);
             const double best = Best(indexedProfit, ralphProfit);
             line += Masked(best, ShowsNegative(best) ? kMoney10 : kMoney11);
+            if (table_) cells[12] = ReportCell::Money(indexedProfit);
+            if (table_) cells[13] = ReportCell::Money(ralphProfit);
+            if (table_) cells[14] = ReportCell::Money(best);
         }
     }
     engine.AppendReportLine(line);
+    if (table_) table_->Add(std::move(cells));
 
     group_[1] += row.cost;
     grand_[1] += row.cost;
@@ -301,6 +351,7 @@ void CapitalProfitsSchedule::GroupEnd(ReportEngine& engine, bool endOfData) {
     }
     engine.AppendReportLine(kDashLine);
     for (const std::string& line : TotalLines(kTotalLabel, group_)) engine.AppendReportLine(line);
+    TotalRow(previousCode_, "Total", group_);
     engine.AppendReportLine(kEqualsLine);
 }
 
@@ -309,7 +360,18 @@ void CapitalProfitsSchedule::EndOfData(ReportEngine& engine) {
     if (groupsStarted_ < 2) return;
     if (groupDetailLines_ == 1) engine.AppendReportLine(kDashLine);
     for (const std::string& line : TotalLines(kGrandTotalLabel, grand_)) engine.AppendReportLine(line);
+    TotalRow("", "GRAND TOTAL", grand_);
     engine.AppendReportLine(kEqualsLine);
+}
+
+void CapitalProfitsSchedule::TotalRow(const std::string& code, const std::string& label, const Totals& t) {
+    if (!table_) return;
+    std::vector<ReportCell> cells(15);
+    cells[0] = ReportCell::Text(code);
+    cells[1] = ReportCell::Text(label);
+    cells[4] = ReportCell::Money(t[1]);
+    for (std::size_t i = 2; i <= 8; ++i) cells[6 + i] = ReportCell::Money(t[i]);
+    table_->AddTotal(std::move(cells));
 }
 
 std::vector<std::string> CapitalProfitsSchedule::TotalLines(const std::string& label, const Totals& t) const {

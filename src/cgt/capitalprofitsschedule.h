@@ -14,6 +14,8 @@
 
 namespace kaltor {
 
+struct ReportTable;
+
 constexpr int kCgtReportMode = 7;
 constexpr int kCgtReportWidth = 142;
 // Rows handled in one generator call before it hands back to the reader.
@@ -49,6 +51,7 @@ private:
     // that prints it in full.
     std::vector<std::string> TotalLines(const std::string& label, const Totals& totals) const;
     std::string ShortDate(long day) const;
+    void TotalRow(const std::string& code, const std::string& label, const Totals& totals);
 
     std::shared_ptr<const CgtRegister> reg_;  // prepared; never null
     std::string shortMask_;
@@ -61,6 +64,8 @@ private:
     bool lastDiscount_ = false;
     Totals group_{};
     Totals grand_{};
+    ReportTable* table_ = nullptr;
+    std::string groupDescription_;
 };
 
 std::unique_ptr<ReportGenerator> MakeCapitalProfitsSchedule(CgtRegister reg);

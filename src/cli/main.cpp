@@ -28,6 +28,8 @@
 #include "net/curltransport.h"
 #include "pdfoutput.h"
 #endif
+#include "export/xlsxreport.h"
+#include "report/csvreport.h"
 #include "report/manualreport.h"
 #include "shell/codepage.h"
 #include "shell/dates.h"
@@ -51,8 +53,8 @@ namespace {
 const char* const kUsage =
     "Usage:\n"
     "  kaltor-cli solve CASE... [--format text|json|csv]\n"
-    "  kaltor-cli report CASE.ini [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
-    "  kaltor-cli report CASE... --out-dir DIR [--pdf] [--date dd/mm/yyyy]\n"
+    "  kaltor-cli report CASE.ini [--out FILE] [--pdf FILE] [--csv FILE] [--xlsx FILE] [--date dd/mm/yyyy]\n"
+    "  kaltor-cli report CASE... --out-dir DIR [--pdf] [--csv] [--xlsx] [--date dd/mm/yyyy]\n"
     "  kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
     "  kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli check-version\n"
@@ -107,12 +109,17 @@ const char* const kReportHelp =
     "  \"Calculated on\" (default today), so that reports can be reproduced. A [TaxCase]\n"
     "  writes its printed one-page summary: as text in the printed columns, or with --pdf\n"
     "  as printed.\n"
-    "kaltor-cli report CASE... --out-dir DIR [--pdf] [--date dd/mm/yyyy]\n"
+    "  --csv FILE writes the report's tables as comma-separated values (UTF-8, CRLF, a\n"
+    "  header row; numbers plain with a dot, dates as 2026-12-13; several tables one after\n"
+    "  another, each after a line with its name), - for standard output. --xlsx FILE\n"
+    "  writes them as an Excel workbook, a worksheet per table (- for standard output\n"
+    "  when it is not a terminal). Either may be given with --out and --pdf.\n"
+    "kaltor-cli report CASE... --out-dir DIR [--pdf] [--csv] [--xlsx] [--date dd/mm/yyyy]\n"
     "  Several cases (files, folders of *.ini, *.D7M and *.DCM files, or - for standard\n"
     "  input) in one run: each report goes to DIR (made if missing) as a file named after\n"
-    "  its case file, NAME.txt, or NAME.pdf with --pdf; an earlier file of that name is\n"
-    "  replaced only by a whole report. Without --out-dir the reports of several cases\n"
-    "  follow one another on standard output.\n"
+    "  its case file, NAME.txt, or NAME.pdf with --pdf, NAME.csv with --csv and NAME.xlsx\n"
+    "  with --xlsx; an earlier file of that name is replaced only by a whole report.\n"
+    "  Without --out-dir the reports of several cases follow one another on standard output.\n"
     "kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
     "  The program manual as a report.\n"
     "kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
@@ -285,7 +292,11 @@ struct Options {
     std::string pdf;
     std::string outDir;
     std::string date;
+    std::string csv;
+    std::string xlsx;
     bool pdfFiles = false;  // --pdf with --out-dir: each report as a PDF file
+    bool csvFiles = false;  // --csv and --xlsx with --out-dir: the tables as NAME.csv, NAME.xlsx
+    bool xlsxFiles = false;
     bool manual = false;
     SolveFormat format = SolveFormat::Text;
 };
@@ -303,14 +314,18 @@ int ParseOptions(const std::vector<std::string>& args, Options& options) {
             into = args[++i];
             return !into.empty();
         };
-        if (arg == "--pdf" && toFolder) {
-            if (options.command != "report") return UsageError("--pdf belongs to the report command");
-            if (options.pdfFiles) return UsageError("--pdf is given twice");
-            options.pdfFiles = true;
-        } else if (arg == "--out" || arg == "--pdf" || arg == "--date" || arg == "--out-dir") {
+        if ((arg == "--pdf" || arg == "--csv" || arg == "--xlsx") && toFolder) {
+            if (options.command != "report") return UsageError(arg + " belongs to the report command");
+            bool& files = arg == "--pdf" ? options.pdfFiles : arg == "--csv" ? options.csvFiles : options.xlsxFiles;
+            if (files) return UsageError(arg + " is given twice");
+            files = true;
+        } else if (arg == "--out" || arg == "--pdf" || arg == "--csv" || arg == "--xlsx" || arg == "--date" ||
+                   arg == "--out-dir") {
             if (options.command != "report") return UsageError(arg + " belongs to the report command");
             std::string& into = arg == "--out"    ? options.out
                                 : arg == "--pdf"  ? options.pdf
+                                : arg == "--csv"  ? options.csv
+                                : arg == "--xlsx" ? options.xlsx
                                 : arg == "--date" ? options.date
                                                   : options.outDir;
             if (!into.empty()) return UsageError(arg + " is given twice");
@@ -343,8 +358,17 @@ int ParseOptions(const std::vector<std::string>& args, Options& options) {
     if (options.manual && !options.outDir.empty()) return UsageError("--out-dir takes case files, not --manual");
     if (!options.manual && options.inputs.empty()) return UsageError(options.command + " needs a case file");
     if (!options.outDir.empty() && !options.out.empty()) return UsageError("give --out or --out-dir, not both");
-    if (!options.out.empty() && !options.pdf.empty() && SameOutputFile(options.out, options.pdf)) {
-        return UsageError("--out and --pdf name the same file");
+    const std::pair<const char*, const std::string*> targets[] = {
+        {"--out", &options.out}, {"--pdf", &options.pdf}, {"--csv", &options.csv}, {"--xlsx", &options.xlsx}};
+    for (std::size_t a = 0; a < std::size(targets); ++a) {
+        for (std::size_t b = a + 1; b < std::size(targets); ++b) {
+            const std::string& one = *targets[a].second;
+            const std::string& other = *targets[b].second;
+            if (one.empty() || other.empty()) continue;
+            if ((one == "-" && other == "-") || (one != "-" && other != "-" && SameOutputFile(one, other))) {
+                return UsageError(std::string(targets[a].first) + " and " + targets[b].first + " name the same file");
+            }
+        }
     }
     return -1;
 }
@@ -422,6 +446,45 @@ int SolveOne(const SessionState& start, const CaseInput& input, SolveFormat form
     return 0;
 }
 
+// The report's tables as CSV or as a workbook, to a file or ("-") to standard output; its
+// exit code. A file is replaced only by the whole of them.
+int WriteTables(SessionState& session, Platform& platform, const PreparedReport& report, const std::string& target,
+                bool workbook) {
+    const char* what = workbook ? "workbook" : "CSV file";
+    if (report.IsSummary() || !report.Available()) {
+        return Fail(CaseStatus::BadCase, std::string("this report has no tables to write as a ") + what);
+    }
+    if (workbook && target == "-" && ::isatty(STDOUT_FILENO) == 1) {
+        return FailText(CaseStatus::Usage,
+                        "a workbook is not for a terminal: give --xlsx FILE, or send it to a file "
+                        "or a pipe");
+    }
+    session.report.screenTarget = false;
+    ReportDimensions(session, report);
+    ReportEngine engine(session, platform, report);
+    if (target == "-") {
+        ReportTables tables;
+        std::string error;
+        if (!CollectReportTables(engine, tables, &error)) return Fail(CaseStatus::FileError, error);
+        if (workbook) {
+            std::string bytes;
+            if (!ReportTablesXlsx(tables, bytes, &error)) return Fail(CaseStatus::FileError, error);
+            std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        } else {
+            WriteReportCsv(tables, std::cout);
+        }
+        return FinishStandardOutput();
+    }
+    std::string error;
+    const bool written = workbook ? WriteReportXlsxFile(engine, target, &error)
+                                  : WriteReportCsvFile(engine, target, &error);
+    if (!written) {
+        if (IsClosedStandardOutput(target)) return static_cast<int>(CaseStatus::FileError);
+        return FailText(CaseStatus::FileError, "cannot write " + target + ": " + error);
+    }
+    return 0;
+}
+
 // Writes the prepared report to the targets asked for. A target is replaced only by a
 // whole report: when the spool, the generator or the output fails, an earlier file
 // stays as it was and the exit code is 5 (4 or 3 when the case itself has no report).
@@ -463,7 +526,12 @@ int WriteReport(SessionState& session, const PreparedReport& report, const Optio
         return FailText(CaseStatus::FileError, "cannot write " + options.pdf + ": this program writes no PDF files");
 #endif
     }
-    if (options.out.empty() && options.pdf.empty()) {
+    for (const bool workbook : {false, true}) {
+        const std::string& target = workbook ? options.xlsx : options.csv;
+        if (target.empty()) continue;
+        if (const int written = WriteTables(session, platform, report, target, workbook); written != 0) return written;
+    }
+    if (options.out.empty() && options.pdf.empty() && options.csv.empty() && options.xlsx.empty()) {
         std::ostringstream text;
         CaseOutcome written = WriteModeReport(session, platform, report, text);
         if (!written.Ok()) return Fail(written.status, written.message);
@@ -570,6 +638,9 @@ int Report(SessionState& session, const Options& options) {
     if (inputs.size() > 1 && (!options.out.empty() || !options.pdf.empty())) {
         return UsageError("--out and --pdf FILE take one case; for several use --out-dir DIR");
     }
+    if (inputs.size() > 1 && (!options.csv.empty() || !options.xlsx.empty())) {
+        return UsageError("--csv and --xlsx FILE take one case; for several use --out-dir DIR");
+    }
     if (options.outDir.empty()) {
         return ForEachCase(inputs, [&](const CaseInput& input) { return ReportOne(session, input, options); });
     }
@@ -583,11 +654,10 @@ int Report(SessionState& session, const Options& options) {
     return ForEachCase(inputs, [&](const CaseInput& input) {
         Options one = options;
         const std::string file = (fs::path(options.outDir) / names.Take(input)).string();
-        if (options.pdfFiles) {
-            one.pdf = file + ".pdf";
-        } else {
-            one.out = file + ".txt";
-        }
+        if (options.pdfFiles) one.pdf = file + ".pdf";
+        if (options.csvFiles) one.csv = file + ".csv";
+        if (options.xlsxFiles) one.xlsx = file + ".xlsx";
+        if (!options.pdfFiles && !options.csvFiles && !options.xlsxFiles) one.out = file + ".txt";
         return ReportOne(session, input, one);
     });
 }

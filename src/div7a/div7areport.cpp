@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "div7a/div7acalculation.h"
+#include "report/reporttable.h"
 #include "shell/busypointer.h"
 #include "shell/numbers.h"
 #include "shell/session.h"
@@ -63,7 +64,22 @@ std::string DateText(const std::optional<long>& date, const DateSettings& dates)
     return date ? Div7aDateText(*date, dates) : std::string();
 }
 
-void AppendSchedule(std::vector<std::string>& lines, const Div7aCase& c, const DateSettings& dates) {
+ReportCell DateCell(const std::optional<long>& date) {
+    return date ? ReportCell::Date(Div7aCivilDate(*date)) : ReportCell::Empty();
+}
+
+// A figure of the schedule as the line shows it: none when it is beyond the range of numbers.
+ReportCell Money(double value) { return std::isfinite(value) ? ReportCell::Money(value) : ReportCell::Empty(); }
+
+void AppendSchedule(std::vector<std::string>& lines, const Div7aCase& c, const DateSettings& dates,
+                    ReportTables* tables) {
+    ReportTable* table = tables ? &tables->Start("Loan Movement Schedule", {{"Date", CellKind::Date},
+                                                                            {"Movement", CellKind::Text},
+                                                                            {"Amount (+/-)", CellKind::Money},
+                                                                            {"Principal", CellKind::Money},
+                                                                            {"Interest", CellKind::Money},
+                                                                            {"Balance", CellKind::Money}})
+                                : nullptr;
     const MovementRow& opening = c.rows[0];
     const std::string openingDate = DateText(opening.date, dates);
     if (c.openingBalance > 0) {
@@ -71,12 +87,24 @@ void AppendSchedule(std::vector<std::string>& lines, const Div7aCase& c, const D
         Put(line, 1, openingDate + " Opening Balance");
         Put(line, kBalanceColumn, F(c.openingBalance));
         lines.push_back(line);
+        if (table) {
+            table->Add(
+                {DateCell(opening.date), ReportCell::Text("Opening Balance"), {}, {}, {}, Money(c.openingBalance)});
+        }
     } else if (c.openingBalance == 0 && opening.amount.value_or(0.0) > 0) {
         std::string line(kLineWidth, ' ');
         Put(line, 1, openingDate + " Payment");
         Put(line, kAmountColumn, F(*opening.amount));
         Put(line, kBalanceColumn, F(*opening.amount));
         lines.push_back(line);
+        if (table) {
+            table->Add({DateCell(opening.date),
+                        ReportCell::Text("Payment"),
+                        Money(*opening.amount),
+                        {},
+                        {},
+                        Money(*opening.amount)});
+        }
     }
 
     const int closing = std::min(std::max(c.lastRowIndex, 0) + 1, static_cast<int>(c.rows.size()) - 1);
@@ -96,6 +124,10 @@ void AppendSchedule(std::vector<std::string>& lines, const Div7aCase& c, const D
         Put(line, kInterestColumn, F(interest));
         Put(line, kBalanceColumn, F(row.balance.value_or(0.0)));
         lines.push_back(line);
+        if (table) {
+            table->Add({DateCell(date), ReportCell::Text(Trim(label)), Money(amount),
+                        Money(row.principal.value_or(0.0)), Money(interest), Money(row.balance.value_or(0.0))});
+        }
     }
 }
 
@@ -149,7 +181,8 @@ std::vector<std::string> Div7aReportHeading(const Div7aCase& entity, const std::
     };
 }
 
-std::vector<std::string> Div7aReportBody(const Div7aCase& c, bool currentRateEstimated, const DateSettings& dates) {
+std::vector<std::string> Div7aReportBody(const Div7aCase& c, bool currentRateEstimated, const DateSettings& dates,
+                                         ReportTables* tables) {
     const int cy = c.CurrentYear();
     // The schedule and its interest belong to the previous income year, the repayment is
     // due in the current one.
@@ -184,7 +217,27 @@ std::vector<std::string> Div7aReportBody(const Div7aCase& c, bool currentRateEst
     lines.push_back(std::string(90, '='));
     lines.push_back(" ");
     lines.push_back("DATE                                    AMOUNT (+/-)   PRINCIPAL      INTEREST     BALANCE");
-    AppendSchedule(lines, c, dates);
+    if (tables) {
+        const auto figure = [tables](const std::string& label, ReportCell value) {
+            tables->AddFigure(label, std::move(value), "Minimum Yearly Payment");
+        };
+        figure("Client Name", ReportCell::Text(c.clientName));
+        figure("Other Details", ReportCell::Text(c.otherDetails));
+        figure("Current Year End", ReportCell::Date(CivilDate{cy, 6, 30}));
+        figure(std::string("Benchmark Interest (Current Year) (%)") + (currentRateEstimated ? " Estimated" : ""),
+               ReportCell::Percent(static_cast<double>(c.currentRate)));
+        figure("Previous Income Year", ReportCell::Date(CivilDate{cy - 1, 6, 30}));
+        figure("Benchmark Interest (Previous Year) (%)", ReportCell::Percent(static_cast<double>(c.previousRate)));
+        figure("Year End for Loan Start", ReportCell::Date(CivilDate{c.StartYear(), 6, 30}));
+        figure("Original Term of Loan (years)", ReportCell::Count(c.originalTerm));
+        figure("Remaining Term of Loan (years)", ReportCell::Count(c.remainingTerm));
+        figure("Balance of Loan as at 1st July " + std::to_string(cy - 2), Money(c.openingBalance));
+        figure("Balance of Loan as at 30th June " + std::to_string(cy - 1), Money(c.closingBalance));
+        figure("Total Interest " + period, Money(c.totalInterest));
+        figure("Minimum Div7A Re-Payment " + IncomeYear(cy),
+               c.remainingTerm == 0 ? ReportCell::Empty() : Money(c.minimumRepayment));
+    }
+    AppendSchedule(lines, c, dates, tables);
     lines.push_back(" ");
     lines.push_back(" ");
     // The note follows the first-income-year rule that left the interest out, as the
@@ -203,7 +256,7 @@ Div7aReport::Div7aReport(Div7aCase calculated, bool currentRateEstimated)
 void Div7aReport::Generate(ReportEngine& engine) {
     BusyPointer busy(engine.GetPlatform());
     engine.BuildHeading(Div7aReportHeading(case_, engine.Session().sessionDate, engine.Width()));
-    for (const std::string& line : Div7aReportBody(case_, estimated_, engine.Session().dates)) {
+    for (const std::string& line : Div7aReportBody(case_, estimated_, engine.Session().dates, engine.TableSink())) {
         engine.AppendReportLine(line);
     }
     engine.SetGenerationDone();

@@ -7,6 +7,8 @@
 
 namespace kaltor {
 
+struct ReportTables;
+
 constexpr int kDiv7aReportMode = 14;
 constexpr int kDiv7aReportWidth = 95;
 
@@ -26,9 +28,10 @@ private:
     bool estimated_;
 };
 
-// The heading lines of set 1 and the body lines, for a report width and date settings.
+// The heading lines of set 1 and the body lines, for a report width and date settings;
+// the body's figures and schedule also go to `tables` when given.
 std::vector<std::string> Div7aReportHeading(const Div7aCase& entity, const std::string& sessionDate, int width);
-std::vector<std::string> Div7aReportBody(const Div7aCase& entity, bool currentRateEstimated,
-                                         const DateSettings& dates);
+std::vector<std::string> Div7aReportBody(const Div7aCase& entity, bool currentRateEstimated, const DateSettings& dates,
+                                         ReportTables* tables = nullptr);
 
 }  // namespace kaltor

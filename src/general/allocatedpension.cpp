@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "general/casedate.h"
+#include "report/reporttable.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -37,6 +38,13 @@ std::string LimitsLine(long age, const PensionFactorRow& factors, double minPaym
            FormatFixed(factors.maximum, 10, 0.1) + five + FormatFixed(maxPayment, 10, 1);
 }
 
+void AddLimitsRow(ReportTable* table, long age, const PensionFactorRow& factors, double minPayment, double maxPayment) {
+    if (!table) return;
+    table->Add({ReportCell::Count(static_cast<double>(age)), ReportCell::Number(factors.minimum, 1),
+                ReportCell::Money(minPayment, 0), ReportCell::Number(factors.maximum, 1),
+                ReportCell::Money(maxPayment, 0)});
+}
+
 }  // namespace
 
 std::optional<GeneralProblem> CalculateAllocatedPension(AllocatedPension& pension, const DateSettings& dates) {
@@ -67,12 +75,26 @@ void AllocatedPensionReport::Generate(ReportEngine& engine) {
     engine.AppendReportLine("    Investment Amount               - " + FormatFixed(pension_.balance, 10, 0.01));
     engine.AppendReportLine("    Current Age of Pensioner        - " + FormatFixed(pension_.age, 10, 0.01));
     engine.AppendReportLine("    Date of First Payment           - " + commencementText);
+    if (ReportTables* tables = engine.TableSink()) {
+        tables->AddFigure("Investment Amount", ReportCell::Money(pension_.balance), "Details");
+        tables->AddFigure("Current Age of Pensioner", ReportCell::Count(pension_.age), "Details");
+        tables->AddFigure("Date of First Payment", commencement ? ReportCell::Date(*commencement) : ReportCell::Empty(),
+                          "Details");
+    }
+    ReportTable* table = StartTable(engine, "Payment Limits",
+                                    {{"Age", CellKind::Count},
+                                     {"Minimum Rate", CellKind::Number},
+                                     {"Minimum Payment", CellKind::Money},
+                                     {"Maximum Rate", CellKind::Number},
+                                     {"Maximum Payment", CellKind::Money}});
     engine.AppendReportLine(" ");
     engine.AppendReportLine("                        Minimum Payment          Maximum Payment");
     engine.AppendReportLine("   Age                Rate        Payment      Rate        Payment");
     engine.AppendReportLine("  ================================================================");
     engine.AppendReportLine(LimitsLine(pension_.age, {pension_.maxFactor, pension_.minFactor}, pension_.minPayment,
                                        pension_.maxPayment));
+    AddLimitsRow(table, static_cast<long>(pension_.age), {pension_.maxFactor, pension_.minFactor}, pension_.minPayment,
+                 pension_.maxPayment);
     // The later years are whole years: no date factor.
     const PensionSchedule schedule = PensionScheduleFor(commencement ? commencement->year : 0);
     for (int year = 1; year <= kAllocatedPensionReportYears; ++year) {
@@ -80,6 +102,8 @@ void AllocatedPensionReport::Generate(ReportEngine& engine) {
         const PensionFactorRow factors = RoundedFactors(schedule, age);
         engine.AppendReportLine(LimitsLine(age, factors, PensionPayment(pension_.balance, factors.minimum, 1),
                                            PensionPayment(pension_.balance, factors.maximum, 1)));
+        AddLimitsRow(table, age, factors, PensionPayment(pension_.balance, factors.minimum, 1),
+                     PensionPayment(pension_.balance, factors.maximum, 1));
     }
     engine.SetGenerationDone();
 }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "report/reporttable.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -67,6 +68,8 @@ void ColumnAdderReport::Generate(ReportEngine& engine) {
                          std::string(10, ' ') + "Item Number            Amount      Notes",
                          std::string(10, ' ') + std::string(65, '=')});
 
+    ReportTable* table = StartTable(engine, "Column Adder",
+                                    {{"Item Number", CellKind::Count}, {"Amount", CellKind::Money}});
     double total = 0;
     int item = 0;
     for (double amount : adder_.amounts) {
@@ -74,11 +77,13 @@ void ColumnAdderReport::Generate(ReportEngine& engine) {
         if (std::fabs(value) < 0.0001) continue;
         ++item;
         engine.AppendReportLine(PlacedLine({{15, std::to_string(item)}, {25, FormatFixed(value, 15, 0.01)}}));
+        if (table) table->Add({ReportCell::Count(item), ReportCell::Money(value)});
         total += value;
     }
     if (!adder_.amounts.empty()) {
         engine.AppendReportLine(PlacedLine({{28, std::string(12, '-')}}));
         engine.AppendReportLine(PlacedLine({{15, "TOTAL"}, {25, FormatFixed(total, 15, 0.01)}}));
+        if (table) table->AddTotal({ReportCell::Text("TOTAL"), ReportCell::Money(total)});
         engine.AppendReportLine(PlacedLine({{28, std::string(12, '=')}}));
     }
     engine.SetGenerationDone();

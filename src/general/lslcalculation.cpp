@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "general/casedate.h"
+#include "report/reporttable.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -119,6 +120,26 @@ void LslCalculationReport::Generate(ReportEngine& engine) {
     line("============");
     line("Amount paid in Lieu of LSL taxed at 30% + medicare  [$] - " + whole(lsl_.taxedAt30));
     line("Amount paid in Lieu of LSL taxed at marginal rates  [$] - " + whole(lsl_.taxedMarginal));
+    const DateSettings& dates = engine.Session().dates;
+    const auto days = [](long value) { return ReportCell::Count(static_cast<double>(value)); };
+    const auto dollars = [](double value) { return ReportCell::Money(value, 0); };  // as whole() prints it
+    AddFigure(engine, "Person Retiring", ReportCell::Text(lsl_.name));
+    AddFigure(engine, "Service Period Start Date", ReportCell::Date(lsl_.startDate, dates));
+    AddFigure(engine, "Retirement Date", ReportCell::Date(lsl_.retirementDate, dates));
+    AddFigure(engine, "Leave due to Invalidity", ReportCell::Text(lsl_.invalidity ? "Y" : "N"));
+    AddFigure(engine, "Unused Long Service Leave ($)", ReportCell::Money(lsl_.lumpSum));
+    AddFigure(engine, "Total unused LSL Days", days(lsl_.unusedDays));
+    AddFigure(engine, "LSL Days used before 18th Aug 1993", days(lsl_.usedBefore93));
+    AddFigure(engine, "LSL Days used after 17th Aug 1993", days(lsl_.usedAfter93));
+    AddFigure(engine, "Total eligible service Period [ESP] (Days)", days(lsl_.serviceDays));
+    AddFigure(engine, "Number of days in ESP after 15 Aug 1978 (Days)", days(lsl_.daysAfter78));
+    AddFigure(engine, "Number of days in ESP after 17 Aug 1993 (Days)", days(lsl_.daysAfter93));
+    AddFigure(engine, "Post 15 Aug 1978 Component of LSL ($)", dollars(lsl_.post78Component));
+    AddFigure(engine, "Pre 16 Aug 1978 Component of LSL ($)", dollars(lsl_.pre78Component));
+    AddFigure(engine, "Post 17 Aug 1993 Component of LSL ($)", dollars(lsl_.post93Component));
+    AddFigure(engine, "Eligible Assessable Income ($)", dollars(lsl_.taxedAt30));
+    AddFigure(engine, "Amount paid in Lieu of LSL taxed at 30% + medicare ($)", dollars(lsl_.taxedAt30));
+    AddFigure(engine, "Amount paid in Lieu of LSL taxed at marginal rates ($)", dollars(lsl_.taxedMarginal));
     engine.SetGenerationDone();
 }
 

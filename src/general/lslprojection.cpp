@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "general/casedate.h"
+#include "report/reporttable.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 
@@ -48,6 +49,15 @@ void LslProjectionReport::Generate(ReportEngine& engine) {
     engine.AppendReportLine("As at Date for Liability       - " + lsl_.asAtDate);
     engine.AppendReportLine("Days with no Entitlement       - " + FormatFixed(lsl_.daysNoEntitlement, -3, 0.01));
     engine.AppendReportLine("Liability as at " + lsl_.asAtDate + " is - $" + FormatFixed(lsl_.liability, 12, 0.01));
+    const DateSettings& dates = engine.Session().dates;
+    AddFigure(engine, "Name", ReportCell::Text(lsl_.name));
+    AddFigure(engine, "Current Annual Salary", ReportCell::Money(lsl_.salary));
+    AddFigure(engine, "Qualifying Period (Years)", ReportCell::Count(lsl_.qualifyingYears));
+    AddFigure(engine, "Entitlement (Weeks)", ReportCell::Number(static_cast<double>(lsl_.entitlementWeeks), 4));
+    AddFigure(engine, "Service Period Start Date", ReportCell::Date(lsl_.startDate, dates));
+    AddFigure(engine, "As at Date for Liability", ReportCell::Date(lsl_.asAtDate, dates));
+    AddFigure(engine, "Days with no Entitlement", ReportCell::Count(lsl_.daysNoEntitlement));
+    AddFigure(engine, "Liability", ReportCell::Money(lsl_.liability));
     engine.SetGenerationDone();
 }
 

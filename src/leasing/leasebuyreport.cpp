@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "report/reporttable.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -20,17 +21,42 @@ std::string RateOfReturn(const std::optional<double>& rate) {
     return Percent(*rate, mask.c_str());
 }
 
-void AppendTable(ReportEngine& engine, const LeaseBuySchedule& schedule, int firstYear) {
+// A table row as the line shows it: whole dollars, a blank for nothing.
+std::vector<ReportCell> TableCells(ReportCell first, const LeaseBuyRow& row) {
+    std::vector<ReportCell> cells{std::move(first)};
+    for (double value : {row.payment, row.interest, row.depreciation, row.taxDeduction, row.taxBenefit,
+                         row.netCashEffect, row.presentValue})
+        cells.push_back(value == 0 ? ReportCell::Empty() : ReportCell::Money(value, 0));
+    return cells;
+}
+
+void AppendTable(ReportEngine& engine, const LeaseBuySchedule& schedule, int firstYear, const std::string& name,
+                 const char* payment, const char* interest) {
+    ReportTable* table = StartTable(engine, name,
+                                    {{"Yr", CellKind::Count},
+                                     {payment, CellKind::Money},
+                                     {interest, CellKind::Money},
+                                     {"Deprec", CellKind::Money},
+                                     {"Total Tax Ded", CellKind::Money},
+                                     {"Tax Benefit", CellKind::Money},
+                                     {"Net Cash Effect", CellKind::Money},
+                                     {"Present Value", CellKind::Money}});
     engine.AppendReportLine(std::string(75, '='));
     int year = firstYear;
     for (const LeaseBuyRow& row : schedule.rows) {
         // The residual row takes no year of its own.
         engine.AppendReportLine(LeaseBuyScheduleLine(row.residual ? "RV" : std::to_string(year), row));
+        if (table) table->Add(TableCells(row.residual ? ReportCell::Text("RV") : ReportCell::Count(year), row));
         if (!row.residual) ++year;
     }
     engine.AppendReportLine(std::string(75, '-'));
     engine.AppendReportLine(LeaseBuyScheduleLine("TOTAL", schedule.totals));
+    if (table) table->AddTotal(TableCells(ReportCell::Text("TOTAL"), schedule.totals));
     engine.AppendReportLine(std::string(75, '='));
+}
+
+ReportCell RateCell(const std::optional<double>& rate) {
+    return rate ? ReportCell::Percent(*rate) : ReportCell::Empty();
 }
 
 }  // namespace
@@ -80,7 +106,7 @@ void LeaseBuyReport::Generate(ReportEngine& engine) {
     engine.AppendReportLine(" ");
     engine.AppendReportLine(std::string(21, ' ') + "Lost               Total       Tax  Net Cash   Present");
     engine.AppendReportLine("Yr      Payment  Interest    Deprec   Tax Ded   Benefit    Effect     Value");
-    AppendTable(engine, result.cash, 0);
+    AppendTable(engine, result.cash, 0, "Cash Purchase", "Payment", "Lost Interest");
     engine.AppendReportLine(" ");
 
     engine.AppendReportLine("Lease (Internal Rate of Return -" + RateOfReturn(result.lease.rateOfReturn) + ")");
@@ -90,7 +116,7 @@ void LeaseBuyReport::Generate(ReportEngine& engine) {
     engine.AppendReportLine("  Periodic Payment" + FormatMasked(result.lease.periodicPayment, "$#####.#0"));
     engine.AppendReportLine(std::string(40, ' ') + "Total       Tax  Net Cash   Present");
     engine.AppendReportLine("Yr       Rental" + std::string(23, ' ') + "Tax Ded   Benefit    Effect     Value");
-    AppendTable(engine, result.lease, 1);
+    AppendTable(engine, result.lease, 1, "Lease", "Rental", "Interest");
     engine.AppendReportLine(" ");
 
     engine.AppendReportLine(std::string("HP/Loan ") + (c.hpRuleOf78 ? "(Rule 78)" : "(Actuarial)") +
@@ -103,7 +129,16 @@ void LeaseBuyReport::Generate(ReportEngine& engine) {
     engine.AppendReportLine(" ");
     engine.AppendReportLine(std::string(17, ' ') + "Interest               Total       Tax  Net Cash   Present");
     engine.AppendReportLine("Yr      Payment Component    Deprec   Tax Ded   Benefit    Effect     Value");
-    AppendTable(engine, result.hirePurchase, 1);
+    AppendTable(engine, result.hirePurchase, 1, c.hpRuleOf78 ? "HP Loan (Rule 78)" : "HP Loan (Actuarial)", "Payment",
+                "Interest Component");
+    if (ReportTables* tables = engine.TableSink()) {
+        const std::string name = "Rates of Return";
+        tables->AddFigure("Cash Purchase Internal Rate of Return (%)", RateCell(result.cash.rateOfReturn), name);
+        tables->AddFigure("Lease Internal Rate of Return (%)", RateCell(result.lease.rateOfReturn), name);
+        tables->AddFigure("HP/Loan Internal Rate of Return (%)", RateCell(result.hirePurchase.rateOfReturn), name);
+        tables->AddFigure("Lease Periodic Payment", ReportCell::Money(result.lease.periodicPayment), name);
+        tables->AddFigure("HP/Loan Periodic Payment", ReportCell::Money(result.hirePurchase.periodicPayment), name);
+    }
     engine.SetGenerationDone();
 }
 

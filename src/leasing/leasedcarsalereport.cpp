@@ -1,5 +1,6 @@
 #include "leasing/leasedcarsalereport.h"
 
+#include "report/reporttable.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -72,6 +73,30 @@ void LeasedCarSaleReport::Generate(ReportEngine& engine) {
     };
     for (const std::string& line : lines) engine.AppendReportLine(line);
     if (r.assessableProfit) engine.AppendReportLine("    (Being the minimum of [A], [B] and [C] above)");
+
+    const auto date = [&](const std::string& text) { return ReportCell::Date(text, dates); };
+    const auto amount = [](double value) { return ReportCell::Money(value, 0); };  // as Amount() prints it
+    AddFigure(engine, "Lease Details", ReportCell::Text(c.heading));
+    AddFigure(engine, "Original Cost Price", amount(c.originalCost));
+    AddFigure(engine, "Cost from Lessor", amount(c.costFromLessor));
+    AddFigure(engine, "Capital Expenditure", amount(c.capitalExpenditure));
+    AddFigure(engine, "Final Sales Price", amount(c.salesPrice));
+    AddFigure(engine, "Applicable Luxury Limit", amount(c.luxuryLimit));
+    AddFigure(engine, "Number of Lease Payments", ReportCell::Count(c.paymentCount));
+    AddFigure(engine, "Each Lease Payment", ReportCell::Money(c.payment));
+    AddFigure(engine, "Date Lessor Acquired Car", date(c.lessorAcquired));
+    AddFigure(engine, "Lease Start Date", date(c.leaseStart));
+    AddFigure(engine, "Lease End Date", date(c.leaseEnd));
+    AddFigure(engine, "Date of Transfer to Lessee", date(c.transferDate));
+    AddFigure(engine, "Business Use (%)", ReportCell::Percent(c.businessUse));
+    AddFigure(engine, "Deemed Cost of Car", amount(r.deemedCost));
+    AddFigure(engine, "Termination Value", amount(RoundedToStep(r.terminationValue, 1, 0)));
+    AddFigure(engine, "Number of Days in Lease Period", ReportCell::Count(static_cast<double>(r.leaseDays)));
+    AddFigure(engine, "Number of Days Lessor Owned Car", ReportCell::Count(static_cast<double>(r.lessorDays)));
+    AddFigure(engine, "[A] Notional Depreciation", amount(r.notionalDepreciation));
+    AddFigure(engine, "[B] Actual Profit on Sale", amount(r.actualProfit));
+    AddFigure(engine, "[C] Deductible Lease Charges", amount(r.deductibleLeaseCharges));
+    AddFigure(engine, "Assessable Profit", r.assessableProfit ? amount(*r.assessableProfit) : ReportCell::Empty());
     engine.SetGenerationDone();
 }
 

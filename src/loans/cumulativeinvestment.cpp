@@ -5,6 +5,7 @@
 
 #include "loans/paymentfrequency.h"
 #include "report/reportengine.h"
+#include "report/reporttable.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -61,6 +62,16 @@ public:
         engine.AppendReportLine("Payments made " + ReportFrequencyWord(c.paymentsPerYear));
         engine.AppendReportLine(" ");
         engine.AppendReportLine("ACCUMULATED BALANCE   - " + FormatMasked(c.balance, "$#,###,###,###.#0"));
+        AddFigure(engine, "Opening Balance", ReportCell::Money(c.openingBalance));
+        AddFigure(engine, reduction ? "Periodic Reduction" : "Periodic Contribution",
+                  ReportCell::Money(c.periodicPayment));
+        AddFigure(engine, "Annual Return (%)", ReportCell::Percent(static_cast<double>(c.annualReturn)));
+        AddFigure(engine, "Inflation Rate (%)", ReportCell::Percent(c.inflation));
+        AddFigure(engine, "Number of Payments", ReportCell::Count(c.paymentCount));
+        AddFigure(engine, "Paid",
+                  ReportCell::Text(c.paymentAtEnd == PaymentPoint::EndOfPeriod ? "End of Period" : "Start of Period"));
+        AddFigure(engine, "Payments made", ReportCell::Text(ReportFrequencyWord(c.paymentsPerYear)));
+        AddFigure(engine, "Accumulated Balance", ReportCell::Money(c.balance));
         engine.SetGenerationDone();
     }
 

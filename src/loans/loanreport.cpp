@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "loans/loansolver.h"
+#include "report/reporttable.h"
 #include "shell/busypointer.h"
 #include "shell/dates.h"
 #include "shell/numbers.h"
@@ -79,6 +80,10 @@ private:
     std::string GstTail(double gst, double interestExGst) const;
     std::string LeftColumns(int e) const;
     void PageBreak() { engine_.AppendReportLine(PageBreakRecord(2)); }
+    void StartTable();
+    // A table row of the schedule: the first column, then the figures (the running
+    // columns empty when `running` is false), the GST columns last.
+    void TableRow(ReportCell first, const Amounts& row, bool running, int e, bool total);
 
     ReportEngine& engine_;
     SessionState& session_;
@@ -118,6 +123,7 @@ private:
     int year_ = 0;
     Amounts yearTotals_;
     Amounts grand_;
+    ReportTable* table_ = nullptr;
 };
 
 LoanReportRun::LoanReportRun(ReportEngine& engine, LoanCase& loan)
@@ -296,6 +302,38 @@ void LoanReportRun::SetGst(Amounts& row, bool firstRow) const {
                                        : row.interest * luxury_ * business_ - gst0);
 }
 
+void LoanReportRun::StartTable() {
+    std::vector<ReportColumn> columns{
+        runningDate_ ? ReportColumn{"Date", CellKind::Date} : ReportColumn{"Instalment", CellKind::Count},
+        {"Principal Component", CellKind::Money},
+        {"Interest Component", CellKind::Money},
+        {"Cumulative Interest", CellKind::Money},
+        {"Interest Owing", CellKind::Money},
+        {"Principal Outstanding", CellKind::Money},
+        {"Account Balance", CellKind::Money}};
+    if (gstColumns_) columns.push_back({"GST Component", CellKind::Money});
+    if (exclColumn_) columns.push_back({"Interest GST Excl", CellKind::Money});
+    table_ = kaltor::StartTable(engine_, "Loan Repayments", std::move(columns));
+}
+
+void LoanReportRun::TableRow(ReportCell first, const Amounts& row, bool running, int e, bool total) {
+    if (!table_) return;
+    std::vector<ReportCell> cells{std::move(first), ReportCell::Money(row.principal), ReportCell::Money(row.interest)};
+    if (running) {
+        for (double value : {cumulative_, totalInterest_ - cumulative_, balance_, (n_ - e) * a_ + r_})
+            cells.push_back(ReportCell::Money(value));
+    } else {
+        cells.resize(7);
+    }
+    if (gstColumns_) cells.push_back(ReportCell::Money(row.gst));
+    if (exclColumn_) cells.push_back(ReportCell::Money(row.interestExGst));
+    if (total) {
+        table_->AddTotal(std::move(cells));
+    } else {
+        table_->Add(std::move(cells));
+    }
+}
+
 std::string LoanReportRun::Rule(char c) const {
     const std::string mark(9, c);
     std::string line = Spaces(12) + " " + mark + "   " + mark;
@@ -330,6 +368,7 @@ void LoanReportRun::WriteRow(int e, const Amounts& row) {
     } else {
         number += " " + FormatCents(e, -4);
     }
+    TableRow(runningDate_ ? ReportCell::Date(*runningDate_) : ReportCell::Count(e), row, true, e, false);
     engine_.AppendReportLine(number + "    " + FormatCents(row.principal, 12) + FormatCents(row.interest, 12) +
                              LeftColumns(e) + GstColumns(row.gst, row.interestExGst));
 }
@@ -339,6 +378,7 @@ void LoanReportRun::CloseYear(int e) {
     ++year_;
     const std::string totals = " Year " + FormatCents(year_, -3) + " " + FormatCents(yearTotals_.principal, 12) +
                                FormatCents(yearTotals_.interest, 12);
+    TableRow(ReportCell::Text("Year " + std::to_string(year_)), yearTotals_, loan_.reportByYear, e, true);
     if (!loan_.reportByYear) {
         engine_.AppendReportLine(Rule('-'));
         engine_.AppendReportLine(totals + GstTail(yearTotals_.gst, yearTotals_.interestExGst));
@@ -371,12 +411,14 @@ void LoanReportRun::WriteClosing() {
     }
     grand_.Add(closing);
     engine_.AppendReportLine(line);
+    TableRow(ReportCell::Text("Resid/Adj"), closing, false, n_, false);
 
     PageBreak();
     engine_.AppendReportLine(Rule('-'));
     engine_.AppendReportLine("    TOTAL " + FormatCents(grand_.principal, 12) + FormatCents(grand_.interest, 12) +
                              GstTail(grand_.gst, grand_.interestExGst));
     engine_.AppendReportLine(Rule('='));
+    TableRow(ReportCell::Text("TOTAL"), grand_, false, n_, true);
 
     if (loan_.motorVehicle) {
         const float factor = luxury_ * business_;
@@ -391,6 +433,7 @@ void LoanReportRun::WriteClosing() {
 
 void LoanReportRun::WriteBody() {
     if (!ComputeQuantities()) return;
+    StartTable();
     int position = m_ - std::clamp<int>(loan_.firstYearPayments, 1, m_);
     balance_ = p0_;
     for (int e = 1; e <= n_; ++e) {
@@ -423,6 +466,11 @@ public:
             engine.SetHeadingCode(1);
             engine.Heading().Size(1);
             engine.Heading().SetLines(1, run.HeadingLines());
+        }
+        if (ReportTables* tables = engine.TableSink()) {
+            std::vector<std::string> lines = run.HeadingLines();
+            lines.resize(lines.size() - 3);  // the column titles: the table has its own
+            tables->heading = CaptionLines(lines);
         }
         run.WriteBody();
         engine.SetGenerationDone();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "report/reportengine.h"
+#include "report/reporttable.h"
 #include "shell/numbers.h"
 #include "shell/session.h"
 
@@ -49,6 +50,8 @@ private:
 
     RuleOf78Case rule_;
     ReportEngine* engine_ = nullptr;
+    ReportTable* table_ = nullptr;
+    bool byYear_ = false;
     double charges_ = 0;
     double totalPercent_ = 0;
     double totalInterest_ = 0;
@@ -69,6 +72,14 @@ void RuleOf78Report::Settle(double& percent, double& interest, bool lastLine) {
 void RuleOf78Report::YearLine(double percent, double interest) {
     ++year_;
     engine_->AppendReportLine(Line(std::to_string(year_), percent, interest));
+    if (table_) {
+        if (byYear_) {
+            table_->Add({ReportCell::Count(year_), ReportCell::Percent(percent), ReportCell::Money(interest)});
+        } else {
+            table_->AddTotal({ReportCell::Text("Year " + std::to_string(year_)), ReportCell::Percent(percent),
+                              ReportCell::Money(interest)});
+        }
+    }
 }
 
 void RuleOf78Report::Generate(ReportEngine& engine) {
@@ -90,7 +101,7 @@ void RuleOf78Report::Generate(ReportEngine& engine) {
     year_ = AddMonths(*first, f).year - 1;
 
     const int width = engine.Width() > 0 ? engine.Width() : kRuleOf78ReportWidth;
-    engine.BuildHeading({
+    std::vector<std::string> heading{
         engine.Centred("Interest Apportionment by Rule of 78s"),
         std::string(static_cast<std::size_t>(width), ' '),
         "Client Name       : " + rule.clientName,
@@ -105,7 +116,15 @@ void RuleOf78Report::Generate(ReportEngine& engine) {
         byYear ? "Date               Rate (%)            Interest Amount ($)"
                : "Date/Payment Number    Rate (%)            Interest Amount ($)",
         std::string(60, '='),
-    });
+    };
+    engine.BuildHeading(heading);
+    heading.resize(heading.size() - 2);
+    SetTableHeading(engine, heading);
+    byYear_ = byYear;
+    table_ = StartTable(engine, "Rule of 78s",
+                        {{byYear ? "Year" : "Payment Number", CellKind::Count},
+                         {"Rate (%)", CellKind::Percent},
+                         {"Interest Amount ($)", CellKind::Money}});
 
     double yearPercent = 0;   // weights (by year) or settled lines (by payment) of the open year
     double yearInterest = 0;
@@ -130,6 +149,7 @@ void RuleOf78Report::Generate(ReportEngine& engine) {
         double interest = 0;
         Settle(percent, interest, last);
         engine.AppendReportLine(Line(FormatFixed(j, -4, 0), percent, interest));
+        if (table_) table_->Add({ReportCell::Count(j), ReportCell::Percent(percent), ReportCell::Money(interest)});
         yearPercent += percent;
         yearInterest += interest;
         if (yearEnds) {
@@ -156,6 +176,10 @@ void RuleOf78Report::Generate(ReportEngine& engine) {
     engine.AppendReportLine(kDashes);
     engine.AppendReportLine("Total" + std::string(14, ' ') + FormatCents(totalPercent_, 7) + std::string(15, ' ') +
                             FormatCents(totalInterest_, 12));
+    if (table_) {
+        table_->AddTotal(
+            {ReportCell::Text("Total"), ReportCell::Percent(totalPercent_), ReportCell::Money(totalInterest_)});
+    }
     engine.AppendReportLine(kDoubles);
     engine.SetGenerationDone();
 }

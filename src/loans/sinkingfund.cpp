@@ -5,6 +5,7 @@
 
 #include "loans/paymentfrequency.h"
 #include "report/reportengine.h"
+#include "report/reporttable.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -84,6 +85,14 @@ public:
         engine.AppendReportLine(
             Overwritten(lead + FormatMasked(fund_.fundAfterPayments, amountMask), "TOTAL AFTER " + counted + " PAYMENTS"));
         engine.AppendReportLine("PRESENT VALUE               -" + FormatMasked(fund_.presentValue, amountMask));
+        AddFigure(engine, "Amount to Accumulate", ReportCell::Money(fund_.amount));
+        AddFigure(engine, "Annual Interest (%)", ReportCell::Percent(static_cast<double>(fund_.annualRate)));
+        AddFigure(engine, "Term (Years)", ReportCell::Count(fund_.termYears));
+        AddFigure(engine, "Payment Terms", ReportCell::Text(word));
+        AddFigure(engine, "Total of Fund after Payments", ReportCell::Count(fund_.paymentsCounted));
+        AddFigure(engine, word + " Payment", ReportCell::Money(fund_.payment));
+        AddFigure(engine, "Total after " + Trim(counted) + " Payments", ReportCell::Money(fund_.fundAfterPayments));
+        AddFigure(engine, "Present Value", ReportCell::Money(fund_.presentValue));
         engine.SetGenerationDone();
     }
 

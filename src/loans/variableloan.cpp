@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "loans/splitloan.h"
+#include "report/reporttable.h"
 #include "shell/busypointer.h"
 #include "shell/dates.h"
 #include "shell/messages.h"
@@ -142,8 +143,29 @@ public:
                                                     " Date        Loan Balance   Rate (%)    Interest   Total Interest",
                                                     65));
         }
+        if (engine.TableSink()) {
+            std::vector<std::string> heading = engine.Heading().Lines(1);
+            heading.resize(heading.size() >= 2 ? heading.size() - 2 : 0);  // the column titles
+            SetTableHeading(engine, heading);
+        }
         const DateSettings& dates = engine.Session().dates;
         const int last = LastRowWithDate(loan_);
+        ReportTable* table = split_ ? StartTable(engine, "Variable Split Loan",
+                                                 {{"Date", CellKind::Date},
+                                                  {"Loan A", CellKind::Money},
+                                                  {"Loan B", CellKind::Money},
+                                                  {"Total Loan", CellKind::Money},
+                                                  {"Rate (%)", CellKind::Percent},
+                                                  {"Int A", CellKind::Money},
+                                                  {"Int B", CellKind::Money},
+                                                  {"Total Int", CellKind::Money},
+                                                  {"Cum Int", CellKind::Money}})
+                                    : StartTable(engine, "Variable Loan",
+                                                 {{"Date", CellKind::Date},
+                                                  {"Loan Balance", CellKind::Money},
+                                                  {"Rate (%)", CellKind::Percent},
+                                                  {"Interest", CellKind::Money},
+                                                  {"Total Interest", CellKind::Money}});
         double totalA = 0, totalB = 0, total = 0;
         for (int row = 0; row <= last; ++row) {
             const VariableLoanRow& r = loan_.rows[static_cast<std::size_t>(row)];
@@ -151,8 +173,13 @@ public:
             const double balanceA = r.balance.value_or(0);
             const double rate = r.rate.value_or(0);
             const double interestA = r.interest.value_or(0);
+            const ReportCell dateCell = r.date ? ReportCell::Date(CivilOfDay(*r.date)) : ReportCell::Empty();
             if (!split_) {
                 total += interestA;
+                if (table) {
+                    table->Add({dateCell, ReportCell::Money(balanceA), ReportCell::Percent(rate),
+                                ReportCell::Money(interestA), ReportCell::Money(total)});
+                }
                 engine.AppendReportLine(date + std::string(7, ' ') + FormatCents(balanceA, 10) + std::string(4, ' ') +
                                         FormatCents(rate, 7) + std::string(2, ' ') + FormatCents(interestA, 10) +
                                         std::string(4, ' ') + FormatCents(total, 10));
@@ -167,6 +194,13 @@ public:
                                     FormatCents(interestA, 10) + FormatCents(interestB, 10) +
                                     FormatCents(interestA + interestB, 10) +
                                     FormatCents(total + interestA + interestB, 10));
+            if (table) {
+                table->Add({dateCell, ReportCell::Money(balanceA), ReportCell::Money(balanceB),
+                            ReportCell::Money(balanceA + balanceB), ReportCell::Percent(rate),
+                            ReportCell::Money(interestA), ReportCell::Money(interestB),
+                            ReportCell::Money(interestA + interestB),
+                            ReportCell::Money(total + interestA + interestB)});
+            }
             totalA += interestA;
             totalB += interestB;
             total += interestA + interestB;
@@ -175,6 +209,14 @@ public:
             engine.AppendReportLine(std::string(60, ' ') + "--------  --------  --------");
             engine.AppendReportLine(std::string(49, ' ') + " Totals" + FormatCents(totalA, 12) +
                                     FormatCents(totalB, 10) + FormatCents(total, 10));
+            if (table) {
+                std::vector<ReportCell> totals(9);
+                totals[0] = ReportCell::Text("Totals");
+                totals[5] = ReportCell::Money(totalA);
+                totals[6] = ReportCell::Money(totalB);
+                totals[7] = ReportCell::Money(total);
+                table->AddTotal(std::move(totals));
+            }
             engine.AppendReportLine(std::string(60, ' ') + "========  ========  ========");
         }
         engine.SetGenerationDone();

@@ -15,6 +15,7 @@
 namespace kaltor {
 
 class ReportEngine;
+struct ReportTables;
 
 // One object per report mode: start, generate-more and finish steps. A generator
 // writes only through ReportEngine::AppendReportLine and the PageHeading.
@@ -151,6 +152,9 @@ public:
     const std::string& Failure() const { return failure_; }
     void SetFailureMessages(bool shown) { showFailures_ = shown; }
     void SetSpoolIo(SpoolIo io) { io_ = std::move(io); }
+    // Where the generator also puts its tables (report/reporttable.h); none by default.
+    void SetTableSink(ReportTables* tables) { tables_ = tables; }
+    ReportTables* TableSink() const { return tables_; }
 
     // Writer. Lines longer than kMaxLineLength are cut to that length.
     void AppendReportLine(const std::string& text);
@@ -224,6 +228,7 @@ private:
     PreparedReport report_;
     std::unique_ptr<ReportGenerator> generator_;
     SpoolIo io_;
+    ReportTables* tables_ = nullptr;
     int fd_ = -1;
     std::string path_;
     TemporaryFileClaim claim_;

@@ -246,6 +246,43 @@ run 2 "three digits followed by four capital letters" set-import-code < "$scratc
 run 2 "reads the code from standard input" set-import-code 123ABCD
 run 5 "the folder $scratch/folder.ini holds no case files (*.ini)" solve "$scratch/folder.ini"
 
+# ---------------------------------------------------------------- tables: CSV and workbook
+
+# golden/NAME.tables.csv: the tables of the case NAME (found as for the golden reports),
+# byte for byte.
+for expected in "$golden"/*.tables.csv; do
+    name="$(basename "$expected" .tables.csv)"
+    source="$cases/$name.ini"
+    [ -f "$source" ] || source="$golden/$name.ini"
+    [ -f "$source" ] || source="$golden/$name.DCM"
+    run 0 "" report "$source" --date 01/07/2024 --csv - &&
+        { cmp -s "$scratch/out" "$expected" && pass "tables of $name equal their golden CSV" ||
+            fail "tables of $name differ from $expected: $(diff "$scratch/out" "$expected" | head -5)"; }
+done
+# Every report's CSV and workbook, read back (csv module, openpyxl), hold the text's figures.
+if /usr/bin/python3 -c "import openpyxl" 2> /dev/null; then
+    /usr/bin/python3 "$here/check-tables.py" "$cli" "$cases"/*.ini "$golden"/*.ini "$golden"/*.DCM > "$scratch/tables.log" &&
+        pass "CSV and workbook of every report hold the text report's figures" ||
+        fail "tables: $(grep FAIL "$scratch/tables.log")"
+else
+    fail "python3-openpyxl is not installed: the workbooks cannot be read back"
+fi
+run 0 "" report "$cases/compound-instalment.ini" --date 01/07/2024 --csv "$scratch/t.csv" --xlsx "$scratch/t.xlsx" &&
+    [ ! -s "$scratch/out" ] && [ "$(head -c 2 "$scratch/t.xlsx")" = "PK" ] &&
+    pass "--csv and --xlsx write their files and nothing to standard output" || fail "--csv and --xlsx files"
+cp "$scratch/t.csv" "$scratch/t.keep"
+run 3 "no tables" report "$cases/quick-tax-weekly.ini" --csv "$scratch/t.csv" &&
+    cmp -s "$scratch/t.csv" "$scratch/t.keep" && pass "a summary has no tables; the earlier CSV stays" ||
+    fail "--csv of a printed summary"
+run 5 "cannot write" report "$cases/compound-instalment.ini" --xlsx "$scratch/no/such/dir/t.xlsx"
+run 2 "--csv and --xlsx FILE take one case" report "$cases/compound-instalment.ini" "$cases/lease-buy-van.ini" --csv x.csv
+run 2 "--csv and --xlsx name the same file" report "$cases/compound-instalment.ini" --csv "$scratch/same" --xlsx "$scratch/same"
+run 2 "--csv needs a value" report "$cases/compound-instalment.ini" --csv
+run 0 "" report "$cases/compound-instalment.ini" "$cases/lease-buy-van.ini" --out-dir "$scratch/tables" --csv --xlsx &&
+    [ -s "$scratch/tables/compound-instalment.csv" ] && [ -s "$scratch/tables/lease-buy-van.xlsx" ] &&
+    [ ! -e "$scratch/tables/lease-buy-van.txt" ] && [ -z "$(leftovers "$scratch/tables")" ] &&
+    pass "--out-dir with --csv --xlsx: NAME.csv and NAME.xlsx" || fail "--out-dir with --csv --xlsx: $(ls "$scratch/tables")"
+
 # ---------------------------------------------------------------- no widgets
 
 if command -v ldd > /dev/null; then

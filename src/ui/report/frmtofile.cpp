@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <system_error>
 
-#include "frmtofilesel.h"
+#include "export/xlsxreport.h"
+#include "report/csvreport.h"
+#include "report/reporttable.h"
 #include "report/textreport.h"
 #include "shell/codepage.h"
 #include "shell/messages.h"
@@ -74,6 +76,7 @@ bool frmToFile::Load() {
             return false;
         }
         lblOutName->setText(chooser.OutputPath());
+        format_ = chooser.Format();
     }
 
     const QString path = lblOutName->text();
@@ -107,8 +110,13 @@ void frmToFile::Copy() {
     // The cause goes into this window's one message, with the name of the file kept.
     engine_->SetFailureMessages(false);
     bool written = false;
-    if (engine_->OpenReport()) written = WriteReportText(*engine_, output_.Stream());
-    const std::string failure = engine_->Failure();
+    std::string failure;
+    if (format_ != ReportFileFormat::Text) {
+        written = WriteTables(failure);
+    } else {
+        if (engine_->OpenReport()) written = WriteReportText(*engine_, output_.Stream());
+        failure = engine_->Failure();
+    }
     engine_->CloseReport();
     engine_.reset();
     lblStatus->hide();
@@ -132,12 +140,35 @@ void frmToFile::Copy() {
     }
     // The user is told where the report went: the window closes without a trace.
     const std::string where = PathForMessage(PathFromQt(QFileInfo(OutputPath()).absoluteFilePath()));
-    ShowInformation(GetPlatform(), Session(),
-                    JoinLines({Session().report.abortRequested
-                                   ? "Writing was cancelled: the lines written so far are in the text file"
-                                   : "The report was written to the text file",
-                               where}));
+    std::string told = Session().report.abortRequested
+                           ? "Writing was cancelled: the lines written so far are in the text file"
+                           : "The report was written to the text file";
+    if (format_ == ReportFileFormat::Csv) told = "The report's tables were written to the CSV file";
+    if (format_ == ReportFileFormat::Xlsx) told = "The report's tables were written to the Excel workbook";
+    ShowInformation(GetPlatform(), Session(), JoinLines({told, where}));
     done(QDialog::Accepted);
+}
+
+bool frmToFile::WriteTables(std::string& failure) {
+    Session().report.abortRequested = false;
+    ReportTables tables;
+    if (!CollectReportTables(*engine_, tables, &failure)) return false;
+    // A cancelled run holds part of the tables only: nothing is written.
+    if (Session().report.abortRequested) {
+        failure = "Writing was cancelled";
+        return false;
+    }
+    if (format_ == ReportFileFormat::Csv) {
+        if (tables.tables.empty()) {
+            failure = "The report has no table to write";
+            return false;
+        }
+        WriteReportCsv(tables, output_.Stream());
+        return static_cast<bool>(output_.Stream());
+    }
+    std::string bytes;
+    if (!ReportTablesXlsx(tables, bytes, &failure)) return false;
+    return output_.Write(bytes);
 }
 
 void frmToFile::CancelCopy() {

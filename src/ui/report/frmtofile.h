@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/kaltordialog.h"
+#include "frmtofilesel.h"
 #include "report/reportengine.h"
 #include "shell/safeoutput.h"
 
@@ -13,10 +14,10 @@ class QPushButton;
 namespace kaltor {
 
 // Writes the report of the session's ReportMode to a text file chosen with
-// frmToFileSel. The file is written through a SafeOutput: under a temporary name beside
-// its target and renamed at the end (also after Cancel, with the lines written so far),
-// so a failure of the output, the spool or the generator never costs the user an
-// earlier file of that name; the user is told the cause in one message.
+// frmToFileSel, or its tables to a CSV file or an Excel workbook as chosen there. The file is written through a
+// SafeOutput: under a temporary name beside its target and renamed at the end (also after Cancel, with the lines
+// written so far), so a failure of the output, the spool or the generator never costs the user an earlier file of that
+// name; the user is told the cause in one message.
 class frmToFile : public KaltorDialog {
     Q_OBJECT
 public:
@@ -44,11 +45,14 @@ protected:
 
 private:
     void Copy();
+    // The CSV file or workbook: the report run to its end, then its tables written.
+    bool WriteTables(std::string& failure);
     void Loaded();
 
     PreparedReport report_;
     std::unique_ptr<ReportEngine> engine_;
     SafeOutput output_;
+    ReportFileFormat format_ = ReportFileFormat::Text;
     std::function<void()> onLoaded_;
     bool started_ = false;
     bool copying_ = false;

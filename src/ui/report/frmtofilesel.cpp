@@ -1,5 +1,6 @@
 #include "frmtofilesel.h"
 
+#include <dirent.h>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 
 #include "base/mountedfilesystems.h"
 #include "shell/codepage.h"
@@ -41,6 +42,9 @@ bool Readable(const QString& directory, QString& reason) {
     return true;
 }
 
+// The extension of each format, in the order of ReportFileFormat.
+const char* const kExtensions[] = {".TXT", ".CSV", ".XLSX"};
+
 QString WithSlash(QString directory) {
     if (!directory.endsWith('/')) directory += '/';
     return directory;
@@ -53,7 +57,8 @@ frmToFileSel::frmToFileSel(AppContext& context, QWidget* parent) : KaltorDialog(
     setWindowTitle("Select ASCII (Text) Output File");
 
     lblNote = new QLabel(
-        "This option lets you export your report to a Text (or ASCII) file of your choice. "
+        "This option lets you export your report to a Text (or ASCII) file of your choice, "
+        "or its tables to a CSV file or an Excel workbook. "
         "You can then pick that file up in any other application.",
         this);
     lblNote->setObjectName("lblNote");
@@ -78,6 +83,12 @@ frmToFileSel::frmToFileSel(AppContext& context, QWidget* parent) : KaltorDialog(
     lblDrives->setBuddy(Drive1);
     lblCurDir = new QLabel(this);
     lblCurDir->setObjectName("lblCurDir");
+    cboFormat = new QComboBox(this);
+    cboFormat->setObjectName("cboFormat");
+    cboFormat->addItems(
+        {"Text (.TXT)", "CSV, the report's tables (.CSV)", "Excel workbook, the report's tables (.XLSX)"});
+    lblFormat = new QLabel("Fo&rmat:", this);
+    lblFormat->setBuddy(cboFormat);
     cmdOk = new QPushButton("OK", this);
     cmdOk->setObjectName("cmdOk");
     cmdCancel = new QPushButton("Cancel", this);
@@ -89,6 +100,8 @@ frmToFileSel::frmToFileSel(AppContext& context, QWidget* parent) : KaltorDialog(
     auto* files = new QVBoxLayout;
     files->addWidget(lblOutFile);
     files->addWidget(txtOutFile);
+    files->addWidget(lblFormat);
+    files->addWidget(cboFormat);
     files->addWidget(lblFiles);
     files->addWidget(File1, 1);
     auto* folders = new QVBoxLayout;
@@ -118,6 +131,7 @@ frmToFileSel::frmToFileSel(AppContext& context, QWidget* parent) : KaltorDialog(
     });
     connect(Dir1, &QListWidget::itemActivated, this, &frmToFileSel::DirectoryActivated);
     connect(Drive1, &QComboBox::activated, this, &frmToFileSel::DriveActivated);
+    connect(cboFormat, &QComboBox::currentIndexChanged, this, &frmToFileSel::FormatChosen);
     connect(cmdOk, &QPushButton::clicked, this, &frmToFileSel::Ok);
     connect(cmdCancel, &QPushButton::clicked, this, &frmToFileSel::Cancel);
     File1->installEventFilter(this);
@@ -193,7 +207,7 @@ void frmToFileSel::FillLists() {
 
     File1->clear();
     QDir files(directory_);
-    files.setNameFilters({"*.TXT"});
+    files.setNameFilters({QString("*") + kExtensions[static_cast<int>(Format())]});
     files.setFilter(QDir::Files | QDir::Hidden);
     files.setSorting(QDir::Name | QDir::IgnoreCase);
     File1->addItems(files.entryList());
@@ -220,6 +234,25 @@ void frmToFileSel::NameChanged() {
     cmdOk->setEnabled(enough);
     cmdOk->setDefault(enough);
     ComputePath();
+}
+
+ReportFileFormat frmToFileSel::Format() const {
+    return static_cast<ReportFileFormat>(std::clamp(cboFormat->currentIndex(), 0, 2));
+}
+
+// The name takes the format's extension in place of another format's, or gains it.
+void frmToFileSel::FormatChosen() {
+    QString name = txtOutFile->text().trimmed();
+    for (const char* extension : kExtensions) {
+        if (name.endsWith(extension, Qt::CaseInsensitive) && name.size() > static_cast<int>(std::strlen(extension))) {
+            name.chop(static_cast<int>(std::strlen(extension)));
+            break;
+        }
+    }
+    name += kExtensions[static_cast<int>(Format())];
+    txtOutFile->setMaxLength(std::max(kNameRoom, static_cast<int>(name.size())));
+    txtOutFile->setText(name);
+    FillLists();
 }
 
 void frmToFileSel::ComputePath() { path_ = WithSlash(directory_) + txtOutFile->text().trimmed(); }
@@ -255,6 +288,17 @@ void frmToFileSel::DriveActivated(int index) {
 
 void frmToFileSel::Ok() {
     if (!cmdOk->isEnabled()) return;
+    // A CSV file or workbook named without its extension gets it, so that a spreadsheet
+    // opens it; a text file is named exactly as typed.
+    if (Format() != ReportFileFormat::Text) {
+        const QString extension = kExtensions[static_cast<int>(Format())];
+        const QString typed = txtOutFile->text().trimmed();
+        if (!typed.endsWith(extension, Qt::CaseInsensitive)) {
+            txtOutFile->setMaxLength(
+                std::max(txtOutFile->maxLength(), static_cast<int>(typed.size() + extension.size())));
+            txtOutFile->setText(typed + extension);
+        }
+    }
     ComputePath();
     const QString name = txtOutFile->text().trimmed();
     // The file must be a plain name inside the chosen directory.

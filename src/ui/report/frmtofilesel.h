@@ -11,9 +11,13 @@ class QPushButton;
 
 namespace kaltor {
 
+// What the file holds: the report as text, or its tables as CSV or as an Excel workbook.
+enum class ReportFileFormat { Text = 0, Csv = 1, Xlsx = 2 };
+
 // Chooses the text file a report goes to: a name (upper case as typed) in a
-// directory picked from the mounted file systems and their folders. Cancel
-// leaves ReportWidth at -1 for the output window.
+// directory picked from the mounted file systems and their folders, and the format
+// (cboFormat), whose extension the name takes. Cancel leaves ReportWidth at -1 for the
+// output window.
 class frmToFileSel : public KaltorDialog {
     Q_OBJECT
 public:
@@ -22,6 +26,7 @@ public:
     // Directory plus trimmed name: where the report is to be written.
     QString OutputPath() const { return path_; }
     QString CurrentDirectory() const { return directory_; }
+    ReportFileFormat Format() const;
     // Makes `directory` current; false with the system's reason when it cannot be read.
     bool ChangeDirectory(const QString& directory, QString& reason);
 
@@ -45,6 +50,7 @@ private:
     void DriveActivated(int index);
     void SelectDriveOfDirectory();
     void ComputePath();
+    void FormatChosen();
 
     QLabel* lblNote = nullptr;
     QLabel* lblOutFile = nullptr;
@@ -56,6 +62,8 @@ private:
     QLabel* lblDrives = nullptr;
     QComboBox* Drive1 = nullptr;
     QLabel* lblCurDir = nullptr;
+    QLabel* lblFormat = nullptr;
+    QComboBox* cboFormat = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 

@@ -10,6 +10,9 @@
 #include <unistd.h>
 #include <sys/resource.h>
 
+#include "export/xlsxreport.h"
+#include "loans/sinkingfund.h"
+#include "report/csvreport.h"
 #include "report/frmtofile.h"
 #include "report/frmtofilesel.h"
 #include "report/reportwindows.h"
@@ -83,6 +86,44 @@ void ChooseName(const QString& name) {
         QTest::keyClicks(box, name);
         QTest::mouseClick(chooser->findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
     });
+}
+
+// Chooses a format, then types a name and presses OK.
+void ChooseFormatAndName(int format, const QString& name) {
+    WhenModal<frmToFileSel>([format, name](frmToFileSel* chooser) {
+        chooser->findChild<QComboBox*>("cboFormat")->setCurrentIndex(format);
+        auto* box = chooser->findChild<QLineEdit*>("txtOutFile");
+        box->selectAll();
+        QTest::keyClicks(box, name);
+        QTest::mouseClick(chooser->findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+    });
+}
+
+// A report with tables: the sinking fund of $10,000 over 5 years at 5 %.
+PreparedReport SinkingFundReport(const SessionState& session) {
+    SinkingFundCase fund;
+    fund.amount = 10000;
+    fund.annualRate = 5;
+    fund.paymentsCounted = 60;
+    PreparedReport report;
+    SinkingFundRules().PrepareReport(fund, session, report);
+    return report;
+}
+
+// What the core writers make of a report's tables.
+QByteArray TablesBytes(Scratch& scratch, const PreparedReport& report, ReportFileFormat format) {
+    SessionState session = scratch.session;
+    RecordingPlatform platform;
+    ReportEngine engine(session, platform, report);
+    ReportTables tables;
+    if (!CollectReportTables(engine, tables)) return {};
+    if (format == ReportFileFormat::Csv) {
+        std::ostringstream out;
+        WriteReportCsv(tables, out);
+        return QByteArray::fromStdString(out.str());
+    }
+    std::string bytes;
+    return ReportTablesXlsx(tables, bytes) ? QByteArray::fromStdString(bytes) : QByteArray();
 }
 
 }  // namespace
@@ -266,6 +307,42 @@ private slots:
         QCOMPARE(scratch.session.report.reportWidth, -1);
     }
 
+    // The name's extension follows the format; the list shows the files of that format.
+    void formatChoosesTheExtensionAndTheFilesListed() {
+        Scratch scratch;
+        const QString work = scratch.root.filePath("work");
+        QDir().mkpath(work);
+        for (const char* name : {"a.TXT", "b.CSV", "c.xlsx"}) WriteFile(work + "/" + name, "x");
+        PointWorkDirectoryAt(scratch, work);
+        frmToFileSel chooser(scratch.context);
+        auto* format = chooser.findChild<QComboBox*>("cboFormat");
+        auto* box = chooser.findChild<QLineEdit*>("txtOutFile");
+        auto* files = chooser.findChild<QListWidget*>("File1");
+        QVERIFY(format && box && files);
+        QCOMPARE(format->currentIndex(), 0);  // Text, as before
+        QCOMPARE(box->text(), QString("REPORT.TXT"));
+        const struct {
+            int format;
+            const char* typed;
+            const char* name;
+            const char* listed;
+        } steps[] = {
+            {1, "CLIENT.TXT", "CLIENT.CSV", "b.CSV"},
+            {2, nullptr, "CLIENT.XLSX", "c.xlsx"},
+            {0, nullptr, "CLIENT.TXT", "a.TXT"},
+            {1, "Q1.2024", "Q1.2024.CSV", "b.CSV"},  // another extension stays part of the name
+            {2, "NOTES.XLSX", "NOTES.XLSX", "c.xlsx"},
+        };
+        for (const auto& step : steps) {
+            if (step.typed) box->setText(step.typed);
+            format->setCurrentIndex(step.format);
+            QCOMPARE(chooser.Format(), static_cast<ReportFileFormat>(step.format));
+            QCOMPARE(box->text(), QString(step.name));
+            QCOMPARE(files->count(), 1);
+            QCOMPARE(files->item(0)->text(), QString(step.listed));
+        }
+    }
+
     void clickingAFileAndMovingToAFolder() {
         Scratch scratch;
         const QString work = scratch.root.filePath("work");
@@ -312,6 +389,73 @@ private slots:
         // Nothing but the report is left in the folder.
         QCOMPARE(QDir(scratch.root.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"OUT.TXT", "QUOREL.INI"}));
+    }
+
+    void tablesFileHoldsTheCoreWritersBytes_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("csv") << 1 << "FUND.CSV"
+                             << "The report's tables were written to the CSV file";
+        QTest::newRow("xlsx") << 2 << "FUND.XLSX"
+                              << "The report's tables were written to the Excel workbook";
+    }
+    void tablesFileHoldsTheCoreWritersBytes() {
+        QFETCH(int, format);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        Scratch scratch;
+        PointWorkDirectoryAt(scratch, scratch.root.path());
+        const PreparedReport report = SinkingFundReport(scratch.session);
+        QVERIFY(report.Available());
+        ChooseFormatAndName(format, name.left(name.indexOf('.')));
+        OpenToFileWindow(scratch.context, report, nullptr);
+        const QByteArray written = ReadAll(scratch.root.filePath(name));
+        const auto kind = static_cast<ReportFileFormat>(format);
+        if (kind == ReportFileFormat::Csv) {
+            QCOMPARE(written, TablesBytes(scratch, report, kind));
+            QVERIFY(written.startsWith("Item,Value\r\nAmount to Accumulate,10000.00\r\n"));
+        } else {
+            // A workbook carries the time it was made: its container is checked here, its
+            // cells are read back by tests/cli/check-tables.py.
+            QVERIFY(written.startsWith("PK\x03\x04"));
+            QVERIFY(written.contains("xl/worksheets/sheet1.xml"));
+        }
+        QCOMPARE(scratch.platform.messages.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(scratch.platform.messages[0].text),
+                 message + "\n" + scratch.root.filePath(name));
+        QVERIFY(scratch.SpoolFiles().isEmpty());
+        QCOMPARE(QDir(scratch.root.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{name, "QUOREL.INI"}));
+    }
+
+    // A report without tables, or one that fails, leaves the earlier file as it was.
+    void tablesFileKeepsTheOlderFileOnFailure_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("csv, no tables") << 1 << -1 << "The report has no table to write";
+        QTest::newRow("xlsx, no tables") << 2 << -1 << "The report has no table to write";
+        QTest::newRow("xlsx, generator fails") << 2 << 3 << "the report could not be completed (Error Message 51)";
+    }
+    void tablesFileKeepsTheOlderFileOnFailure() {
+        QFETCH(int, format);
+        QFETCH(int, failAt);
+        QFETCH(QString, reason);
+        Scratch scratch;
+        PointWorkDirectoryAt(scratch, scratch.root.path());
+        const QString name = format == 1 ? "OLD.CSV" : "OLD.XLSX";
+        const QString path = scratch.root.filePath(name);
+        WriteFile(path, "older file");
+        Report().lines = NumberedLines(20);
+        Report().failAt = failAt;
+        ChooseFormatAndName(format, "OLD");
+        OpenToFileWindow(scratch.context, TestPrepared(), nullptr);
+        QCOMPARE(ReadAll(path), QByteArray("older file"));
+        QCOMPARE(QDir(scratch.root.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{name, "QUOREL.INI"}));
+        const auto& error = scratch.platform.messages.back();
+        QCOMPARE(error.kind, MessageKind::Error);
+        QCOMPARE(QString::fromStdString(error.text),
+                 "Can not write output file " + path + "\nDue to error " + reason + "\nThe file was left as it was.");
     }
 
     void zeroLineReportWritesHeadingsAndOneEmptyLine() {
