@@ -226,6 +226,7 @@ void BM_ScheduleMemory(benchmark::State& state) {
     state.counters["parcels"] = parcels;
     state.counters["peak_growth_KiB"] = grownKiB;
     state.counters["KiB/parcel"] = grownKiB / parcels;
+}
 
 // The same schedule's table as a CSV file: under a second for 30,000 parcels.
 void BM_ScheduleToCsv(benchmark::State& state) {

@@ -106,7 +106,7 @@ std::string FullFigure(double value) {
 }
 
 // A CPI figure as the schedule prints it: its mask's last decimal cut off, not rounded.
-ReportCell CpiCell(double cpi, const std::string& mask) {
+ReportCell CpiCell(double cpi, const NumberMask& mask) {
     return ReportCell::Number(LeadingNumber(Trim(WithoutLast(Masked(cpi, mask)))), 1);
 }
 
