@@ -28,7 +28,9 @@
 #include "net/curltransport.h"
 #include "pdfoutput.h"
 #endif
+#ifdef KALTOR_CLI_FULL
 #include "export/xlsxreport.h"
+#endif
 #include "report/csvreport.h"
 #include "report/manualreport.h"
 #include "shell/codepage.h"
@@ -467,17 +469,24 @@ int WriteTables(SessionState& session, Platform& platform, const PreparedReport&
         std::string error;
         if (!CollectReportTables(engine, tables, &error)) return Fail(CaseStatus::FileError, error);
         if (workbook) {
+#ifdef KALTOR_CLI_FULL
             std::string bytes;
             if (!ReportTablesXlsx(tables, bytes, &error)) return Fail(CaseStatus::FileError, error);
             std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+#endif
         } else {
             WriteReportCsv(tables, std::cout);
         }
         return FinishStandardOutput();
     }
     std::string error;
+#ifdef KALTOR_CLI_FULL
     const bool written = workbook ? WriteReportXlsxFile(engine, target, &error)
                                   : WriteReportCsvFile(engine, target, &error);
+#else
+    // Workbooks are written by kaltor-cli-full; the lean program is never asked for one.
+    const bool written = !workbook && WriteReportCsvFile(engine, target, &error);
+#endif
     if (!written) {
         if (IsClosedStandardOutput(target)) return static_cast<int>(CaseStatus::FileError);
         return FailText(CaseStatus::FileError, "cannot write " + target + ": " + error);
@@ -742,6 +751,7 @@ int main(int argc, char** argv) {
     if (int code = ParseOptions(args, options); code >= 0) return code;
 #ifndef KALTOR_CLI_FULL
     if (!options.pdf.empty() || options.pdfFiles) return RunFullProgram(argv, "write the PDF");
+    if (!options.xlsx.empty() || options.xlsxFiles) return RunFullProgram(argv, "write the workbook");
 #endif
     SessionState session = NewSession(argv[0]);
     try {

@@ -288,10 +288,10 @@ run 0 "" report "$cases/compound-instalment.ini" "$cases/lease-buy-van.ini" --ou
 if command -v ldd > /dev/null; then
     ldd "$cli" | grep -q 'libQt6Widgets' && fail "kaltor-cli links the Qt Widgets library" ||
         pass "kaltor-cli links no Qt Widgets library"
-    # Solving and text reports start no graphics, display or bus library; only a PDF
-    # needs them, through kaltor-cli-full.
-    graphics="$(ldd "$cli" | grep -E 'libQt6(Gui|DBus)|libX11|libxcb|libGL|libEGL|libOpenGL|libdbus|libfontconfig|libfreetype' )"
-    [ -z "$graphics" ] && pass "kaltor-cli loads no Qt Gui, DBus, X11 or GL library" ||
+    # Solving and text reports start no graphics, display, bus, network or workbook
+    # library; a PDF, a workbook and the version check use them through kaltor-cli-full.
+    graphics="$(ldd "$cli" | grep -E 'libQt6(Gui|DBus)|libX11|libxcb|libGL|libEGL|libOpenGL|libdbus|libfontconfig|libfreetype|libcurl|libxlsxwriter' )"
+    [ -z "$graphics" ] && pass "kaltor-cli loads no Qt Gui, DBus, X11, GL, curl or workbook library" ||
         fail "kaltor-cli links graphics libraries: $graphics"
 fi
 
