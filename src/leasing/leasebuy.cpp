@@ -12,7 +12,7 @@ double WholeDollars(double value) { return RoundedToStep(value, 1, 0); }
 
 bool RateOutOfRange(double rate) { return !(rate >= 0 && rate <= 100); }
 
-LeasingProblem Problem(const char* message, const char* field) { return {message, field}; }
+LeasingProblem Refused(const char* message, const char* field) { return {message, field}; }
 
 short PaymentsPerYearUsed(short paymentsPerYear) { return paymentsPerYear == 0 ? short{1} : paymentsPerYear; }
 
@@ -158,7 +158,7 @@ void NormaliseLeaseBuy(LeaseBuyCase& leaseBuy) {
 }
 
 std::optional<LeasingProblem> CheckLeaseBuyTermTyped(short termYears) {
-    if (termYears > kLeaseBuyMaxTerm) return Problem(kLeaseBuyTermTooLongText, "termYears");
+    if (termYears > kLeaseBuyMaxTerm) return Refused(kLeaseBuyTermTooLongText, "termYears");
     return std::nullopt;
 }
 
@@ -169,12 +169,12 @@ std::optional<LeasingProblem> CheckLeaseBuyField(const LeaseBuyCase& leaseBuy, s
     };
     if (field == "termYears") {
         if (leaseBuy.termYears < 1 || leaseBuy.termYears > kLeaseBuyMaxTerm)
-            return Problem(kLeaseBuyTermTooShortText, "termYears");
+            return Refused(kLeaseBuyTermTooShortText, "termYears");
         return std::nullopt;
     }
     if (field == "paymentsPerYear") {
         const short m = PaymentsPerYearUsed(leaseBuy.paymentsPerYear);
-        if (m < 1 || m > kLeaseBuyMaxPaymentsPerYear) return Problem(kLeaseBuyPaymentsPerYearText, "paymentsPerYear");
+        if (m < 1 || m > kLeaseBuyMaxPaymentsPerYear) return Refused(kLeaseBuyPaymentsPerYearText, "paymentsPerYear");
         return std::nullopt;
     }
     if (field == "taxRate") return rate(leaseBuy.taxRate);

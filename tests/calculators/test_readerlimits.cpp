@@ -82,7 +82,7 @@ std::string EmptyD7mRows(int count) {
 const std::string kCpiYear = "7130,7270,7400,7540\r\n";
 const std::string kCarLimits = "income_year_ending,car_limit\n2001,55134\n";
 
-struct Case {
+struct ReaderCase {
     const char* name;
     Reader reader;
     std::string bytes;
@@ -93,7 +93,7 @@ TEST(ReaderLimits, EveryValuePastItsBoxIsRefusedWithFileLineAndRange) {
     const std::string name60(60, 'N');
     const std::string name61 = name60 + "X";
     const std::string withNul("Smith\0Pty", 9);
-    const Case cases[] = {
+    const ReaderCase cases[] = {
         // Division 7A entity files: the case's field table, the grid's amount cell.
         {"term at the top of its box", D7mSays, D7mHeader("", "N", "16,19", "999", "0"), {}},
         {"term at the bottom of its box", D7mSays, D7mHeader("", "N", "16,19", "-99", "0"), {}},
@@ -191,7 +191,7 @@ TEST(ReaderLimits, EveryValuePastItsBoxIsRefusedWithFileLineAndRange) {
          "Ref,Amount\na,5\nb, -100000000000000\n",
          {"Line 3 of the import file: amount \"-100000000000000\" is outside"}},
     };
-    for (const Case& c : cases) {
+    for (const ReaderCase& c : cases) {
         const std::string says = c.reader(c.bytes);
         if (c.says.empty()) {
             EXPECT_EQ(says, "") << c.name;
@@ -208,7 +208,7 @@ TEST(ReaderLimits, EveryValuePastItsBoxIsRefusedWithFileLineAndRange) {
 
 TEST(ReaderLimits, ControlCharactersOfAFileReachMessagesAsQuestionMarks) {
     const std::string clear = "\x1b[2J";  // a terminal's "clear the screen"
-    const Case cases[] = {
+    const ReaderCase cases[] = {
         {"D7M date", D7mSays, kD7mHeader + "\"" + clear + "\",0,0,0,\"\"\r\n", {"line 2 holds \"?[2J\" where a date"}},
         {"D7M amount",
          D7mSays,
@@ -233,7 +233,7 @@ TEST(ReaderLimits, ControlCharactersOfAFileReachMessagesAsQuestionMarks) {
          "machine mail.example.com login \"ann" + clear + "\" password x\n",
          {"refused the login ann?[2J."}},
     };
-    for (const Case& c : cases) {
+    for (const ReaderCase& c : cases) {
         const std::string says = c.reader(c.bytes);
         for (const std::string& part : c.says) EXPECT_NE(says.find(part), std::string::npos) << c.name << ": " << says;
         EXPECT_EQ(says.find_first_of(std::string("\x1b\x07\0", 3)), std::string::npos) << c.name << ": " << says;
