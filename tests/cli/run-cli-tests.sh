@@ -267,6 +267,21 @@ if /usr/bin/python3 -c "import openpyxl" 2> /dev/null; then
 else
     fail "python3-openpyxl is not installed: the workbooks cannot be read back"
 fi
+# The workbooks open in LibreOffice Calc: converted to CSV headless, the first sheet holds
+# the first table's figures.
+if command -v soffice > /dev/null; then
+    for source in "$cases/compound-instalment.ini" "$cases/lease-buy-van.ini" "$golden/cgt-register.DCM"; do
+        name="$(basename "${source%.*}")"
+        run 0 "" report "$source" --date 01/07/2024 --csv "$scratch/$name.csv" --xlsx "$scratch/$name.xlsx" || continue
+        HOME="$scratch/calc-home" timeout 120 soffice --headless --convert-to csv --outdir "$scratch/calc" \
+            "$scratch/$name.xlsx" > "$scratch/calc.log" 2>&1
+        /usr/bin/python3 "$here/check-calc.py" "$scratch/calc/$name.csv" "$scratch/$name.csv" > "$scratch/calc.check" 2>&1 &&
+            pass "Calc opens the workbook of $name: $(cat "$scratch/calc.check")" ||
+            fail "Calc and the workbook of $name: $(cat "$scratch/calc.check") $(tail -2 "$scratch/calc.log")"
+    done
+else
+    fail "LibreOffice Calc (libreoffice-calc-nogui) is not installed: the workbooks cannot be opened"
+fi
 run 0 "" report "$cases/compound-instalment.ini" --date 01/07/2024 --csv "$scratch/t.csv" --xlsx "$scratch/t.xlsx" &&
     [ ! -s "$scratch/out" ] && [ "$(head -c 2 "$scratch/t.xlsx")" = "PK" ] &&
     pass "--csv and --xlsx write their files and nothing to standard output" || fail "--csv and --xlsx files"
