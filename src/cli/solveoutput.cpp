@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "report/csvreport.h"
 #include "shell/codepage.h"
 
 namespace kaltor {
@@ -63,16 +64,6 @@ const char* ProblemKindName(CaseStatus status) {
     case CaseStatus::Ok: break;
     }
     return "none";
-}
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
 }
 
 }  // namespace
@@ -216,12 +207,12 @@ std::string CsvTables::Text() const {
             for (int number = key.numbers->first; number <= last; ++number) columns.push_back(key.MemberName(number));
         }
         if (!out.empty()) out += "\n";
-        for (std::size_t i = 0; i < columns.size(); ++i) out += (i > 0 ? "," : "") + CsvField(columns[i]);
+        for (std::size_t i = 0; i < columns.size(); ++i) out += (i > 0 ? "," : "") + CsvQuoted(columns[i]);
         out += "\n";
         for (const auto& row : table.rows) {
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 const auto value = row.find(columns[i]);
-                out += (i > 0 ? "," : "") + (value != row.end() ? CsvField(value->second) : std::string());
+                out += (i > 0 ? "," : "") + (value != row.end() ? CsvQuoted(value->second) : std::string());
             }
             out += "\n";
         }

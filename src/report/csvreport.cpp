@@ -9,9 +9,7 @@
 
 namespace kaltor {
 
-namespace {
-
-std::string Quoted(const std::string& text) {
+std::string CsvQuoted(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (char c : text) {
@@ -20,6 +18,8 @@ std::string Quoted(const std::string& text) {
     }
     return quoted + '"';
 }
+
+namespace {
 
 std::string Decimal(double value, int decimals) {
     char text[64];
@@ -43,7 +43,7 @@ void WriteRow(std::ostream& out, const std::vector<std::string>& fields) {
 std::string CsvField(const ReportCell& cell) {
     switch (cell.kind) {
     case CellKind::Empty: return {};
-    case CellKind::Text: return Quoted(Cp1252ToUtf8(cell.text));
+    case CellKind::Text: return CsvQuoted(Cp1252ToUtf8(cell.text));
     case CellKind::Date: {
         char text[16];
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", cell.date.year, cell.date.month, cell.date.day);
@@ -63,11 +63,11 @@ void WriteReportCsv(const ReportTables& tables, std::ostream& out) {
     for (const ReportTable& table : tables.tables) {
         if (named) {
             if (!first) out.write("\r\n", 2);
-            WriteRow(out, {Quoted(Cp1252ToUtf8(table.name))});
+            WriteRow(out, {CsvQuoted(Cp1252ToUtf8(table.name))});
         }
         first = false;
         std::vector<std::string> fields;
-        for (const ReportColumn& column : table.columns) fields.push_back(Quoted(Cp1252ToUtf8(column.name)));
+        for (const ReportColumn& column : table.columns) fields.push_back(CsvQuoted(Cp1252ToUtf8(column.name)));
         WriteRow(out, fields);
         for (const ReportRow& row : table.rows) {
             fields.clear();

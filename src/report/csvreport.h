@@ -20,6 +20,9 @@ class ReportEngine;
 
 // The text of one field.
 std::string CsvField(const ReportCell& cell);
+// A text as a CSV field: in double quotes (doubled inside) when it holds a comma, a quote or
+// a line break, else as it is.
+std::string CsvQuoted(const std::string& text);
 void WriteReportCsv(const ReportTables& tables, std::ostream& out);
 
 // Runs the report, then writes its tables to path through a SafeOutput (a plain file

@@ -46,6 +46,21 @@ std::filesystem::path Native(const QString& path) { return std::filesystem::path
 const QString kCyrillic = QString::fromUtf8("\xd0\x94\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5");
 const QString kZoe = QString::fromUtf8("Zo\xc3\xab \xe2\x82\xac");
 
+// A runtime folder of this user's own for one test, as a login session has, and the
+// folders a copy of the program started in it finds.
+struct PrivateRuntime {
+    QTemporaryDir scratch;
+    QString run = QDir(scratch.path()).filePath(QStringLiteral("run"));
+    bool made = QDir().mkpath(run) &&
+                QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ScopedEnv variable{"XDG_RUNTIME_DIR", QFile::encodeName(run)};
+    ProgramFolders folders = [this] {
+        ProgramFolders found;
+        found.userDataDirectory = PathFromQt(scratch.path()) + "/data/";
+        return found;
+    }();
+};
+
 }  // namespace
 
 class TestProgramFolders : public QObject {
@@ -125,13 +140,10 @@ void TestProgramFolders::settingsAndUserDataFolders() {
 }
 
 void TestProgramFolders::lockIsHeldWhileAnyCopyRuns() {
-    QTemporaryDir scratch;
-    const QString run = QDir(scratch.path()).filePath(QStringLiteral("run"));
-    QVERIFY(QDir().mkpath(run));
-    QVERIFY(QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    const ScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(run));
-    ProgramFolders folders;
-    folders.userDataDirectory = PathFromQt(scratch.path()) + "/data/";
+    const PrivateRuntime runtime;
+    QVERIFY(runtime.made);
+    const QString& run = runtime.run;
+    const ProgramFolders& folders = runtime.folders;
 
     auto first = std::make_unique<InstanceLock>(folders);
     QCOMPARE(first->Path(), QDir(run).filePath(QStringLiteral("kaltor.lock")));
@@ -152,13 +164,10 @@ void TestProgramFolders::lockIsHeldWhileAnyCopyRuns() {
 void TestProgramFolders::lockIsLetGoWhenACopyIsKilled() {
     // A copy that is killed leaves its lock file behind; the file alone is no sign of a
     // running copy.
-    QTemporaryDir scratch;
-    const QString run = QDir(scratch.path()).filePath(QStringLiteral("run"));
-    QVERIFY(QDir().mkpath(run));
-    QVERIFY(QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    const ScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(run));
-    ProgramFolders folders;
-    folders.userDataDirectory = PathFromQt(scratch.path()) + "/data/";
+    const PrivateRuntime runtime;
+    QVERIFY(runtime.made);
+    const QString& run = runtime.run;
+    const ProgramFolders& folders = runtime.folders;
 
     int ready[2];
     QVERIFY(::pipe(ready) == 0);
