@@ -28,14 +28,14 @@ const CpiColumn& Column(int column) {
 
 const FieldSpec& CpiFigureField() {
     static const FieldSpec field = [] {
-        FieldSpec spec{.key = "figure",
-                       .type = FieldType::Number,
-                       .width = 8,
-                       .keyKind = KeyKind::Decimal,
-                       .meaning = "CPI figure of a quarter"};
+        FieldSpec figure{.key = "figure",
+                         .type = FieldType::Number,
+                         .width = 8,
+                         .keyKind = KeyKind::Decimal,
+                         .meaning = "CPI figure of a quarter"};
         // Below, only the box's width limits a figure.
-        spec.range = FieldRange{spec.Low(), kMaxCpiFigure};
-        return spec;
+        figure.range = FieldRange{figure.Low(), kMaxCpiFigure};
+        return figure;
     }();
     return field;
 }

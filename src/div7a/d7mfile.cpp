@@ -193,7 +193,7 @@ D7mParse ParseD7m(const std::string& bytes, const std::string& fileLabel, const 
     // What the file gives must be what the case's boxes take (the window's and the case
     // file's field table); the years are kept as indexes, 0 for the year ending in 1997.
     const Div7aCalculator& rules = Div7aRules();
-    const auto spec = [&rules](const char* key) -> const FieldSpec& { return *FindField(rules.Fields(), key); };
+    const auto fieldOf = [&rules](const char* key) -> const FieldSpec& { return *FindField(rules.Fields(), key); };
     struct HeaderValue {
         const char* key;
         std::size_t at;  // the field of the header line
@@ -210,7 +210,7 @@ D7mParse ParseD7m(const std::string& bytes, const std::string& fileLabel, const 
     for (const HeaderValue& v : values) {
         const std::string& text = (*header)[v.at].text;
         const bool year = v.at == 2 || v.at == 3;
-        if (const auto problem = FileValueProblem(spec(v.key), year ? NumberText(v.value) : text, v.value)) {
+        if (const auto problem = FileValueProblem(fieldOf(v.key), year ? NumberText(v.value) : text, v.value)) {
             return refuse(1, ": " + *problem + (year ? " (the year index " + PrintableText(text) + ")" : ""));
         }
     }
@@ -225,7 +225,7 @@ D7mParse ParseD7m(const std::string& bytes, const std::string& fileLabel, const 
     // A row's amount takes what the grid's amount cell takes; the opening row's principal is
     // the opening balance.
     const FieldSpec& amountCell = rules.Cell("amount");
-    FieldSpec openingPrincipal = spec("openingBalance");
+    FieldSpec openingPrincipal = fieldOf("openingBalance");
     openingPrincipal.key = "principal";
     const DateSettings& fileDates = FileDates(dates);
     for (int r = 0; r <= kDiv7aLastRow && r + 1 < static_cast<int>(lines.size()); ++r) {
