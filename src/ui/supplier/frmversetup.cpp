@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "settingsboxes.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 #include "shell/startup.h"
@@ -14,36 +15,19 @@
 
 namespace kaltor {
 
-namespace {
-
-QLineEdit* Box(QWidget* parent, const char* name, const std::string& text, const QString& placeholder) {
-    auto* box = new QLineEdit(ToQt(text), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(255);
-    box->setPlaceholderText(placeholder);
-    return box;
-}
-
-QLabel* Note(QWidget* parent, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
-}  // namespace
 
 frmversetup::frmversetup(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
     setObjectName(QStringLiteral("frmversetup"));
     setWindowTitle(QStringLiteral("Set Up Version Check Server"));
     const VersionSettings settings = ReadVersionSettings(Settings(Session()));
 
-    txtserver = Box(this, "txtserver", settings.server, QStringLiteral("for example sftp://files.example.com.au"));
-    txtport = Box(this, "txtport", settings.port, QStringLiteral("blank: 21 for ftp and ftps, 22 for sftp"));
-    txtaccount = Box(this, "txtaccount", settings.account, QStringLiteral("blank: anonymous FTP"));
-    txtfolder = Box(this, "txtfolder", settings.folder, QStringLiteral("blank: the account's own folder"));
-    txttimeout = Box(this, "txttimeout", settings.timeout, QStringLiteral("blank: 10"));
-    txtknownhosts = Box(this, "txtknownhosts", settings.knownHosts, QStringLiteral("blank: ~/.ssh/known_hosts"));
-    txtcafile = Box(this, "txtcafile", settings.caFile, QStringLiteral("blank: the system's certificate authorities"));
+    txtserver = SettingsBox(this, "txtserver", settings.server, 255, QStringLiteral("for example sftp://files.example.com.au"));
+    txtport = SettingsBox(this, "txtport", settings.port, 255, QStringLiteral("blank: 21 for ftp and ftps, 22 for sftp"));
+    txtaccount = SettingsBox(this, "txtaccount", settings.account, 255, QStringLiteral("blank: anonymous FTP"));
+    txtfolder = SettingsBox(this, "txtfolder", settings.folder, 255, QStringLiteral("blank: the account's own folder"));
+    txttimeout = SettingsBox(this, "txttimeout", settings.timeout, 255, QStringLiteral("blank: 10"));
+    txtknownhosts = SettingsBox(this, "txtknownhosts", settings.knownHosts, 255, QStringLiteral("blank: ~/.ssh/known_hosts"));
+    txtcafile = SettingsBox(this, "txtcafile", settings.caFile, 255, QStringLiteral("blank: the system's certificate authorities"));
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("&Server:"), txtserver);
@@ -68,12 +52,12 @@ frmversetup::frmversetup(AppContext& context, QWidget* parent) : KaltorDialog(co
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Note(this, QStringLiteral("The version checker fetches the file version.txt from your "
+    layout->addWidget(SettingsNote(this, QStringLiteral("The version checker fetches the file version.txt from your "
                                                 "supplier's server. Enter the server as your supplier gave it: "
                                                 "ftp://, ftps:// or sftp:// followed by the host name.")));
     layout->addLayout(fields);
     layout->addWidget(
-        Note(this, ToQt("An account's password is not kept here but in the password file " +
+        SettingsNote(this, ToQt("An account's password is not kept here but in the password file " +
                         PasswordFileFor(Session().settingsPath).string() +
                         ", which only you may read (see the manual). A password is sent only over an encrypted "
                         "connection: sftp, ftps, or ftp from a server that offers TLS.")));

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "settingsboxes.h"
 #include "shell/messages.h"
 #include "shell/startup.h"
 #include "supplier/emailsettings.h"
@@ -16,32 +17,16 @@
 
 namespace kaltor {
 
-namespace {
-
-QLineEdit* Box(QWidget* parent, const char* name, const std::string& text) {
-    auto* box = new QLineEdit(ToQt(text), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(128);
-    return box;
-}
-
-QLabel* Note(QWidget* parent, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
-}  // namespace
 
 SetupForm::SetupForm(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
     setObjectName(QStringLiteral("SetupForm"));
     setWindowTitle(QStringLiteral("Set Up Email Address Parameters"));
     const EmailSettings settings = ReadEmailSettings(Settings(Session()));
 
-    server_ = Box(this, "SmtpServer", settings.smtpServer);
-    email_ = Box(this, "Email", settings.returnAddress);
-    port_ = Box(this, "SmtpPort", ServiceShown(settings.smtpService));
-    defaultEmail_ = Box(this, "txtemail", settings.defaultAddress);
+    server_ = SettingsBox(this, "SmtpServer", settings.smtpServer, 128);
+    email_ = SettingsBox(this, "Email", settings.returnAddress, 128);
+    port_ = SettingsBox(this, "SmtpPort", ServiceShown(settings.smtpService), 128);
+    defaultEmail_ = SettingsBox(this, "txtemail", settings.defaultAddress, 128);
 
     auto* serverLabel = new QLabel(QStringLiteral("&SMTP Server:"), this);
     serverLabel->setBuddy(server_);
@@ -53,13 +38,13 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent) : KaltorDialog(contex
     defaultLabel->setBuddy(defaultEmail_);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(Note(this, QStringLiteral("Enter domain details for mail server (send only):")), 0, 0, 1, 3);
+    fields->addWidget(SettingsNote(this, QStringLiteral("Enter domain details for mail server (send only):")), 0, 0, 1, 3);
     fields->addWidget(serverLabel, 1, 0);
     fields->addWidget(server_, 1, 1);
     fields->addWidget(emailLabel, 2, 0);
     fields->addWidget(email_, 2, 1);
     fields->addWidget(new QLabel(QStringLiteral("Your Email (Return) Address"), this), 2, 2);
-    fields->addWidget(Note(this, QStringLiteral("The following items are normally not required")), 3, 0, 1, 3);
+    fields->addWidget(SettingsNote(this, QStringLiteral("The following items are normally not required")), 3, 0, 1, 3);
     fields->addWidget(portLabel, 4, 0);
     fields->addWidget(port_, 4, 1);
     fields->addWidget(new QLabel(QStringLiteral("Normally not Changed"), this), 4, 2);
@@ -81,11 +66,11 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent) : KaltorDialog(contex
     commonLayout->addWidget(new QLabel(QStringLiteral("Double Click to Choose"), commonFrame));
 
     auto* notes = new QVBoxLayout;
-    notes->addWidget(Note(this, QStringLiteral("Quorel lets you use either SMTP or MAPI emailing options. "
+    notes->addWidget(SettingsNote(this, QStringLiteral("Quorel lets you use either SMTP or MAPI emailing options. "
                                                "Press F1 for HELP regarding these options.")));
-    notes->addWidget(Note(this, QStringLiteral("The MAPI method (your desktop's own mail program) needs no SMTP "
+    notes->addWidget(SettingsNote(this, QStringLiteral("The MAPI method (your desktop's own mail program) needs no SMTP "
                                                "address: any server name may be entered to complete this form.")));
-    notes->addWidget(Note(this, ToQt("A server that asks for a login takes its user name and password from the "
+    notes->addWidget(SettingsNote(this, ToQt("A server that asks for a login takes its user name and password from the "
                                      "password file " + PasswordFileFor(Session().settingsPath).string() +
                                      " (see the manual).")));
 
