@@ -15,19 +15,22 @@
 
 namespace kaltor {
 
-
 frmversetup::frmversetup(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
     setObjectName(QStringLiteral("frmversetup"));
     setWindowTitle(QStringLiteral("Set Up Version Check Server"));
     const VersionSettings settings = ReadVersionSettings(Settings(Session()));
 
-    txtserver = SettingsBox(this, "txtserver", settings.server, 255, QStringLiteral("for example sftp://files.example.com.au"));
-    txtport = SettingsBox(this, "txtport", settings.port, 255, QStringLiteral("blank: 21 for ftp and ftps, 22 for sftp"));
+    txtserver = SettingsBox(this, "txtserver", settings.server, 255,
+                            QStringLiteral("for example sftp://files.example.com.au"));
+    txtport = SettingsBox(this, "txtport", settings.port, 255,
+                          QStringLiteral("blank: 21 for ftp and ftps, 22 for sftp"));
     txtaccount = SettingsBox(this, "txtaccount", settings.account, 255, QStringLiteral("blank: anonymous FTP"));
     txtfolder = SettingsBox(this, "txtfolder", settings.folder, 255, QStringLiteral("blank: the account's own folder"));
     txttimeout = SettingsBox(this, "txttimeout", settings.timeout, 255, QStringLiteral("blank: 10"));
-    txtknownhosts = SettingsBox(this, "txtknownhosts", settings.knownHosts, 255, QStringLiteral("blank: ~/.ssh/known_hosts"));
-    txtcafile = SettingsBox(this, "txtcafile", settings.caFile, 255, QStringLiteral("blank: the system's certificate authorities"));
+    txtknownhosts = SettingsBox(this, "txtknownhosts", settings.knownHosts, 255,
+                                QStringLiteral("blank: ~/.ssh/known_hosts"));
+    txtcafile = SettingsBox(this, "txtcafile", settings.caFile, 255,
+                            QStringLiteral("blank: the system's certificate authorities"));
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("&Server:"), txtserver);
@@ -53,14 +56,14 @@ frmversetup::frmversetup(AppContext& context, QWidget* parent) : KaltorDialog(co
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SettingsNote(this, QStringLiteral("The version checker fetches the file version.txt from your "
-                                                "supplier's server. Enter the server as your supplier gave it: "
-                                                "ftp://, ftps:// or sftp:// followed by the host name.")));
+                                                        "supplier's server. Enter the server as your supplier gave it: "
+                                                        "ftp://, ftps:// or sftp:// followed by the host name.")));
     layout->addLayout(fields);
     layout->addWidget(
         SettingsNote(this, ToQt("An account's password is not kept here but in the password file " +
-                        PasswordFileFor(Session().settingsPath).string() +
-                        ", which only you may read (see the manual). A password is sent only over an encrypted "
-                        "connection: sftp, ftps, or ftp from a server that offers TLS.")));
+                                PasswordFileFor(Session().settingsPath).string() +
+                                ", which only you may read (see the manual). A password is sent only over an encrypted "
+                                "connection: sftp, ftps, or ftp from a server that offers TLS.")));
     layout->addStretch();
     layout->addLayout(buttons);
     SetEnterChain({txtserver, txtport, txtaccount, txtfolder, txttimeout, txtknownhosts, txtcafile, ok});

@@ -17,7 +17,6 @@
 
 namespace kaltor {
 
-
 SetupForm::SetupForm(AppContext& context, QWidget* parent) : KaltorDialog(context, parent) {
     setObjectName(QStringLiteral("SetupForm"));
     setWindowTitle(QStringLiteral("Set Up Email Address Parameters"));
@@ -38,7 +37,8 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent) : KaltorDialog(contex
     defaultLabel->setBuddy(defaultEmail_);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(SettingsNote(this, QStringLiteral("Enter domain details for mail server (send only):")), 0, 0, 1, 3);
+    fields->addWidget(SettingsNote(this, QStringLiteral("Enter domain details for mail server (send only):")), 0, 0, 1,
+                      3);
     fields->addWidget(serverLabel, 1, 0);
     fields->addWidget(server_, 1, 1);
     fields->addWidget(emailLabel, 2, 0);
@@ -67,12 +67,13 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent) : KaltorDialog(contex
 
     auto* notes = new QVBoxLayout;
     notes->addWidget(SettingsNote(this, QStringLiteral("Quorel lets you use either SMTP or MAPI emailing options. "
-                                               "Press F1 for HELP regarding these options.")));
-    notes->addWidget(SettingsNote(this, QStringLiteral("The MAPI method (your desktop's own mail program) needs no SMTP "
-                                               "address: any server name may be entered to complete this form.")));
+                                                       "Press F1 for HELP regarding these options.")));
+    notes->addWidget(
+        SettingsNote(this, QStringLiteral("The MAPI method (your desktop's own mail program) needs no SMTP "
+                                          "address: any server name may be entered to complete this form.")));
     notes->addWidget(SettingsNote(this, ToQt("A server that asks for a login takes its user name and password from the "
-                                     "password file " + PasswordFileFor(Session().settingsPath).string() +
-                                     " (see the manual).")));
+                                             "password file " +
+                                             PasswordFileFor(Session().settingsPath).string() + " (see the manual).")));
 
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("OKBtn"));
