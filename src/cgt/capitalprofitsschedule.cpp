@@ -122,6 +122,7 @@ std::string EntityFactorText(EntityType type) {
     case EntityType::Individual: return "Individual - Factor .5";
     case EntityType::SuperFund: return "Super Fund - Factor .66";
     case EntityType::Company: return "Company - Factor 1.0";
+    case EntityType::Trust: return "Trust - Factor .5";
     }
     return {};
 }

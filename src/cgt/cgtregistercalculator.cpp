@@ -148,9 +148,10 @@ CgtRegisterCalculator::CgtRegisterCalculator() {
                                         .meaning = "year end as the heading shows it; a date takes the form dd/mm/yyyy"},
                                        &Case::yearEnd),
         MemberField<Case, EntityType>({.key = "entityType", .type = FieldType::Choice, .width = 1, .defaultText = "2",
-                                       .choices = {0, 1, 2},
+                                       .choices = {0, 1, 2, 3},
                                        .meaning = "0 individual (discount: half the profit), 1 super fund (two "
-                                                  "thirds), 2 company (no discount)"},
+                                                  "thirds), 2 company (no discount), 3 trust (half, as an "
+                                                  "individual)"},
                                       &Case::entityType),
         MemberField<Case, std::string>({.key = "reservedText", .type = FieldType::Text, .width = 50,
                                         .meaning = "second field of the register file's first line, kept as it is"},

@@ -35,7 +35,8 @@ double IndexedCost(const ParcelRow& row, bool held) {
 
 double DiscountedProfit(double profit, EntityType entityType) {
     switch (entityType) {
-    case EntityType::Individual: return RoundedToStep(profit / 2, kCent, 0);
+    case EntityType::Individual:
+    case EntityType::Trust: return RoundedToStep(profit / 2, kCent, 0);
     case EntityType::SuperFund: return RoundedToStep(profit * 2 / 3, kCent, 0);
     case EntityType::Company: break;
     }
