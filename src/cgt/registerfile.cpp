@@ -180,7 +180,8 @@ CgtFileStatus ReadAddedSection(const std::vector<std::string_view>& lines, std::
                 return refuse("does not give a net capital loss of 0 to " + PlainNumber(kMaxPriorLoss));
             }
             if (!reg.priorLosses.empty() && reg.priorLosses.back().incomeYear >= static_cast<int>(year)) {
-                return refuse("gives " + PlainNumber(year) + " after a year no earlier than it (one line a year, oldest first)");
+                return refuse("gives " + PlainNumber(year) +
+                              " after a year no earlier than it (one line a year, oldest first)");
             }
             reg.priorLosses.push_back({static_cast<int>(year), amount});
         } else if (kind == kTradeRecord) {

@@ -503,7 +503,9 @@ TEST(RegisterFile, EachPartOfTheAddedSectionIsWrittenOnlyWhenUsed) {
     company.entityType = EntityType::Company;
     company.importedTradeKeys = {"X"};
     const std::string companyText = RegisterFileText(company, DayFirst());
-    EXPECT_NE(companyText.find("Smith\xFF" "2\""), std::string::npos);
+    EXPECT_NE(companyText.find("Smith\xFF"
+                               "2\""),
+              std::string::npos);
     EXPECT_EQ(companyText.find("ENTITY"), std::string::npos);
 }
 
@@ -518,12 +520,21 @@ TEST(RegisterFile, TheAddedSectionIsReadAsItsRulesSay) {
     };
     const Case cases[] = {
         {"no section", "", EntityType::SuperFund, {}, {}},
-        {"lines after the rows without the marker are left alone", "\"PRIORLOSS\",2023,5\r\nnoise\r\n",
-         EntityType::SuperFund, {}, {}},
+        {"lines after the rows without the marker are left alone",
+         "\"PRIORLOSS\",2023,5\r\nnoise\r\n",
+         EntityType::SuperFund,
+         {},
+         {}},
         {"a record kind of a later version is skipped",
-         "\"KALTOR\",2\r\n\"LOTS\",\"x\",1\r\n\"PRIORLOSS\",2023,5\r\n", EntityType::SuperFund, {{2023, 5}}, {}},
+         "\"KALTOR\",2\r\n\"LOTS\",\"x\",1\r\n\"PRIORLOSS\",2023,5\r\n",
+         EntityType::SuperFund,
+         {{2023, 5}},
+         {}},
         {"blank lines and a last line without its end",
-         "\"KALTOR\",1\r\n\r\n\"ENTITY\",\"trust\"\r\n\"TRADE\",\"T1\"", EntityType::Trust, {}, {"T1"}},
+         "\"KALTOR\",1\r\n\r\n\"ENTITY\",\"trust\"\r\n\"TRADE\",\"T1\"",
+         EntityType::Trust,
+         {},
+         {"T1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -542,8 +553,7 @@ TEST(RegisterFile, AMalformedRecordOfTheAddedSectionIsRefusedByLine) {
         const char* refusal;
     };
     const Case cases[] = {
-        {"\"KALTOR\",1\r\n\"ENTITY\",\"PARTNERSHIP\"\r\n",
-         "line 6, ENTITY is not an entity type this version knows."},
+        {"\"KALTOR\",1\r\n\"ENTITY\",\"PARTNERSHIP\"\r\n", "line 6, ENTITY is not an entity type this version knows."},
         {"\"KALTOR\",1\r\n\"PRIORLOSS\",23,5\r\n", "line 6, PRIORLOSS does not give a four-digit income year."},
         {"\"KALTOR\",1\r\n\"PRIORLOSS\",2023\r\n", "line 6, PRIORLOSS does not give a four-digit income year."},
         {"\"KALTOR\",1\r\n\"PRIORLOSS\",2023,-5\r\n",
