@@ -172,7 +172,7 @@ CgtRegisterCalculator::CgtRegisterCalculator() {
         ParcelResults("indexedCost",
                       "rowN's cost indexed by its CPI figures, as the data entry shows it (written by solve)",
                       [](const ParcelRow& row) { return FieldNumberText(IndexedCost(row, HeldOverAYear(row))); }),
-        ParcelResults("held", "Y when rowN was sold more than 365 days after it was bought (written by solve)",
+        ParcelResults("held", "Y when a clear 12 months passed between rowN's purchase and its sale (written by solve)",
                       [](const ParcelRow& row) { return std::string(HeldOverAYear(row) ? "Y" : "N"); }),
     };
 }
