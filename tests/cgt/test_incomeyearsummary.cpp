@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "cgt/capitalprofitsschedule.h"
+#include "cgt/incomeyearreport.h"
 #include "cgt/incomeyearsummary.h"
 #include "cgttestdata.h"
+#include "report/reporttable.h"
+#include "reportrun.h"
 
 namespace kaltor {
 namespace {
@@ -274,6 +279,110 @@ TEST(IncomeYearSummary, IndexationAndTheDiscountAreChosenForTheYearAsAWhole) {
     summary = SummariseIncomeYear(Register(EntityType::Individual, parcels), 2019, kSeptember1999);
     EXPECT_EQ(summary.netCapitalGain, 135000);  // 27 x 10,000 x 50 %
     EXPECT_EQ(std::count(summary.rowMethods.begin(), summary.rowMethods.end(), GainMethod::Indexation), 3);
+}
+
+CgtRegister KathleenRegister() {
+    CgtRegister reg = Register(EntityType::Individual,
+                               {{"A", "shares", "01/08/2002", "01/02/2003", 1, 1000, 0, 0, 1520},
+                                {"B", "land", "01/07/2000", "01/03/2003", 1, 5000, 0, 0, 8000},
+                                {"C", "units", "01/07/2001", "01/05/2003", 1, 1600, 0, 0, 1000},
+                                {"D", "not sold", "01/07/2001", "", 1, 1600, 0, 0, 0}},
+                               {{2002, 400}});
+    reg.clientName = "Kathleen";
+    reg.otherDetails = "Guide to CGT 2002-03";
+    return reg;
+}
+
+std::shared_ptr<const IncomeYearReportData> KathleenReportData() {
+    const CgtRegister reg = KathleenRegister();
+    return std::make_shared<const IncomeYearReportData>(
+        IncomeYearReportData{reg.clientName, reg.otherDetails, SummariseIncomeYear(reg, 2003, kSeptember1999)});
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
+    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+TEST(IncomeYearReport, SetsOutEachAssetTheLabelsAndTheSources) {
+    const auto data = KathleenReportData();
+    const testing::ReportRun run = testing::RenderReport(kIncomeYearReportMode, kIncomeYearReportWidth,
+                                                         [data] { return MakeIncomeYearReport(data); });
+    ASSERT_GE(run.heading.size(), 7u);
+    EXPECT_NE(run.heading[2].find("Income Year Summary 2002-03 (Individual - discount 50 %)"), std::string::npos);
+    EXPECT_EQ(run.heading[5],
+              "Code     Description          Bought    Sold      Method         Gain/Loss  Loss Applied     Remaining");
+    const std::vector<std::string>& body = run.body;
+    EXPECT_TRUE(HasLine(body,
+                        "A        shares               01/08/02  01/02/03  other             520.00        "
+                        "520.00           -  "));
+    EXPECT_TRUE(HasLine(body,
+                        "B        land                 01/07/00  01/03/03  discount         3000.00        "
+                        "480.00       2520.00"));
+    EXPECT_TRUE(HasLine(body,
+                        "C        units                01/07/01  01/05/03  loss            (600.00)           "
+                        "-             -  "));
+    const auto figure = [](const std::string& label, const std::string& value) {
+        std::string line = label;
+        line.resize(72, ' ');
+        return line + value;
+    };
+    EXPECT_TRUE(HasLine(body, figure("Total current year capital gains (label H)", "       3520   ")));
+    EXPECT_TRUE(HasLine(body, figure("Net capital loss of 2001-02: 400.00, carried on 0.00", "        400.00")));
+    EXPECT_TRUE(HasLine(body, figure("Net capital gain (label A)", "       1260   ")));
+    EXPECT_TRUE(
+        HasLine(body, figure("Net capital losses carried forward to later income years (label V)", "          0   ")));
+    ASSERT_FALSE(body.empty());
+    EXPECT_EQ(body.back(), "Figures for the return's labels are whole dollars, the cents dropped.");
+    EXPECT_NE(run.text.find("Sources: ITAA 1997 s 100-50"), std::string::npos);
+    EXPECT_NE(run.text.find("TD 2002/10"), std::string::npos);
+    for (const std::string& line : body)
+        EXPECT_LE(line.size(), static_cast<std::size_t>(kIncomeYearReportWidth)) << line;
+}
+
+TEST(IncomeYearReport, FollowsTheScheduleOnAPageWithItsOwnHeading) {
+    const auto reg = std::make_shared<const CgtRegister>(KathleenRegister());
+    const auto data = KathleenReportData();
+    const testing::ReportRun run = testing::RenderReport(kCgtReportMode, kCgtReportWidth,
+                                                         [reg, data] { return MakeScheduleWithIncomeYear(reg, data); });
+    // The schedule first, as it prints alone.
+    const testing::ReportRun schedule = testing::RenderReport(kCgtReportMode, kCgtReportWidth,
+                                                              [reg] { return MakeCapitalProfitsSchedule(reg); });
+    ASSERT_GT(run.text.size(), schedule.text.size());
+    EXPECT_EQ(run.text.substr(0, schedule.text.size()), schedule.text);
+    const std::string after = run.text.substr(schedule.text.size());
+    EXPECT_NE(after.find("Income Year Summary 2002-03"), std::string::npos);
+    EXPECT_NE(after.find("Net capital gain (label A)"), std::string::npos);
+    EXPECT_EQ(after.find("Capital Profits Schedule"), std::string::npos);  // the schedule's heading stays with it
+}
+
+TEST(IncomeYearReport, ItsTableGoesToTheSpreadsheet) {
+    const auto data = KathleenReportData();
+    SessionState session;
+    session.sessionDate = "01/07/2024";
+    session.dates = DateSettingsFor('d');
+    RecordingPlatform platform;
+    const PreparedReport report{kIncomeYearReportMode, kIncomeYearReportWidth,
+                                [data] { return MakeIncomeYearReport(data); }};
+    ReportDimensions(session, report);
+    ReportEngine engine(session, platform, report);
+    ReportTables tables;
+    ASSERT_TRUE(CollectReportTables(engine, tables));
+    ASSERT_EQ(tables.tables.size(), 2u);
+    const ReportTable& assets = tables.tables[0];
+    EXPECT_EQ(assets.name, "Income Year Summary");
+    ASSERT_EQ(assets.rows.size(), 3u);
+    EXPECT_EQ(assets.rows[1].cells[4].text, "discount");
+    EXPECT_EQ(assets.rows[1].cells[8].number, 3000);
+    EXPECT_EQ(assets.rows[1].cells[9].number, 480);
+    const ReportTable& figures = tables.tables[1];
+    bool found = false;
+    for (const ReportRow& row : figures.rows) {
+        if (row.cells[0].text == "Net capital gain (label A)") {
+            found = true;
+            EXPECT_EQ(row.cells[1].number, 1260);
+        }
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace
