@@ -416,6 +416,23 @@ TEST(RegisterFile, HeaderForTheListOfFiles) {
     EXPECT_EQ(header.clientName, "Smith Family Trust");
 }
 
+// A register stored before the added section existed: it opens, saves to the same bytes,
+// and gives the schedule its golden file holds (the kaltor-cli tests compare that).
+TEST(RegisterFile, ARegisterStoredBeforeTheAddedSectionSavesUnchanged) {
+    const std::string stored = TempDir::Read(std::filesystem::path(KALTOR_SOURCE_DIR) /
+                                             "tests/cli/golden/cgt-register.DCM");
+    ASSERT_FALSE(stored.empty());
+    ASSERT_EQ(stored.find("\"KALTOR\""), std::string::npos);
+    CgtRegister reg;
+    ASSERT_TRUE(ParseRegisterText(stored, DayFirst(), reg).Ok());
+    EXPECT_TRUE(reg.priorLosses.empty());
+    EXPECT_TRUE(reg.importedTradeKeys.empty());
+    EXPECT_NE(reg.entityType, EntityType::Trust);
+    TempDir dir;
+    ASSERT_TRUE(SaveRegister(reg, dir / "OLD.DCM", DayFirst()).Ok());
+    EXPECT_EQ(TempDir::Read(dir / "OLD.DCM"), stored);
+}
+
 // The design's reading rules: the header, then exactly its row count of rows of ten fields,
 // and nothing after them. What such a reader makes of a file, for the added section's tests.
 struct DesignReading {
