@@ -176,6 +176,14 @@ Field<Case> SummaryFigure(std::string key, std::string meaning, double IncomeYea
                              }));
 }
 
+// An income year before the summary's first, which is no year a register can be summed up for.
+Outcome IncomeYearProblem(const CgtRegisterCase& reg) {
+    if (reg.incomeYear == 0 || reg.incomeYear >= kFirstIncomeYear) return std::nullopt;
+    return Problem::Refusal("The income year " + std::to_string(reg.incomeYear) + " is before " +
+                                std::to_string(kFirstIncomeYear) + ": give the year it ends in, e.g. 2024",
+                            "incomeYear");
+}
+
 // The entity's boxes whose text is tidied as it is left.
 const char* const kTextKeys[] = {"clientName", "otherDetails", "yearEnd"};
 
@@ -312,6 +320,7 @@ Outcome CgtRegisterCalculator::Complete(CgtRegisterCase& reg, const std::vector<
             if (key == text) LeaveEntityBox(reg, key, session.dates);
         }
     }
+    if (Outcome refused = IncomeYearProblem(reg)) return refused;
     if (reg.cpiStatus.Ok()) return std::nullopt;
     const std::string table = "CPI table " + std::string(kCpiFileName) + ": ";
     if (!reg.cpiStatus.message.empty()) return Problem::Warn(table + reg.cpiStatus.message);
@@ -322,11 +331,7 @@ Outcome CgtRegisterCalculator::Complete(CgtRegisterCase& reg, const std::vector<
 }
 
 Outcome CgtRegisterCalculator::Calculate(CgtRegisterCase& reg, const SessionState&) const {
-    if (reg.incomeYear != 0 && reg.incomeYear < kFirstIncomeYear) {
-        return Problem::Refusal("The income year " + std::to_string(reg.incomeYear) + " is before " +
-                                    std::to_string(kFirstIncomeYear) + ": give the year it ends in, e.g. 2024",
-                                "incomeYear");
-    }
+    if (Outcome refused = IncomeYearProblem(reg)) return refused;
     reg.summary = reg.incomeYear == 0 ? IncomeYearSummary{} : CaseIncomeYearSummary(reg);
     return std::nullopt;
 }
