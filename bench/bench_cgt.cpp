@@ -22,6 +22,7 @@
 
 #include "benchsupport.h"
 #include "cgt/capitalprofitsschedule.h"
+#include "cgt/incomeyearsummary.h"
 #include "cgt/schedulesort.h"
 #include "report/csvreport.h"
 #include "report/textreport.h"
@@ -271,10 +272,43 @@ void BM_ScheduleSort(benchmark::State& state) {
 
 }  // namespace
 
+// The income year's summary of a large register: state.range(1) 0 keeps the register's
+// own sale dates (a few thousand parcels sold in 2000-01), 1 puts every sale in 2000-01,
+// so that every parcel bought before 21 September 1999 is a choice between indexation and
+// the discount, with earlier years' losses to apply. The limit is one second; of_1s_limit
+// is the time of one summary as a share of it.
+void BM_IncomeYearSummary(benchmark::State& state) {
+    const int parcels = static_cast<int>(state.range(0));
+    CgtRegister reg = LargeRegister(parcels);
+    reg.entityType = EntityType::Individual;
+    reg.priorLosses = {{1998, 250000}, {1999, 1500000}, {2000, 400000}};
+    if (state.range(1) == 1) {
+        const long first = ParcelDayNumber({2000, 7, 1});
+        for (std::size_t i = 0; i < reg.rows.size(); ++i) {
+            ParcelRow& row = reg.rows[i];
+            row.saleDate = first + static_cast<long>(i % 365);
+            if (row.purchaseDate >= row.saleDate) row.purchaseDate = row.saleDate - 400;
+        }
+    }
+    std::size_t sold = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const std::clock_t start = std::clock();
+        const IncomeYearSummary summary = SummariseIncomeYear(reg, 2001, 123.4);
+        seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        benchmark::DoNotOptimize(summary.netCapitalGain);
+        sold = summary.assets.size();
+    }
+    state.counters["parcels"] = parcels;
+    state.counters["sold_in_year"] = static_cast<double>(sold);
+    state.counters["of_1s_limit"] = seconds / 1.0;
+}
+
 BENCHMARK(BM_ScheduleToTextFile)->Arg(3'000)->Arg(30'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScheduleToCsv)->Arg(30'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScheduleSort)->Args({30'000, 0})->Args({30'000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScheduleAgainstDd)->Arg(30'000)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncomeYearSummary)->Args({30'000, 0})->Args({30'000, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScheduleMemory)->Arg(15'000)->Arg(30'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -19,7 +19,6 @@ namespace kaltor {
 namespace {
 
 constexpr int kPagePlaceColumn = 134;
-constexpr long kDaysInAYear = 365;
 constexpr double kNoAmount = 0.005;
 
 // Taken apart once, not at each of the schedule's figures.
@@ -122,6 +121,7 @@ std::string EntityFactorText(EntityType type) {
     case EntityType::Individual: return "Individual - Factor .5";
     case EntityType::SuperFund: return "Super Fund - Factor .66";
     case EntityType::Company: return "Company - Factor 1.0";
+    case EntityType::Trust: return "Trust - Factor .5";
     }
     return {};
 }
@@ -245,7 +245,7 @@ bool CapitalProfitsSchedule::DetailLine(ReportEngine& engine, const ParcelRow& r
         return false;
     }
     ++groupDetailLines_;
-    const bool held = row.saleDate - row.purchaseDate > kDaysInAYear;
+    const bool held = HeldOverAYear(row);
     const double indexedCost = IndexedCost(row, held);
     double indexedProfit = 0;
     if (row.salePrice >= indexedCost) indexedProfit = row.salePrice - indexedCost;
@@ -299,8 +299,7 @@ bool CapitalProfitsSchedule::DetailLine(ReportEngine& engine, const ParcelRow& r
             line += Masked(indexedProfit, kMoney12);
             ralphProfit = bookProfit;
             lastDiscount_ = false;
-            if (held && ralphProfit > 0 && row.saleDate >= DiscountStartDay() &&
-                row.saleDate - row.purchaseDate > kDaysInAYear) {
+            if (held && ralphProfit > 0 && row.saleDate >= DiscountStartDay()) {
                 lastDiscount_ = true;
                 ralphProfit = DiscountedProfit(bookProfit, reg_->entityType);
             }

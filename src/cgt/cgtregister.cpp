@@ -27,6 +27,7 @@ const char* EntityTypeName(EntityType type) {
     case EntityType::Individual: return "Individual";
     case EntityType::SuperFund: return "Super Fund";
     case EntityType::Company: return "Company";
+    case EntityType::Trust: return "Trust";
     }
     return "Company";
 }
@@ -35,6 +36,7 @@ EntityType EntityTypeFromNumber(long number) {
     switch (number) {
     case 0: return EntityType::Individual;
     case 1: return EntityType::SuperFund;
+    case 3: return EntityType::Trust;
     default: return EntityType::Company;
     }
 }

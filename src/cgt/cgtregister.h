@@ -8,7 +8,9 @@
 
 namespace kaltor {
 
-enum class EntityType { Individual = 0, SuperFund = 1, Company = 2 };
+// Trust is held only in memory and in the register file's added section: the header's
+// entity digit of a trust is 0, the individual's, whose discount it shares.
+enum class EntityType { Individual = 0, SuperFund = 1, Company = 2, Trust = 3 };
 
 // A date of a parcel as a day number (see DayNumber); kNoDate when none was entered.
 constexpr long kNoDate = 0;
@@ -38,6 +40,14 @@ struct ParcelRow {
     friend bool operator==(const ParcelRow&, const ParcelRow&) = default;
 };
 
+// An earlier income year's net capital loss, still to be applied.
+struct PriorLoss {
+    int incomeYear = 0;  // the year ending 30 June of incomeYear
+    double amount = 0;
+
+    friend bool operator==(const PriorLoss&, const PriorLoss&) = default;
+};
+
 struct CgtRegister {
     std::string clientName;
     std::string otherDetails;
@@ -45,6 +55,8 @@ struct CgtRegister {
     EntityType entityType = EntityType::Company;
     std::string reservedText;     // second header field of the data file, carried unchanged
     std::vector<ParcelRow> rows;  // register order; the row count is rows.size()
+    std::vector<PriorLoss> priorLosses;          // earlier years' net capital losses, oldest first
+    std::vector<std::string> importedTradeKeys;  // broker trades already taken into the rows
 
     friend bool operator==(const CgtRegister&, const CgtRegister&) = default;
 };
@@ -54,9 +66,9 @@ constexpr std::size_t kMaxParcelRows = 32767;
 // Told when a row is asked for beyond that.
 constexpr const char* kParcelRowLimitMessage = "The register holds at most 32767 parcels";
 
-// "Individual", "Super Fund", "Company": the entity list's items, in EntityType order.
+// "Individual", "Super Fund", "Company", "Trust": the entity list's items, in EntityType order.
 const char* EntityTypeName(EntityType type);
-// The entity type of a stored or typed number; numbers other than 0, 1 and 2 give Company,
+// The entity type of a typed number or a list row; numbers other than 0 to 3 give Company,
 // the type of a new register.
 EntityType EntityTypeFromNumber(long number);
 

@@ -1,10 +1,12 @@
 #include "cgt/cgtregistercalculator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
 
 #include "cgt/capitalprofitsschedule.h"
+#include "cgt/incomeyearreport.h"
 #include "cgt/parcelentry.h"
 #include "cgt/parcelfigures.h"
 #include "cgt/registerfile.h"
@@ -117,6 +119,71 @@ Field<Case> ParcelResults(std::string key, std::string meaning, std::function<st
                           false);
 }
 
+// priorNetLossYYYY: an earlier income year's net capital loss, kept in the register's
+// list of them in year order.
+Field<Case> EarlierLossFamily() {
+    Field<Case> field = ResultField<Case>("priorNetLoss", "", [](const Case&) { return std::string(); });
+    field.type = FieldType::Amount;
+    field.width = 15;
+    field.step = 0.01;
+    field.meaning =
+        "priorNetLossYYYY: the net capital loss of the income year ending 30 June YYYY, not yet "
+        "applied; one key a year, applied oldest first (stored with the register)";
+    field.numbers = FieldNumbers{kFirstIncomeYear, kLastIncomeYear};
+    field.getAt = [](const Case& reg, int year, const DateSettings&) {
+        for (const PriorLoss& loss : reg.priorLosses) {
+            if (loss.incomeYear == year) return FieldNumberText(loss.amount);
+        }
+        return std::string();
+    };
+    field.setAt = [](Case& reg, int year, const std::string& text, const DateSettings&) -> std::optional<std::string> {
+        const double value = LeadingNumber(text);
+        if (!IsNumeric(text) || !std::isfinite(value))
+            return "priorNetLoss" + std::to_string(year) + " \"" + text + "\" is not a number";
+        if (value < 0 || value > kMaxPriorLoss) {
+            return "priorNetLoss" + std::to_string(year) + " \"" + text + "\" is outside 0 to " +
+                   PlainNumber(kMaxPriorLoss);
+        }
+        auto at = std::find_if(reg.priorLosses.begin(), reg.priorLosses.end(),
+                               [year](const PriorLoss& loss) { return loss.incomeYear >= year; });
+        if (at != reg.priorLosses.end() && at->incomeYear == year)
+            at->amount = Cents(value);
+        else
+            reg.priorLosses.insert(at, {year, Cents(value)});
+        return std::nullopt;
+    };
+    return field;
+}
+
+Field<Case> RowSummaryField(std::string key, std::string meaning,
+                            std::function<std::string(const IncomeYearSummary&, std::size_t)> print) {
+    Field<Case> field = ResultField<Case>(std::move(key), std::move(meaning),
+                                          [](const Case&) { return std::string(); });
+    field.numbers = FieldNumbers{1, static_cast<int>(kMaxParcelRows)};
+    field.getAt = [print](const Case& reg, int number, const DateSettings&) {
+        if (reg.incomeYear == 0 || number < 1 || static_cast<std::size_t>(number) > reg.summary.rowMethods.size())
+            return std::string();
+        return print(reg.summary, static_cast<std::size_t>(number - 1));
+    };
+    field.setAt = [](Case&, int, const std::string&, const DateSettings&) { return std::optional<std::string>(); };
+    return field;
+}
+
+Field<Case> SummaryFigure(std::string key, std::string meaning, double IncomeYearSummary::*figure) {
+    return NotApplicableWhen("no incomeYear is given",
+                             ResultField<Case>(std::move(key), std::move(meaning), [figure](const Case& reg) {
+                                 return reg.incomeYear == 0 ? std::string("N/A") : FieldNumberText(reg.summary.*figure);
+                             }));
+}
+
+// An income year before the summary's first, which is no year a register can be summed up for.
+Outcome IncomeYearProblem(const CgtRegisterCase& reg) {
+    if (reg.incomeYear == 0 || reg.incomeYear >= kFirstIncomeYear) return std::nullopt;
+    return Problem::Refusal("The income year " + std::to_string(reg.incomeYear) + " is before " +
+                                std::to_string(kFirstIncomeYear) + ": give the year it ends in, e.g. 2024",
+                            "incomeYear");
+}
+
 // The entity's boxes whose text is tidied as it is left.
 const char* const kTextKeys[] = {"clientName", "otherDetails", "yearEnd"};
 
@@ -136,31 +203,98 @@ CgtFileStatus LoadRegisterForReport(const std::filesystem::path& path, const Ses
     return status;
 }
 
+std::vector<PriorLoss> CaseEarlierLosses(const CgtRegisterCase& reg) {
+    std::vector<PriorLoss> losses;
+    if (reg.priorNetLoss > 0) losses.push_back({0, reg.priorNetLoss});
+    losses.insert(losses.end(), reg.priorLosses.begin(), reg.priorLosses.end());
+    return losses;
+}
+
+IncomeYearSummary CaseIncomeYearSummary(const CgtRegisterCase& reg) {
+    CgtRegister withLosses = reg;
+    withLosses.priorLosses = CaseEarlierLosses(reg);
+    return SummariseIncomeYear(withLosses, reg.incomeYear, CpiForDate(reg.cpi, FrozenCpiDay()));
+}
+
 CgtRegisterCalculator::CgtRegisterCalculator() {
     fields_ = {
-        MemberField<Case, std::string>({.key = "clientName", .type = FieldType::Text, .width = 50,
+        MemberField<Case, std::string>({.key = "clientName",
+                                        .type = FieldType::Text,
+                                        .width = 50,
                                         .meaning = "client name, the schedule's first heading line"},
                                        &Case::clientName),
-        MemberField<Case, std::string>({.key = "otherDetails", .type = FieldType::Text, .width = 50,
+        MemberField<Case, std::string>({.key = "otherDetails",
+                                        .type = FieldType::Text,
+                                        .width = 50,
                                         .meaning = "other details, the schedule's second heading line"},
                                        &Case::otherDetails),
-        MemberField<Case, std::string>({.key = "yearEnd", .type = FieldType::Text, .width = 20,
-                                        .meaning = "year end as the heading shows it; a date takes the form dd/mm/yyyy"},
-                                       &Case::yearEnd),
-        MemberField<Case, EntityType>({.key = "entityType", .type = FieldType::Choice, .width = 1, .defaultText = "2",
-                                       .choices = {0, 1, 2},
+        MemberField<Case, std::string>(
+            {.key = "yearEnd",
+             .type = FieldType::Text,
+             .width = 20,
+             .meaning = "year end as the heading shows it; a date takes the form dd/mm/yyyy"},
+            &Case::yearEnd),
+        MemberField<Case, EntityType>({.key = "entityType",
+                                       .type = FieldType::Choice,
+                                       .width = 1,
+                                       .defaultText = "2",
+                                       .choices = {0, 1, 2, 3},
                                        .meaning = "0 individual (discount: half the profit), 1 super fund (two "
-                                                  "thirds), 2 company (no discount)"},
+                                                  "thirds), 2 company (no discount), 3 trust (half, as an "
+                                                  "individual)"},
                                       &Case::entityType),
-        MemberField<Case, std::string>({.key = "reservedText", .type = FieldType::Text, .width = 50,
+        MemberField<Case, int>({.key = "incomeYear",
+                                .type = FieldType::Count,
+                                .width = 4,
+                                .defaultText = "0",
+                                .meaning = "the income year to sum up, by the year it ends in (2024 for 1 July 2023 to "
+                                           "30 June 2024); 0 for none. With a year, solve writes the summary's "
+                                           "figures and report adds the Income Year Summary after the schedule",
+                                .range = FieldRange{0, kLastIncomeYear}},
+                               &Case::incomeYear),
+        MemberField<Case, double>({.key = "priorNetLoss",
+                                   .type = FieldType::Amount,
+                                   .width = 15,
+                                   .step = 0.01,
+                                   .defaultText = "0",
+                                   .meaning = "earlier years' net capital losses not yet applied, in dollars, when "
+                                              "their years are not given (applied before priorNetLossYYYY)",
+                                   .range = FieldRange{0, kMaxPriorLoss}},
+                                  &Case::priorNetLoss),
+        EarlierLossFamily(),
+        MemberField<Case, std::string>({.key = "reservedText",
+                                        .type = FieldType::Text,
+                                        .width = 50,
                                         .meaning = "second field of the register file's first line, kept as it is"},
                                        &Case::reservedText),
         ParcelRowsField(),
         ParcelResults("indexedCost",
                       "rowN's cost indexed by its CPI figures, as the data entry shows it (written by solve)",
                       [](const ParcelRow& row) { return FieldNumberText(IndexedCost(row, HeldOverAYear(row))); }),
-        ParcelResults("held", "Y when rowN was sold more than 365 days after it was bought (written by solve)",
+        ParcelResults("held", "Y when a clear 12 months passed between rowN's purchase and its sale (written by solve)",
                       [](const ParcelRow& row) { return std::string(HeldOverAYear(row) ? "Y" : "N"); }),
+        SummaryFigure("currentYearGains",
+                      "with incomeYear: total current year capital gains, before losses and the discount "
+                      "(the return's label H; written by solve)",
+                      &IncomeYearSummary::currentYearGains),
+        SummaryFigure("netCapitalGain",
+                      "with incomeYear: the net capital gain after losses and the discount (label A; written by solve)",
+                      &IncomeYearSummary::netCapitalGain),
+        SummaryFigure("netLossCarriedForward",
+                      "with incomeYear: net capital losses carried forward to later income years (label V; "
+                      "written by solve)",
+                      &IncomeYearSummary::netLossCarriedForward),
+        RowSummaryField("method",
+                        "with incomeYear: how rowN's gain was worked out: indexation, discount, other, loss, exempt, "
+                        "or outside when it was not sold in the year (written by solve)",
+                        [](const IncomeYearSummary& summary, std::size_t row) {
+                            return std::string(GainMethodName(summary.rowMethods[row]));
+                        }),
+        RowSummaryField(
+            "gain",
+            "with incomeYear: rowN's capital gain by its method before losses and the discount, a loss "
+            "negative; a pooled code's on its first row (written by solve)",
+            [](const IncomeYearSummary& summary, std::size_t row) { return FieldNumberText(summary.rowGains[row]); }),
     };
 }
 
@@ -186,6 +320,7 @@ Outcome CgtRegisterCalculator::Complete(CgtRegisterCase& reg, const std::vector<
             if (key == text) LeaveEntityBox(reg, key, session.dates);
         }
     }
+    if (Outcome refused = IncomeYearProblem(reg)) return refused;
     if (reg.cpiStatus.Ok()) return std::nullopt;
     const std::string table = "CPI table " + std::string(kCpiFileName) + ": ";
     if (!reg.cpiStatus.message.empty()) return Problem::Warn(table + reg.cpiStatus.message);
@@ -195,7 +330,11 @@ Outcome CgtRegisterCalculator::Complete(CgtRegisterCase& reg, const std::vector<
     return std::nullopt;
 }
 
-Outcome CgtRegisterCalculator::Calculate(CgtRegisterCase&, const SessionState&) const { return std::nullopt; }
+Outcome CgtRegisterCalculator::Calculate(CgtRegisterCase& reg, const SessionState&) const {
+    if (Outcome refused = IncomeYearProblem(reg)) return refused;
+    reg.summary = reg.incomeYear == 0 ? IncomeYearSummary{} : CaseIncomeYearSummary(reg);
+    return std::nullopt;
+}
 
 Outcome CgtRegisterCalculator::PrepareReport(CgtRegisterCase& reg, const SessionState&,
                                              PreparedReport& report) const {
@@ -203,7 +342,13 @@ Outcome CgtRegisterCalculator::PrepareReport(CgtRegisterCase& reg, const Session
     // Asking for the schedule is what makes it valid: a prepared one always has its width.
     // Every reader's generator shares the one copy.
     auto copy = std::make_shared<const CgtRegister>(reg);
-    report = {kCgtReportMode, kCgtReportWidth, [copy] { return MakeCapitalProfitsSchedule(copy); }};
+    if (reg.incomeYear == 0) {
+        report = {kCgtReportMode, kCgtReportWidth, [copy] { return MakeCapitalProfitsSchedule(copy); }};
+        return std::nullopt;
+    }
+    auto data = std::make_shared<const IncomeYearReportData>(
+        IncomeYearReportData{reg.clientName, reg.otherDetails, CaseIncomeYearSummary(reg)});
+    report = {kCgtReportMode, kCgtReportWidth, [copy, data] { return MakeScheduleWithIncomeYear(copy, data); }};
     return std::nullopt;
 }
 

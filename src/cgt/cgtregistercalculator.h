@@ -11,6 +11,7 @@
 #include "cgt/cgtrecords.h"
 #include "cgt/cgtregister.h"
 #include "cgt/cpitable.h"
+#include "cgt/incomeyearsummary.h"
 #include "report/calculator.h"
 
 namespace kaltor {
@@ -21,7 +22,17 @@ namespace kaltor {
 struct CgtRegisterCase : CgtRegister {
     CpiTable cpi;
     CgtFileStatus cpiStatus;  // how the table was last read (53 with no message: no file)
+    // The income year to sum up (the year ending 30 June of it); 0 for none. An earlier
+    // years' net capital loss given without its year is applied before the dated ones.
+    int incomeYear = 0;
+    double priorNetLoss = 0;
+    IncomeYearSummary summary;  // of incomeYear, once calculated
 };
+
+// The register's earlier losses with a case's undated one first.
+std::vector<PriorLoss> CaseEarlierLosses(const CgtRegisterCase& reg);
+// The summary of the case's income year, the CPI table giving the September 1999 figure.
+IncomeYearSummary CaseIncomeYearSummary(const CgtRegisterCase& reg);
 
 // Reads the CPI table of the session's folders (the user's copy, else the shipped one)
 // into the case; the status is also kept in the case.
@@ -48,10 +59,11 @@ public:
     // The texts of the entity and a CPI table that could not be read whole.
     Outcome Complete(CgtRegisterCase& reg, const std::vector<std::string>& given,
                      const SessionState& session) const override;
-    // The rows were checked as they were typed or read; there is nothing left to refuse.
+    // The rows were checked as they were typed or read; with an income year, its summary.
     Outcome Calculate(CgtRegisterCase& reg, const SessionState& session) const override;
     // Display, Print and Text File: the rows with no code go and the rest are sorted in
-    // the register itself (a later save writes that order), then the schedule of a copy.
+    // the register itself (a later save writes that order), then the schedule of a copy,
+    // followed by the income year's summary when the case names a year.
     Outcome PrepareReport(CgtRegisterCase& reg, const SessionState& session, PreparedReport& report) const override;
 
 protected:

@@ -9,16 +9,20 @@ namespace kaltor {
 
 namespace {
 
-constexpr long kDaysInAYear = 365;
 constexpr double kRatioStep = 0.001;
 constexpr double kCent = 0.01;
 
 }  // namespace
 
-bool HeldOverAYear(const ParcelRow& row) {
-    if (row.purchaseDate == kNoDate || row.saleDate == kNoDate) return false;
-    return row.saleDate - row.purchaseDate > kDaysInAYear;
+bool HeldTwelveMonths(long purchaseDay, long saleDay) {
+    if (purchaseDay == kNoDate || saleDay == kNoDate) return false;
+    const CivilDate bought = ParcelCivilDate(purchaseDay);
+    CivilDate anniversary{bought.year + 1, bought.month, bought.day};
+    if (bought.month == 2 && bought.day == 29) anniversary.day = 28;
+    return saleDay > ParcelDayNumber(anniversary);
 }
+
+bool HeldOverAYear(const ParcelRow& row) { return HeldTwelveMonths(row.purchaseDate, row.saleDate); }
 
 double IndexationRatio(double cpiPurchase, double cpiSale) {
     return RoundedToStep(cpiSale / cpiPurchase, kRatioStep, 0);
@@ -35,7 +39,8 @@ double IndexedCost(const ParcelRow& row, bool held) {
 
 double DiscountedProfit(double profit, EntityType entityType) {
     switch (entityType) {
-    case EntityType::Individual: return RoundedToStep(profit / 2, kCent, 0);
+    case EntityType::Individual:
+    case EntityType::Trust: return RoundedToStep(profit / 2, kCent, 0);
     case EntityType::SuperFund: return RoundedToStep(profit * 2 / 3, kCent, 0);
     case EntityType::Company: break;
     }

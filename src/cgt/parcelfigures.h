@@ -5,7 +5,11 @@
 
 namespace kaltor {
 
-// Sold more than 365 days after it was bought (both dates present).
+// A clear 12 months passed between the day the parcel was bought and the day it was sold
+// (both dates present): the sale falls after the purchase's anniversary, which for a
+// purchase on 29 February is 28 February. A year that holds a 29 February therefore
+// needs 367 days, where any other needs 366.
+bool HeldTwelveMonths(long purchaseDay, long saleDay);
 bool HeldOverAYear(const ParcelRow& row);
 
 // cpiSale / cpiPurchase rounded to 0.001, halves up.

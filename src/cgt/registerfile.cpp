@@ -100,6 +100,97 @@ private:
 };
 
 const FieldSpec& EntityField(const char* key) { return CgtRegisterRules().FieldOf(key); }
+
+// The added section after the rows: what a register holds beyond the header's entity digit
+// and its parcels. A reader that takes the header and exactly its row count of rows never
+// sees it, and it is written only when there is something in it, so a register that uses
+// none of it keeps the bytes it always had.
+constexpr const char* kSectionMarker = "KALTOR";
+constexpr double kSectionVersion = 1;
+constexpr const char* kEntityRecord = "ENTITY";
+constexpr const char* kTrustText = "TRUST";
+constexpr const char* kPriorLossRecord = "PRIORLOSS";
+constexpr const char* kTradeRecord = "TRADE";
+
+bool HasAddedSection(const CgtRegister& reg) {
+    return reg.entityType == EntityType::Trust || !reg.priorLosses.empty() || !reg.importedTradeKeys.empty();
+}
+
+void AppendAddedSection(std::string& text, const CgtRegister& reg) {
+    if (!HasAddedSection(reg)) return;
+    AppendCgtText(text, kSectionMarker);
+    AppendCgtComma(text);
+    AppendCgtNumber(text, kSectionVersion);
+    text += kCgtLineEnd;
+    if (reg.entityType == EntityType::Trust) {
+        AppendCgtText(text, kEntityRecord);
+        AppendCgtComma(text);
+        AppendCgtText(text, kTrustText);
+        text += kCgtLineEnd;
+    }
+    for (const PriorLoss& loss : reg.priorLosses) {
+        AppendCgtText(text, kPriorLossRecord);
+        AppendCgtComma(text);
+        AppendCgtNumber(text, loss.incomeYear);
+        AppendCgtComma(text);
+        AppendCgtNumber(text, loss.amount);
+        text += kCgtLineEnd;
+    }
+    for (const std::string& key : reg.importedTradeKeys) {
+        AppendCgtText(text, kTradeRecord);
+        AppendCgtComma(text);
+        AppendCgtText(text, key);
+        text += kCgtLineEnd;
+    }
+}
+
+bool IsMarker(const std::vector<CgtField>& fields) {
+    return fields.size() >= 2 && fields[0].quoted && fields[0].text == kSectionMarker;
+}
+
+// Reads the added section from lines[first] on into reg. Lines after the rows that do not
+// start with the marker are left alone, as every reader of the format has left them. A
+// record kind this version does not know is skipped (a later version may add kinds); a
+// known one that cannot be read is error 13 naming the file and the line.
+CgtFileStatus ReadAddedSection(const std::vector<std::string_view>& lines, std::size_t first,
+                               const std::string& fileLabel, CgtRegister& reg) {
+    if (first >= lines.size() || !IsMarker(SplitCgtRecord(lines[first]))) return {};
+    for (std::size_t at = first + 1; at < lines.size(); ++at) {
+        const std::vector<CgtField> fields = SplitCgtRecord(lines[at]);
+        if (fields.empty()) continue;
+        const std::string& kind = fields[0].text;
+        auto refuse = [&](const std::string& why) {
+            return CgtFileStatus{kTypeMismatch, "The file" + (fileLabel.empty() ? "" : " " + fileLabel) +
+                                                    " cannot be read as a capital gains register: line " +
+                                                    std::to_string(at + 1) + ", " + kind + " " + why + "."};
+        };
+        if (kind == kEntityRecord) {
+            if (fields.size() != 2 || ToUpper(Trim(fields[1].text)) != kTrustText) {
+                return refuse("is not an entity type this version knows");
+            }
+            reg.entityType = EntityType::Trust;
+        } else if (kind == kPriorLossRecord) {
+            double year = 0;
+            double amount = 0;
+            if (fields.size() != 3 || !CgtNumberField(fields[1], year) || year != std::floor(year) || year < 1000 ||
+                year > 9999) {
+                return refuse("does not give a four-digit income year");
+            }
+            if (!CgtNumberField(fields[2], amount) || amount < 0 || amount > kMaxPriorLoss) {
+                return refuse("does not give a net capital loss of 0 to " + PlainNumber(kMaxPriorLoss));
+            }
+            if (!reg.priorLosses.empty() && reg.priorLosses.back().incomeYear >= static_cast<int>(year)) {
+                return refuse("gives " + PlainNumber(year) +
+                              " after a year no earlier than it (one line a year, oldest first)");
+            }
+            reg.priorLosses.push_back({static_cast<int>(year), amount});
+        } else if (kind == kTradeRecord) {
+            if (fields.size() != 2 || Trim(fields[1].text).empty()) return refuse("does not give a trade");
+            reg.importedTradeKeys.push_back(fields[1].text);
+        }
+    }
+    return {};
+}
 const FieldSpec& Cell(ParcelColumn column) { return ParcelColumnField(column); }
 
 }  // namespace
@@ -114,7 +205,9 @@ void SplitEntityDetails(const std::string& combined, std::string& otherDetails, 
         return;
     }
     otherDetails = combined.substr(0, at);
-    entityType = EntityTypeFromNumber(static_cast<long>(std::trunc(LeadingNumber(combined.substr(at + 1)))));
+    // The header knows only the design's three types; a trust is told by the added section.
+    const long number = static_cast<long>(std::trunc(LeadingNumber(combined.substr(at + 1))));
+    entityType = number == 0 || number == 1 ? EntityTypeFromNumber(number) : EntityType::Company;
 }
 
 std::string RegisterFileText(const CgtRegister& reg, const DateSettings& dates) {
@@ -126,7 +219,8 @@ std::string RegisterFileText(const CgtRegister& reg, const DateSettings& dates) 
     AppendCgtComma(text);
     AppendCgtText(text, reg.clientName);
     AppendCgtComma(text);
-    AppendCgtText(text, reg.otherDetails + kEntitySeparator + std::to_string(static_cast<int>(reg.entityType)));
+    const EntityType headerType = reg.entityType == EntityType::Trust ? EntityType::Individual : reg.entityType;
+    AppendCgtText(text, reg.otherDetails + kEntitySeparator + std::to_string(static_cast<int>(headerType)));
     AppendCgtComma(text);
     AppendCgtText(text, reg.yearEnd);
     text += kCgtLineEnd;
@@ -152,6 +246,7 @@ std::string RegisterFileText(const CgtRegister& reg, const DateSettings& dates) 
         AppendCgtText(text, ParcelDateText(row.purchaseDate, dates));
         text += kCgtLineEnd;
     }
+    AppendAddedSection(text, reg);
     return text;
 }
 
@@ -210,6 +305,9 @@ CgtFileStatus ParseRegisterText(const std::string& bytes, const DateSettings& da
         }
         read.rows.push_back(std::move(row));
     }
+    if (CgtFileStatus added = ReadAddedSection(lines, static_cast<std::size_t>(rowCount) + 1, fileLabel, read);
+        !added.Ok())
+        return added;
     reg = std::move(read);
     return {};
 }

@@ -7,6 +7,16 @@
 //            "saleDate", "purchaseDate"
 //
 // Dates are written in the long date form of the session's date settings ("" for none).
+//
+// After the rows, and only when the register holds any of it, an added section that a
+// reader of the header and its row count of rows never reaches:
+//
+//   "KALTOR",1                 marker line, section format 1
+//   "ENTITY","TRUST"           the entity is a trust (the header's digit is then 0, individual)
+//   "PRIORLOSS",2023,1500      an earlier income year's net capital loss, one a year, oldest first
+//   "TRADE","<key>"            a broker trade already imported, one line each
+//
+// A record kind not known here is skipped; a known one that cannot be read is error 13.
 #include <filesystem>
 #include <string>
 
@@ -20,6 +30,8 @@ namespace kaltor {
 constexpr const char* kRegisterFileExtension = "DCM";
 // Separates the other details from the entity type digit in the header.
 constexpr char kEntitySeparator = static_cast<char>(0xFF);
+// The largest earlier year's net capital loss the file and the boxes take.
+constexpr double kMaxPriorLoss = 999999999999.99;
 
 // The file's bytes.
 std::string RegisterFileText(const CgtRegister& reg, const DateSettings& dates);

@@ -416,5 +416,181 @@ TEST(RegisterFile, HeaderForTheListOfFiles) {
     EXPECT_EQ(header.clientName, "Smith Family Trust");
 }
 
+// A register stored before the added section existed: it opens, saves to the same bytes,
+// and gives the schedule its golden file holds (the kaltor-cli tests compare that).
+TEST(RegisterFile, ARegisterStoredBeforeTheAddedSectionSavesUnchanged) {
+    const std::string stored = TempDir::Read(std::filesystem::path(KALTOR_SOURCE_DIR) /
+                                             "tests/cli/golden/cgt-register.DCM");
+    ASSERT_FALSE(stored.empty());
+    ASSERT_EQ(stored.find("\"KALTOR\""), std::string::npos);
+    CgtRegister reg;
+    ASSERT_TRUE(ParseRegisterText(stored, DayFirst(), reg).Ok());
+    EXPECT_TRUE(reg.priorLosses.empty());
+    EXPECT_TRUE(reg.importedTradeKeys.empty());
+    EXPECT_NE(reg.entityType, EntityType::Trust);
+    TempDir dir;
+    ASSERT_TRUE(SaveRegister(reg, dir / "OLD.DCM", DayFirst()).Ok());
+    EXPECT_EQ(TempDir::Read(dir / "OLD.DCM"), stored);
+}
+
+// The design's reading rules: the header, then exactly its row count of rows of ten fields,
+// and nothing after them. What such a reader makes of a file, for the added section's tests.
+struct DesignReading {
+    bool ok = false;
+    std::string entityDigit;
+    std::vector<std::vector<std::string>> rows;
+};
+
+DesignReading ReadAsTheDesignDoes(const std::string& bytes) {
+    DesignReading reading;
+    const std::vector<std::string_view> lines = SplitCgtLines(bytes);
+    if (lines.empty()) return reading;
+    const std::vector<CgtField> header = SplitCgtRecord(lines[0]);
+    if (header.size() != 5) return reading;
+    const std::size_t rowCount = static_cast<std::size_t>(std::stoi(header[0].text));
+    reading.entityDigit = header[3].text.substr(header[3].text.rfind('\xFF') + 1);
+    if (lines.size() < rowCount + 1) return reading;
+    for (std::size_t r = 1; r <= rowCount; ++r) {
+        const std::vector<CgtField> fields = SplitCgtRecord(lines[r]);
+        if (fields.size() != 10) return reading;
+        std::vector<std::string> row;
+        for (const CgtField& field : fields) row.push_back(field.text);
+        reading.rows.push_back(row);
+    }
+    reading.ok = true;
+    return reading;
+}
+
+CgtRegister TrustWithLossesAndTrades() {
+    CgtRegister reg;
+    ParseRegisterText(kCanonical, DayFirst(), reg);
+    reg.entityType = EntityType::Trust;
+    reg.priorLosses = {{2022, 250.5}, {2023, 1500}};
+    reg.importedTradeKeys = {"C123", "02/07/2024,B 100 BHP @ 45.10"};
+    return reg;
+}
+
+TEST(RegisterFile, TheTrustLossesAndTradesGoAfterTheRows) {
+    const CgtRegister reg = TrustWithLossesAndTrades();
+    const std::string text = RegisterFileText(reg, DayFirst());
+    const std::string expectedHeader =
+        "3,\"RES\",\"Smith Family Trust\",\"Trustee: J Smith\xFF"
+        "0\",\"30/06/2000\"\r\n";
+    const std::string rows = kCanonical.substr(kCanonical.find("\r\n") + 2);
+    EXPECT_EQ(text, expectedHeader + rows +
+                        "\"KALTOR\",1\r\n"
+                        "\"ENTITY\",\"TRUST\"\r\n"
+                        "\"PRIORLOSS\",2022,250.5\r\n"
+                        "\"PRIORLOSS\",2023,1500\r\n"
+                        "\"TRADE\",\"C123\"\r\n"
+                        "\"TRADE\",\"02/07/2024,B 100 BHP @ 45.10\"\r\n");
+
+    TempDir dir;
+    ASSERT_TRUE(SaveRegister(reg, dir / "TRUST.DCM", DayFirst()).Ok());
+    CgtRegister back;
+    ASSERT_TRUE(LoadRegister(dir / "TRUST.DCM", DayFirst(), back).Ok());
+    EXPECT_EQ(back, reg);
+    ASSERT_TRUE(SaveRegister(back, dir / "AGAIN.DCM", DayFirst()).Ok());
+    EXPECT_EQ(TempDir::Read(dir / "AGAIN.DCM"), text);
+
+    // The design's reader sees an individual and the same three rows, and stops there.
+    const DesignReading design = ReadAsTheDesignDoes(text);
+    ASSERT_TRUE(design.ok);
+    EXPECT_EQ(design.entityDigit, "0");
+    ASSERT_EQ(design.rows.size(), 3u);
+    EXPECT_EQ(design.rows, ReadAsTheDesignDoes(kCanonical).rows);
+    RegisterHeader header;
+    ASSERT_TRUE(LoadRegisterHeader(dir / "TRUST.DCM", header).Ok());
+    EXPECT_EQ(header.rowCount, 3);
+}
+
+TEST(RegisterFile, EachPartOfTheAddedSectionIsWrittenOnlyWhenUsed) {
+    CgtRegister reg;
+    ParseRegisterText(kCanonical, DayFirst(), reg);
+    EXPECT_EQ(RegisterFileText(reg, DayFirst()), kCanonical);  // nothing new used: the same bytes
+
+    CgtRegister lossOnly = reg;
+    lossOnly.priorLosses = {{2024, 10}};
+    const std::string text = RegisterFileText(lossOnly, DayFirst());
+    EXPECT_TRUE(text.starts_with(kCanonical));
+    EXPECT_EQ(text.substr(kCanonical.size()), "\"KALTOR\",1\r\n\"PRIORLOSS\",2024,10\r\n");
+
+    // Any entity but the trust keeps its own header digit and writes no entity record.
+    CgtRegister company = reg;
+    company.entityType = EntityType::Company;
+    company.importedTradeKeys = {"X"};
+    const std::string companyText = RegisterFileText(company, DayFirst());
+    EXPECT_NE(companyText.find("Smith\xFF"
+                               "2\""),
+              std::string::npos);
+    EXPECT_EQ(companyText.find("ENTITY"), std::string::npos);
+}
+
+TEST(RegisterFile, TheAddedSectionIsReadAsItsRulesSay) {
+    const std::string rows = kCanonical;
+    struct Case {
+        const char* name;
+        std::string tail;
+        EntityType entity;
+        std::vector<PriorLoss> losses;
+        std::vector<std::string> trades;
+    };
+    const Case cases[] = {
+        {"no section", "", EntityType::SuperFund, {}, {}},
+        {"lines after the rows without the marker are left alone",
+         "\"PRIORLOSS\",2023,5\r\nnoise\r\n",
+         EntityType::SuperFund,
+         {},
+         {}},
+        {"a record kind of a later version is skipped",
+         "\"KALTOR\",2\r\n\"LOTS\",\"x\",1\r\n\"PRIORLOSS\",2023,5\r\n",
+         EntityType::SuperFund,
+         {{2023, 5}},
+         {}},
+        {"blank lines and a last line without its end",
+         "\"KALTOR\",1\r\n\r\n\"ENTITY\",\"trust\"\r\n\"TRADE\",\"T1\"",
+         EntityType::Trust,
+         {},
+         {"T1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CgtRegister reg;
+        ASSERT_TRUE(ParseRegisterText(rows + c.tail, DayFirst(), reg).Ok());
+        EXPECT_EQ(reg.rows.size(), 3u);
+        EXPECT_EQ(reg.entityType, c.entity);
+        EXPECT_EQ(reg.priorLosses, c.losses);
+        EXPECT_EQ(reg.importedTradeKeys, c.trades);
+    }
+}
+
+TEST(RegisterFile, AMalformedRecordOfTheAddedSectionIsRefusedByLine) {
+    struct Case {
+        const char* tail;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"\"KALTOR\",1\r\n\"ENTITY\",\"PARTNERSHIP\"\r\n", "line 6, ENTITY is not an entity type this version knows."},
+        {"\"KALTOR\",1\r\n\"PRIORLOSS\",23,5\r\n", "line 6, PRIORLOSS does not give a four-digit income year."},
+        {"\"KALTOR\",1\r\n\"PRIORLOSS\",2023\r\n", "line 6, PRIORLOSS does not give a four-digit income year."},
+        {"\"KALTOR\",1\r\n\"PRIORLOSS\",2023,-5\r\n",
+         "line 6, PRIORLOSS does not give a net capital loss of 0 to 999999999999.99."},
+        {"\"KALTOR\",1\r\n\"PRIORLOSS\",2023,x\r\n",
+         "line 6, PRIORLOSS does not give a net capital loss of 0 to 999999999999.99."},
+        {"\"KALTOR\",1\r\n\"PRIORLOSS\",2023,5\r\n\"PRIORLOSS\",2022,5\r\n",
+         "line 7, PRIORLOSS gives 2022 after a year no earlier than it (one line a year, oldest first)."},
+        {"\"KALTOR\",1\r\n\"TRADE\",\"\"\r\n", "line 6, TRADE does not give a trade."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        CgtRegister reg;
+        reg.clientName = "kept";
+        const CgtFileStatus status = ParseRegisterText(kCanonical + c.tail, DayFirst(), reg, nullptr, "SMITH.DCM");
+        EXPECT_EQ(status.errorNumber, 13);
+        EXPECT_EQ(status.message, kRefusedLead + c.refusal);
+        EXPECT_EQ(reg.clientName, "kept");
+    }
+}
+
 }  // namespace
 }  // namespace kaltor

@@ -126,15 +126,28 @@ TEST_F(ScheduleTest, IndexationAndDiscountByHoldingPeriodAndEntity) {
         // 366 days: 130.0 / 125.0 = 1.040, indexed 1040.00, profit 1960.00; discount 1000.00.
         {"held 366 days", EntityType::Individual, "01/07/2000", "02/07/2001", 125.0, 130.0, "1040.00", "2000.00",
          "1960.00", "1000.00", "1000.00"},
+        // The 12-month rule by the calendar: a clear 12 months, so a year across 29 February
+        // needs 367 days. 01/03/2019 to 01/03/2020 is 366 days but the anniversary itself.
+        {"366 days to the anniversary across 29/02/2020", EntityType::Individual, "01/03/2019", "01/03/2020", 125.0,
+         130.0, "1000.00", "2000.00", "2000.00", "2000.00", "2000.00"},
+        {"the day after that anniversary", EntityType::Individual, "01/03/2019", "02/03/2020", 125.0, 130.0, "1040.00",
+         "2000.00", "1960.00", "1000.00", "1000.00"},
+        {"bought 28/02/2020, sold on its anniversary 366 days later", EntityType::Individual, "28/02/2020",
+         "28/02/2021", 125.0, 130.0, "1000.00", "2000.00", "2000.00", "2000.00", "2000.00"},
+        // Bought on 29 February: the anniversary is 28 February, so 1 March is the first day.
+        {"bought 29/02/2020, sold 28/02/2021", EntityType::Individual, "29/02/2020", "28/02/2021", 125.0, 130.0,
+         "1000.00", "2000.00", "2000.00", "2000.00", "2000.00"},
+        {"bought 29/02/2020, sold 01/03/2021", EntityType::Individual, "29/02/2020", "01/03/2021", 125.0, 130.0,
+         "1040.00", "2000.00", "1960.00", "1000.00", "1000.00"},
         // Super fund: 2000 x 2 / 3 = 1333.33.
-        {"super fund", EntityType::SuperFund, "01/07/1990", "01/07/2000", 100.0, 125.0, "1250.00", "2000.00",
-         "1750.00", "1333.33", "1333.33"},
+        {"super fund", EntityType::SuperFund, "01/07/1990", "01/07/2000", 100.0, 125.0, "1250.00", "2000.00", "1750.00",
+         "1333.33", "1333.33"},
         // Company: no discount, the indexed profit is better.
         {"company", EntityType::Company, "01/07/1990", "01/07/2000", 100.0, 125.0, "1250.00", "2000.00", "1750.00",
          "2000.00", "1750.00"},
         // 120.0 / 125.0 = 0.960: the indexed cost stays at the cost.
-        {"CPI fell", EntityType::Individual, "01/07/2000", "01/07/2002", 125.0, 120.0, "1000.00", "2000.00",
-         "2000.00", "1000.00", "1000.00"},
+        {"CPI fell", EntityType::Individual, "01/07/2000", "01/07/2002", 125.0, 120.0, "1000.00", "2000.00", "2000.00",
+         "1000.00", "1000.00"},
         // No purchase CPI: not indexed.
         {"no purchase CPI", EntityType::Individual, "01/07/1990", "01/07/2000", 0, 125.0, "1000.00", "2000.00",
          "2000.00", "1000.00", "1000.00"},

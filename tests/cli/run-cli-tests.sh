@@ -665,6 +665,22 @@ run 3 "The file BIG.DCM gives 100000 parcels. The register holds at most 32767 p
 
 # ---------------------------------------------------------------- random files
 
+# ---------------------------------------------------------------- income year summary
+
+# A register's income year: the summary's figures are results of solve, its report follows
+# the schedule; a year or an earlier loss that cannot be one is a bad case.
+printf '[CgtRegister]\nincomeYear=1900\nrow1=BHP, Shares, N, 01/07/1990, 01/07/2000, 100, 1000, , , 3000\n' \
+    > "$scratch/year1900.ini"
+run 3 "The income year 1900 is before 1986" solve "$scratch/year1900.ini"
+printf '[CgtRegister]\nincomeYear=2001\npriorNetLoss2000=-5\n' > "$scratch/negativeloss.ini"
+run 3 'priorNetLoss2000 "-5" is outside 0 to' solve "$scratch/negativeloss.ini"
+printf '[CgtRegister]\nrow1=BHP, Shares, N, 01/07/1990, 01/07/2000, 100, 1000, , , 3000\n' > "$scratch/noyear.ini"
+run 0 "" solve "$scratch/noyear.ini" && grep -qx "netCapitalGain=N/A" "$scratch/out" &&
+    ! grep -q "^method1=" "$scratch/out" && pass "no income year: the summary's figures are N/A" ||
+    fail "solve without incomeYear: $(grep -E 'netCapitalGain|method1' "$scratch/out")"
+run 0 "" report "$scratch/noyear.ini" && ! grep -q "Income Year Summary" "$scratch/out" &&
+    pass "no income year: the schedule alone" || fail "report without incomeYear printed a summary"
+
 # Real binary, random input: an exit code of our own, never a crash or a hang.
 seed_files=("$cases"/*.ini "$scratch/lease.ini")
 for i in $(seq 1 150); do

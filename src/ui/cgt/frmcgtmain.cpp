@@ -21,6 +21,7 @@
 #include "cgt/registerfile.h"
 #include "entity/entityfilewindows.h"
 #include "frmcgtadd.h"
+#include "frmcgtyear.h"
 #include "frmcpi.h"
 #include "shell/busypointer.h"
 #include "shell/entityfiles.h"
@@ -96,6 +97,8 @@ void frmcgtmain::BuildMenus() {
     mnuPrint = reports.print;
     mnuTextFile = reports.textFile;
     mnuMode = reports.mode;
+    mnuIncomeYear = menuBar_->addAction(QStringLiteral("Income Year &Summary"));
+    mnuIncomeYear->setObjectName(QStringLiteral("mnuIncomeYear"));
     mnuUpdateCpi = menuBar_->addAction(QStringLiteral("&Update CPI"));
     mnuUpdateCpi->setObjectName(QStringLiteral("mnuUpdateCpi"));
     mnuExit = menuBar_->addAction(QStringLiteral("&Exit"));
@@ -114,6 +117,8 @@ void frmcgtmain::BuildMenus() {
     tbrcgt->addSeparator();
     tbrView = ToolButton(tbrcgt, "tbrView", QStringLiteral("View"), QStyle::SP_FileDialogContentsView);
     tbrPrint = ToolButton(tbrcgt, "tbrPrint", QStringLiteral("Print"), QStyle::SP_ComputerIcon);
+    tbrcgt->addSeparator();
+    tbrIncomeYear = ToolButton(tbrcgt, "tbrIncomeYear", QStringLiteral("Income Year"), QStyle::SP_FileDialogInfoView);
 
     for (QAction* action : {mnuNew, tbrNew}) connect(action, &QAction::triggered, this, &frmcgtmain::NewRegister);
     for (QAction* action : {mnuOpen, tbrOpen}) connect(action, &QAction::triggered, this, &frmcgtmain::Retrieve);
@@ -124,6 +129,9 @@ void frmcgtmain::BuildMenus() {
         connect(action, &QAction::triggered, this, &frmcgtmain::OpenDataEntry);
     }
     connect(mnuUpdateCpi, &QAction::triggered, this, &frmcgtmain::OpenCpiWindow);
+    for (QAction* action : {mnuIncomeYear, tbrIncomeYear}) {
+        connect(action, &QAction::triggered, this, &frmcgtmain::OpenIncomeYearSummary);
+    }
     connect(mnuExit, &QAction::triggered, this, &frmcgtmain::Exit);
     reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget target) { return PrepareReport(target); });
     reportButtons_->AttachActions(mnuDisplay, mnuPrint, mnuTextFile, mnuMode);
@@ -174,10 +182,10 @@ void frmcgtmain::BuildControls() {
     lblcgtype->setObjectName(QStringLiteral("lblcgtype"));
     lstcgtype = new QListWidget(this);
     lstcgtype->setObjectName(QStringLiteral("lstcgtype"));
-    for (EntityType type : {EntityType::Individual, EntityType::SuperFund, EntityType::Company}) {
+    for (EntityType type : {EntityType::Individual, EntityType::SuperFund, EntityType::Company, EntityType::Trust}) {
         lstcgtype->addItem(QString::fromLatin1(EntityTypeName(type)));
     }
-    lstcgtype->setFixedHeight(lstcgtype->sizeHintForRow(0) * 3 + 2 * lstcgtype->frameWidth() + 4);
+    lstcgtype->setFixedHeight(lstcgtype->sizeHintForRow(0) * lstcgtype->count() + 2 * lstcgtype->frameWidth() + 4);
     lblcgtype->setBuddy(lstcgtype);
     BindField(lstcgtype, CgtRegisterRules().FieldOf("entityType"));
     typeColumn->addWidget(lblcgtype);
@@ -275,6 +283,11 @@ void frmcgtmain::OpenDataEntry() {
 
 void frmcgtmain::OpenCpiWindow() {
     frmcpi(Context(), this).exec();
+}
+
+void frmcgtmain::OpenIncomeYearSummary() {
+    frmcgtyear(Context(), this).exec();
+    ShowEntity();
 }
 
 bool frmcgtmain::Unsaved() const {

@@ -19,7 +19,8 @@ namespace kaltor {
 
 // "Capital Gains Module": the entity of the capital gains register (client, other
 // details, year end, entity type), with the way to its parcels (the data entry), the CPI
-// table, the register files and the capital profits schedule (report mode 7).
+// table, the register files, the capital profits schedule (report mode 7) and the income
+// year's summary.
 class frmcgtmain : public KaltorDialog {
     Q_OBJECT
 public:
@@ -34,6 +35,9 @@ public:
     bool SaveRegisterFile();
     void OpenDataEntry();
     void OpenCpiWindow();
+    // Income Year Summary: the year's net capital gain; the entity and the earlier losses
+    // set there are the register's.
+    void OpenIncomeYearSummary();
     // Exit (also Esc and closing the window): offers to save a register changed since it
     // was last saved or retrieved here (one never saved or retrieved, when it has rows),
     // then empties its rows. A save offered and not done keeps the window open.
@@ -83,6 +87,7 @@ private:
     QAction* mnuTextFile = nullptr;
     QAction* mnuMode = nullptr;
     QAction* mnuUpdateCpi = nullptr;
+    QAction* mnuIncomeYear = nullptr;
     QAction* mnuExit = nullptr;
 
     QToolBar* tbrcgt = nullptr;
@@ -93,6 +98,7 @@ private:
     QAction* tbrDataEntry = nullptr;
     QAction* tbrView = nullptr;
     QAction* tbrPrint = nullptr;
+    QAction* tbrIncomeYear = nullptr;
 
     QLabel* lblCname = nullptr;
     QLineEdit* txtCname = nullptr;

@@ -33,7 +33,8 @@ const std::vector<PagesAfter>& CalculatorSubpages() {
         {"frmlslc", {{"frmlslex", 0, "lslexample.html", "Long service leave example", kOther}}},
         {"frmcgtmain",
          {{"frmCGTadd", 0, "cgtentry.html", "Capital gains data entry", kOther},
-          {"frmcpi", 0, "cpitable.html", "CPI table", kOther}}},
+          {"frmcpi", 0, "cpitable.html", "CPI table", kOther},
+          {"frmcgtyear", 0, "cgtincomeyear.html", "Income year summary", kOther}}},
     };
     return pages;
 }

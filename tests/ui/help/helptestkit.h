@@ -22,6 +22,7 @@
 #include "base/windowcatalog.h"
 #include "cgt/cgtregister.h"
 #include "cgt/frmcgtadd.h"
+#include "cgt/frmcgtyear.h"
 #include "cgt/frmcpi.h"
 #include "entity/entityfilemodule.h"
 #include "entity/frm7datacc.h"
@@ -152,6 +153,7 @@ inline const std::vector<WindowCase>& AllWindows() {
             {"frmlslex", Plain<frmlslex>()},
             {"frmCGTadd", Plain<frmCGTadd>()},
             {"frmcpi", Plain<frmcpi>()},
+            {"frmcgtyear", Plain<frmcgtyear>()},
 
             {"frm7datsav", Plain<frm7datsav>()},
             {"frm7datacc",
