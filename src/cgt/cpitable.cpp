@@ -89,7 +89,15 @@ int CpiOpeningRow(int sessionYear) {
 
 std::filesystem::path CpiFileToRead(const std::filesystem::path& programDirectory,
                                     const std::filesystem::path& userDataDirectory) {
-    return DataFileToRead({programDirectory, userDataDirectory}, kCpiFileName);
+    return ChooseDataFile({programDirectory, userDataDirectory}, kCpiFileName,
+                          [](const std::filesystem::path& path) {
+                              CpiTable table{};
+                              const CgtFileStatus status = LoadCpiTable(path, table);
+                              if (status.Ok()) return std::string();
+                              return status.message.empty() ? "file error " + std::to_string(status.errorNumber)
+                                                            : status.message;
+                          })
+        .path;
 }
 
 std::filesystem::path CpiFileToWrite(const std::filesystem::path& userDataDirectory) {

@@ -34,6 +34,7 @@
 #include "report/csvreport.h"
 #include "report/manualreport.h"
 #include "shell/codepage.h"
+#include "shell/datafiles.h"
 #include "shell/dates.h"
 #include "shell/numbers.h"
 #include "shell/safeoutput.h"
@@ -421,8 +422,19 @@ int FailLoading(const CaseInput& input, const CaseOutcome& loaded, bool named) {
     return Fail(loaded.status, named ? Utf8ToCp1252(input.label) + ": " + loaded.message : loaded.message);
 }
 
+// The user's copies of data files that the case read and that were refused, as a case
+// fault (exit 3): the case would otherwise be worked out from figures the user did not
+// mean. Each is told; nothing when none was refused.
+std::optional<CaseOutcome> RefusedDataFiles(const DataFileUses& uses) {
+    const std::vector<std::string> refusals = uses.Refusals();
+    if (refusals.empty()) return std::nullopt;
+    for (std::size_t i = 0; i + 1 < refusals.size(); ++i) Fail(CaseStatus::BadCase, refusals[i]);
+    return CaseOutcome::Fail(CaseStatus::BadCase, refusals.back());
+}
+
 // Solves one case of the run and writes it as the format asks; its exit code.
 int SolveOne(const SessionState& start, const CaseInput& input, SolveFormat format, CsvTables& csv) {
+    const DataFileUses uses;
     SessionState session = start;
     CaseRecords cases;
     CaseContext context{session, cases};
@@ -436,6 +448,7 @@ int SolveOne(const SessionState& start, const CaseInput& input, SolveFormat form
     if (!loaded.Ok()) return failed(loaded, named);
     HeadlessPlatform platform;
     CaseOutcome solved = SolveCase(context, platform, *kind);
+    if (const std::optional<CaseOutcome> refused = RefusedDataFiles(uses)) return failed(*refused);
     if (!solved.Ok()) return failed(solved);
     // What reading the case told (a CPI figure looked up, say) comes before the calculation's own.
     solved.warnings.insert(solved.warnings.begin(), loaded.warnings.begin(), loaded.warnings.end());
@@ -575,7 +588,7 @@ int ReportRegisterFile(CaseContext& context, const CaseInput& input, const Optio
 }
 
 // The report of one case of the run; its exit code.
-int ReportOne(const SessionState& start, const CaseInput& input, const Options& options) {
+int ReportOneCase(const SessionState& start, const CaseInput& input, const Options& options, const DataFileUses& uses) {
     SessionState session = start;
     CaseRecords cases;
     CaseContext context{session, cases};
@@ -589,10 +602,23 @@ int ReportOne(const SessionState& start, const CaseInput& input, const Options& 
     HeadlessPlatform platform;
     PreparedReport report;
     CaseOutcome prepared = PrepareCaseReport(context, platform, *kind, report);
+    if (const std::optional<CaseOutcome> refused = RefusedDataFiles(uses))
+        return Fail(refused->status, refused->message);
     if (!prepared.Ok()) return Fail(prepared.status, prepared.message);
     prepared.warnings.insert(prepared.warnings.begin(), loaded.warnings.begin(), loaded.warnings.end());
     ShowWarnings(prepared);
     return WriteReport(session, report, options);
+}
+
+// A file read only while the report was written (a stored entity's rates) is refused
+// after it: the report stands, the exit code still says so.
+int ReportOne(const SessionState& start, const CaseInput& input, const Options& options) {
+    const DataFileUses uses;
+    const int written = ReportOneCase(start, input, options, uses);
+    if (written != 0) return written;
+    if (const std::optional<CaseOutcome> refused = RefusedDataFiles(uses))
+        return Fail(refused->status, refused->message);
+    return 0;
 }
 
 // Runs `work` over every case, each on its own (one case's problem does not stop the
