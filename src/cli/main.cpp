@@ -21,6 +21,7 @@
 #include "calculators/entityfilereport.h"
 #include "calculators/registerfilereport.h"
 #include "caseinputs.h"
+#include "datacommand.h"
 #include "desktop/programfolders.h"
 #include "headlessplatform.h"
 #include "importcode.h"
@@ -52,7 +53,6 @@ using namespace kaltor;
 
 namespace {
 
-
 const char* const kUsage =
     "Usage:\n"
     "  kaltor-cli solve CASE... [--format text|json|csv]\n"
@@ -61,7 +61,9 @@ const char* const kUsage =
     "  kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
     "  kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli check-version\n"
-    "  kaltor-cli help [solve|report|check-version] [--format json]\n"
+    "  kaltor-cli data [--format json]\n"
+    "  kaltor-cli data build-tax-scales SOURCE.csv...\n"
+    "  kaltor-cli help [solve|report|check-version|data] [--format json]\n"
     "  kaltor-cli set-import-code   (staff: reads the column adder's import access code from standard input)\n"
     "  kaltor-cli --version\n"
     "  CASE is a case file (*.ini, and for reports *.D7M or *.DCM), a folder of them, or -\n"
@@ -271,6 +273,8 @@ int Help(const std::vector<std::string>& args) {
         std::cout << kSolveHelp << "\n" << KeysHelp() << kExitCodes;
     } else if (topic == "report") {
         std::cout << kReportHelp << "\n" << KeysHelp() << kExitCodes;
+    } else if (topic == "data") {
+        std::cout << kDataHelp;
     } else if (topic == "check-version") {
         std::cout << kCheckVersionHelp << "\n" << kExitCodes;
     } else if (topic.empty()) {
@@ -279,6 +283,7 @@ int Help(const std::vector<std::string>& args) {
                   << kSolveHelp << "\n"
                   << kReportHelp << "\n"
                   << kCheckVersionHelp << "\n"
+                  << kDataHelp << "\n"
                   << KeysHelp() << kExitCodes;
     } else {
         return UsageError("no help on \"" + topic + "\" (try solve, report or check-version)");
@@ -770,6 +775,13 @@ int main(int argc, char** argv) {
             return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
         }
 #endif
+    }
+    if (first == "data") {
+        try {
+            return DataCommand(NewSession(argv[0]), args);
+        } catch (const std::exception& e) {
+            return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
+        }
     }
     if (first != "solve" && first != "report") return UsageError("unknown command \"" + first + "\"");
 
