@@ -25,6 +25,7 @@
 #include "desktop/programfolders.h"
 #include "headlessplatform.h"
 #include "importcode.h"
+#include "selftestcommand.h"
 #ifdef KALTOR_CLI_FULL
 #include "net/curltransport.h"
 #include "pdfoutput.h"
@@ -63,7 +64,8 @@ const char* const kUsage =
     "  kaltor-cli check-version\n"
     "  kaltor-cli data [--format json]\n"
     "  kaltor-cli data build-tax-scales SOURCE.csv...\n"
-    "  kaltor-cli help [solve|report|check-version|data] [--format json]\n"
+    "  kaltor-cli selftest\n"
+    "  kaltor-cli help [solve|report|check-version|data|selftest] [--format json]\n"
     "  kaltor-cli set-import-code   (staff: reads the column adder's import access code from standard input)\n"
     "  kaltor-cli --version\n"
     "  CASE is a case file (*.ini, and for reports *.D7M or *.DCM), a folder of them, or -\n"
@@ -275,6 +277,8 @@ int Help(const std::vector<std::string>& args) {
         std::cout << kReportHelp << "\n" << KeysHelp() << kExitCodes;
     } else if (topic == "data") {
         std::cout << kDataHelp;
+    } else if (topic == "selftest") {
+        std::cout << kSelfTestHelp;
     } else if (topic == "check-version") {
         std::cout << kCheckVersionHelp << "\n" << kExitCodes;
     } else if (topic.empty()) {
@@ -284,9 +288,10 @@ int Help(const std::vector<std::string>& args) {
                   << kReportHelp << "\n"
                   << kCheckVersionHelp << "\n"
                   << kDataHelp << "\n"
+                  << kSelfTestHelp << "\n"
                   << KeysHelp() << kExitCodes;
     } else {
-        return UsageError("no help on \"" + topic + "\" (try solve, report or check-version)");
+        return UsageError("no help on \"" + topic + "\" (try solve, report, check-version, data or selftest)");
     }
     return FinishStandardOutput();
 }
@@ -776,8 +781,9 @@ int main(int argc, char** argv) {
         }
 #endif
     }
-    if (first == "data") {
+    if (first == "data" || first == "selftest") {
         try {
+            if (first == "selftest") return SelfTestCommand(NewSession(argv[0]), args);
             return DataCommand(NewSession(argv[0]), args);
         } catch (const std::exception& e) {
             return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
