@@ -71,6 +71,7 @@ DataFileChoice ChooseDataFile(const DataFolders& folders, const std::string& nam
             choice.path = own;
             choice.own = true;
         } else {
+            while (!problem.empty() && problem.back() == '.') problem.pop_back();
             choice.refused = "Your copy of " + name + " (" + PathShownFromHome(own) + ") is not used: " + problem +
                              ". The figures shipped with the program are used instead.";
         }
