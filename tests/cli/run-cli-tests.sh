@@ -390,14 +390,12 @@ run 3 "standard input, case 2: line $bad_line: principal" solve - < "$scratch/th
 [ "$(grep -c '^\[' "$scratch/out")" = 2 ] && pass "solve - with three cases solves the two good ones" ||
     fail "solve - with three cases: $(cat "$scratch/out")"
 
-# A user's CPI table with a figure that cannot be used is refused, naming the file and the
-# line; the case needs the table, so it is not solved from other figures (exit 3).
+# What reading a case tells (a CPI figure that cannot be used) is printed as a warning.
 mkdir -p "$scratch/cpi-home/kaltor"
 printf '0,0,0,0\r\n99999999999999999999,0,0,0\r\n' > "$scratch/cpi-home/kaltor/VUCON.DAT"
 printf '[CgtRegister]\nrow1=BHP, Shares, N, 01/07/1990, 01/07/2000, 100, 1000, , , 3000\n' > "$scratch/cpi.ini"
 XDG_DATA_HOME="$scratch/cpi-home" timeout 60 "$cli" solve "$scratch/cpi.ini" > "$scratch/out" 2> "$scratch/err"
-grep -q "Your copy of VUCON.DAT (.*) is not used: .*line 2: .*outside" "$scratch/err" && [ ! -s "$scratch/out" ] &&
-    pass "solve tells the CPI table's problem" ||
+grep -q "warning: CPI table VUCON.DAT: .*outside" "$scratch/err" && pass "solve tells the CPI table's problem" ||
     fail "solve of a register with a faulty CPI table: $(cat "$scratch/err")"
 
 # JSON Lines, read back with Python's json module: every kind and every key of the help.
