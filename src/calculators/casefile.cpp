@@ -12,6 +12,7 @@
 #include "report/reportengine.h"
 #include "report/textreport.h"
 #include "shell/codepage.h"
+#include "shell/datafiles.h"
 #include "shell/dates.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -489,7 +490,11 @@ CaseOutcome WriteModeReport(SessionState& session, Platform& platform, const Pre
 
 CaseOutcome PrepareCaseReport(CaseContext& context, Platform& platform, const CaseKind& kind,
                               PreparedReport& report) {
-    return RunWatched([&](Platform& watched) { return kind.prepareReport(context, watched, report); }, platform);
+    const DataFileUses uses;
+    CaseOutcome prepared = RunWatched([&](Platform& watched) { return kind.prepareReport(context, watched, report); },
+                                      platform);
+    if (prepared.Ok()) AddFooterLines(report, uses.FooterLines());
+    return prepared;
 }
 
 CaseOutcome WriteCaseReport(CaseContext& context, Platform& platform, const CaseKind& kind, std::ostream& out) {

@@ -89,7 +89,11 @@ int CpiOpeningRow(int sessionYear) {
 
 std::filesystem::path CpiFileToRead(const std::filesystem::path& programDirectory,
                                     const std::filesystem::path& userDataDirectory) {
-    return DataFileToRead({programDirectory, userDataDirectory}, kCpiFileName);
+    // No check of the rules: the CPI window edits the user's copy, so a copy with a bad line
+    // is still the one read (its reader names each fault and keeps the good years), to be
+    // put right there; reading the shipped table instead would let Accept write it over
+    // the user's own figures.
+    return ChooseDataFile({programDirectory, userDataDirectory}, kCpiFileName, nullptr).path;
 }
 
 std::filesystem::path CpiFileToWrite(const std::filesystem::path& userDataDirectory) {

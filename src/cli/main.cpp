@@ -21,9 +21,11 @@
 #include "calculators/entityfilereport.h"
 #include "calculators/registerfilereport.h"
 #include "caseinputs.h"
+#include "datacommand.h"
 #include "desktop/programfolders.h"
 #include "headlessplatform.h"
 #include "importcode.h"
+#include "selftestcommand.h"
 #ifdef KALTOR_CLI_FULL
 #include "net/curltransport.h"
 #include "pdfoutput.h"
@@ -34,6 +36,7 @@
 #include "report/csvreport.h"
 #include "report/manualreport.h"
 #include "shell/codepage.h"
+#include "shell/datafiles.h"
 #include "shell/dates.h"
 #include "shell/numbers.h"
 #include "shell/safeoutput.h"
@@ -51,7 +54,6 @@ using namespace kaltor;
 
 namespace {
 
-
 const char* const kUsage =
     "Usage:\n"
     "  kaltor-cli solve CASE... [--format text|json|csv]\n"
@@ -60,7 +62,10 @@ const char* const kUsage =
     "  kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
     "  kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli check-version\n"
-    "  kaltor-cli help [solve|report|check-version] [--format json]\n"
+    "  kaltor-cli data [--format json]\n"
+    "  kaltor-cli data build-tax-scales SOURCE.csv...\n"
+    "  kaltor-cli selftest\n"
+    "  kaltor-cli help [solve|report|check-version|data|selftest] [--format json]\n"
     "  kaltor-cli set-import-code   (staff: reads the column adder's import access code from standard input)\n"
     "  kaltor-cli --version\n"
     "  CASE is a case file (*.ini, and for reports *.D7M or *.DCM), a folder of them, or -\n"
@@ -270,6 +275,10 @@ int Help(const std::vector<std::string>& args) {
         std::cout << kSolveHelp << "\n" << KeysHelp() << kExitCodes;
     } else if (topic == "report") {
         std::cout << kReportHelp << "\n" << KeysHelp() << kExitCodes;
+    } else if (topic == "data") {
+        std::cout << kDataHelp;
+    } else if (topic == "selftest") {
+        std::cout << kSelfTestHelp;
     } else if (topic == "check-version") {
         std::cout << kCheckVersionHelp << "\n" << kExitCodes;
     } else if (topic.empty()) {
@@ -278,9 +287,11 @@ int Help(const std::vector<std::string>& args) {
                   << kSolveHelp << "\n"
                   << kReportHelp << "\n"
                   << kCheckVersionHelp << "\n"
+                  << kDataHelp << "\n"
+                  << kSelfTestHelp << "\n"
                   << KeysHelp() << kExitCodes;
     } else {
-        return UsageError("no help on \"" + topic + "\" (try solve, report or check-version)");
+        return UsageError("no help on \"" + topic + "\" (try solve, report, check-version, data or selftest)");
     }
     return FinishStandardOutput();
 }
@@ -421,8 +432,19 @@ int FailLoading(const CaseInput& input, const CaseOutcome& loaded, bool named) {
     return Fail(loaded.status, named ? Utf8ToCp1252(input.label) + ": " + loaded.message : loaded.message);
 }
 
+// The user's copies of data files that the case read and that were refused, as a case
+// fault (exit 3): the case would otherwise be worked out from figures the user did not
+// mean. Each is told; nothing when none was refused.
+std::optional<CaseOutcome> RefusedDataFiles(const DataFileUses& uses) {
+    const std::vector<std::string> refusals = uses.Refusals();
+    if (refusals.empty()) return std::nullopt;
+    for (std::size_t i = 0; i + 1 < refusals.size(); ++i) Fail(CaseStatus::BadCase, refusals[i]);
+    return CaseOutcome::Fail(CaseStatus::BadCase, refusals.back());
+}
+
 // Solves one case of the run and writes it as the format asks; its exit code.
 int SolveOne(const SessionState& start, const CaseInput& input, SolveFormat format, CsvTables& csv) {
+    const DataFileUses uses;
     SessionState session = start;
     CaseRecords cases;
     CaseContext context{session, cases};
@@ -436,6 +458,7 @@ int SolveOne(const SessionState& start, const CaseInput& input, SolveFormat form
     if (!loaded.Ok()) return failed(loaded, named);
     HeadlessPlatform platform;
     CaseOutcome solved = SolveCase(context, platform, *kind);
+    if (const std::optional<CaseOutcome> refused = RefusedDataFiles(uses)) return failed(*refused);
     if (!solved.Ok()) return failed(solved);
     // What reading the case told (a CPI figure looked up, say) comes before the calculation's own.
     solved.warnings.insert(solved.warnings.begin(), loaded.warnings.begin(), loaded.warnings.end());
@@ -575,7 +598,7 @@ int ReportRegisterFile(CaseContext& context, const CaseInput& input, const Optio
 }
 
 // The report of one case of the run; its exit code.
-int ReportOne(const SessionState& start, const CaseInput& input, const Options& options) {
+int ReportOneCase(const SessionState& start, const CaseInput& input, const Options& options, const DataFileUses& uses) {
     SessionState session = start;
     CaseRecords cases;
     CaseContext context{session, cases};
@@ -589,10 +612,23 @@ int ReportOne(const SessionState& start, const CaseInput& input, const Options& 
     HeadlessPlatform platform;
     PreparedReport report;
     CaseOutcome prepared = PrepareCaseReport(context, platform, *kind, report);
+    if (const std::optional<CaseOutcome> refused = RefusedDataFiles(uses))
+        return Fail(refused->status, refused->message);
     if (!prepared.Ok()) return Fail(prepared.status, prepared.message);
     prepared.warnings.insert(prepared.warnings.begin(), loaded.warnings.begin(), loaded.warnings.end());
     ShowWarnings(prepared);
     return WriteReport(session, report, options);
+}
+
+// A file read only while the report was written (a stored entity's rates) is refused
+// after it: the report stands, the exit code still says so.
+int ReportOne(const SessionState& start, const CaseInput& input, const Options& options) {
+    const DataFileUses uses;
+    const int written = ReportOneCase(start, input, options, uses);
+    if (written != 0) return written;
+    if (const std::optional<CaseOutcome> refused = RefusedDataFiles(uses))
+        return Fail(refused->status, refused->message);
+    return 0;
 }
 
 // Runs `work` over every case, each on its own (one case's problem does not stop the
@@ -744,6 +780,14 @@ int main(int argc, char** argv) {
             return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
         }
 #endif
+    }
+    if (first == "data" || first == "selftest") {
+        try {
+            if (first == "selftest") return SelfTestCommand(NewSession(argv[0]), args);
+            return DataCommand(NewSession(argv[0]), args);
+        } catch (const std::exception& e) {
+            return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
+        }
     }
     if (first != "solve" && first != "report") return UsageError("unknown command \"" + first + "\"");
 

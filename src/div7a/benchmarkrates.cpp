@@ -175,7 +175,16 @@ BenchmarkRatesLoad LoadBenchmarkRates(const std::filesystem::path& path) {
 
 std::filesystem::path BenchmarkRatesPath(const std::filesystem::path& userDataDirectory,
                                          const std::filesystem::path& programDirectory) {
-    return DataFileToRead({programDirectory, userDataDirectory}, kBenchmarkRatesFileName);
+    return ChooseDataFile({programDirectory, userDataDirectory}, kBenchmarkRatesFileName,
+                          [](const std::filesystem::path& path) {
+                              const BenchmarkRatesLoad load = LoadBenchmarkRates(path);
+                              if (load.table) return std::string();
+                              // The reason alone: the refusal names the file itself.
+                              const std::string lead = " cannot be used: ";
+                              const std::size_t at = load.problem.find(lead);
+                              return at == std::string::npos ? load.problem : load.problem.substr(at + lead.size());
+                          })
+        .path;
 }
 
 }  // namespace kaltor

@@ -59,7 +59,8 @@ struct BenchmarkRatesLoad {
 BenchmarkRatesLoad ParseBenchmarkRates(const std::string& text, const std::string& fileLabel);
 BenchmarkRatesLoad LoadBenchmarkRates(const std::filesystem::path& path);
 
-// The user's copy of the rate file when there is one, else the shipped one.
+// The user's copy of the rate file when there is one that reads without a fault, else the
+// shipped one (ChooseDataFile).
 std::filesystem::path BenchmarkRatesPath(const std::filesystem::path& userDataDirectory,
                                          const std::filesystem::path& programDirectory);
 

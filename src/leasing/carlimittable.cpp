@@ -123,7 +123,16 @@ std::optional<CarLimitLookup> CarLimitTable::LimitForDateText(const std::string&
 }
 
 std::filesystem::path CarLimitFilePath(const DataFolders& folders) {
-    return DataFileToRead(folders, kCarLimitFileName);
+    return ChooseDataFile(folders, kCarLimitFileName,
+                          [](const std::filesystem::path& path) {
+                              std::string error;
+                              std::ifstream in(path, std::ios::binary);
+                              std::ostringstream text;
+                              text << in.rdbuf();
+                              if (!in || in.bad()) return std::string("it cannot be read");
+                              return CarLimitTable::Parse(text.str(), &error) ? std::string() : error;
+                          })
+        .path;
 }
 
 double DefaultLuxuryLimit(const CarLimitTable* table, const std::string& sessionDate, const DateSettings& settings) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "leasing/leasedcarsalereport.h"
+#include "shell/startup.h"
 
 namespace kaltor {
 
@@ -112,7 +113,7 @@ std::optional<CarLimitLookup> LeasedCarSaleCalculator::LuxuryLimitForLeaseStart(
     const auto start = ParseDate(NormaliseDate(sale.leaseStart, session.dates), session.dates);
     if (!start) return fail("the lease start is not a date");
     std::string error;
-    const auto table = CarLimitTable::Load(CarLimitFilePath(session.programDirectory), &error);
+    const auto table = CarLimitTable::Load(CarLimitFilePath(DataFoldersOf(session)), &error);
     if (!table) return fail("the car limits cannot be read: " + error);
     const auto found = table->LimitForDate(*start);
     if (!found) {

@@ -13,6 +13,7 @@
 
 #include "report/reportmodes.h"
 #include "shell/codepage.h"
+#include "shell/datafiles.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 
@@ -216,6 +217,8 @@ bool ReportEngine::OpenReport() {
     lineCounter_ = 0;
     headingCode_ = 0;
     generationDone_ = false;
+    footer_ = report_.footer;
+    footerWritten_ = false;
     generating_ = false;
     idleCalls_ = 0;
     readPos_ = 1;
@@ -239,7 +242,9 @@ bool ReportEngine::OpenReport() {
         return false;
     }
     try {
+        const DataFileUses uses;
         generator_->Start(*this);
+        NoteFooterLines(uses.FooterLines());
     } catch (...) {
         GeneratorFailed(std::current_exception());
     }
@@ -386,7 +391,14 @@ void ReportEngine::RunGenerator() {
     generating_ = true;
     const std::int64_t before = writtenEnd_;
     try {
+        const DataFileUses uses;
         generator_->Generate(*this);
+        NoteFooterLines(uses.FooterLines());
+        if (IsOpen() && !Failed() && generationDone_ && !footerWritten_) {
+            footerWritten_ = true;
+            if (!footer_.empty()) AppendReportLine("");
+            for (const std::string& line : footer_) AppendReportLine(line);
+        }
         // A report still being made reaches the spool a full buffer at a time (the reader
         // takes what is not there yet from the buffer); a finished one all at once.
         if (IsOpen() && !Failed() && generationDone_) FlushWrites();
@@ -404,6 +416,29 @@ void ReportEngine::RunGenerator() {
     } else {
         idleCalls_ = 0;
     }
+}
+
+void ReportEngine::NoteFooterLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (std::find(footer_.begin(), footer_.end(), line) == footer_.end()) footer_.push_back(line);
+    }
+}
+
+void AddFooterLines(PreparedReport& report, const std::vector<std::string>& lines) {
+    std::vector<std::string> added;
+    for (const std::string& line : lines) {
+        if (std::find(report.footer.begin(), report.footer.end(), line) != report.footer.end()) continue;
+        report.footer.push_back(line);
+        added.push_back(line);
+    }
+    if (added.empty() || !report.summary) return;
+    report.summary = [summary = report.summary, added](int leftColumns) {
+        std::vector<SummaryLine> summaryLines = summary(leftColumns);
+        summaryLines.push_back(SummaryLine{});
+        for (const std::string& line : added)
+            summaryLines.push_back(SummaryLine{false, {SummaryPiece{0, line, false}}});
+        return summaryLines;
+    };
 }
 
 void ReportEngine::GeneratorFailed(std::exception_ptr error) {

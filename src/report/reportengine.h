@@ -54,6 +54,9 @@ struct PreparedReport {
     // its lines for a printer whose unprintable left margin is leftColumns whole inches.
     // It has no mode: the viewer, the printing window and the File window never get one.
     std::function<std::vector<SummaryLine>(int leftColumns)> summary{};
+    // Lines after the report's last one: which of the user's own data files its figures
+    // came from (AddFooterLines).
+    std::vector<std::string> footer{};
 
     bool IsSummary() const { return static_cast<bool>(summary); }
     // A mode with a generator; without one, readers say "Report not available". The
@@ -86,6 +89,9 @@ std::string ScreenHeadingLine(const std::string& line);
 // As a text file holds it: "\p" and the character after it become three blanks;
 // the line keeps its length.
 std::string TextHeadingLine(const std::string& line);
+
+// Adds lines to the report's footer (each once); a summary ends with them too.
+void AddFooterLines(PreparedReport& report, const std::vector<std::string>& lines);
 
 // Sets ReportMode, ReportWidth and FixedColumns for the report; ReportWidth is -1 when
 // the report is not available.
@@ -217,6 +223,7 @@ private:
     void FlushWrites();
     void RunGenerator();
     void GeneratorFailed(std::exception_ptr error);
+    void NoteFooterLines(const std::vector<std::string>& lines);
     void ReleaseSpool(bool showMessages);
     void ShowSpoolRemovalError();
     // Keeps the first failure, ends the report and shows the message (when shown).
@@ -243,6 +250,8 @@ private:
     std::int32_t lineCounter_ = 0;
     int headingCode_ = 0;
     bool generationDone_ = false;
+    std::vector<std::string> footer_;  // the report's footer and the user's files its generator read
+    bool footerWritten_ = false;
     bool generating_ = false;
     int idleCalls_ = 0;
     std::int64_t readPos_ = 1;

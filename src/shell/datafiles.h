@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace kaltor {
 
@@ -37,5 +39,60 @@ std::filesystem::path DataFileToRead(const DataFolders& folders, const std::stri
 // message); false when it cannot be opened.
 bool OpenDataFile(const DataFolders& folders, const std::string& name, std::ifstream& in,
                   std::filesystem::path* opened = nullptr);
+
+// The rules a data file keeps, as its reader knows them: what is wrong with the file at
+// `path` ("line 12: the years must rise"), or nothing when it keeps them all.
+using DataFileCheck = std::function<std::string(const std::filesystem::path& path)>;
+
+// The file a calculation reads, as ChooseDataFile found it.
+struct DataFileChoice {
+    std::filesystem::path path;  // as DataFileToRead, or the shipped file when the user's copy was refused
+    bool own = false;            // the user's copy is read
+    std::string refused;         // a user's copy that is not read: which file, which line, which rule
+};
+
+// Every data file is found here. The user's copy is read when it keeps the rules of the
+// shipped file (`check`); a copy that breaks one is not read: the shipped file is, and
+// `refused` says why. The choice is told to every DataFileUses of this thread.
+DataFileChoice ChooseDataFile(const DataFolders& folders, const std::string& name, const DataFileCheck& check);
+
+// The listener told of every user's copy refused, as it is refused (the desktop shows the
+// message); one for the process, none by default. Returns the one it replaces.
+using DataFileRefusalListener = std::function<void(const std::string& refusal)>;
+DataFileRefusalListener SetDataFileRefusalListener(DataFileRefusalListener listener);
+
+// What a data file holds, as a report's footer names it: "tax scales" for PPTAX*.DAT.
+std::string DataFileSubject(const std::string& name);
+
+// A path as a message shows it: the home folder as "~".
+std::string PathShownFromHome(const std::filesystem::path& path);
+
+// The data files chosen on this thread while it lives (a report's generation, a window's
+// calculation, a case of kaltor-cli). Recorders nest: each one alive hears every choice.
+class DataFileUses {
+public:
+    struct Use {
+        std::string name;  // "PPTAX.DAT"
+        DataFileChoice choice;
+    };
+
+    DataFileUses();
+    ~DataFileUses();
+    DataFileUses(const DataFileUses&) = delete;
+    DataFileUses& operator=(const DataFileUses&) = delete;
+
+    const std::vector<Use>& Uses() const { return uses_; }
+    // The user's copies refused, each once, in the order met.
+    std::vector<std::string> Refusals() const;
+    // One line for each user's copy read: "Uses your own tax scales (~/.local/share/kaltor/PPTAX.DAT)".
+    std::vector<std::string> FooterLines() const;
+
+    // Tells every recorder alive on this thread.
+    static void Tell(const std::string& name, const DataFileChoice& choice);
+
+private:
+    std::vector<Use> uses_;
+    DataFileUses* outer_ = nullptr;
+};
 
 }  // namespace kaltor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/startup.h"
 #include "tax/taxscales.h"
 
 namespace kaltor {
@@ -87,7 +88,7 @@ std::vector<int> PropertySharesCalculator::Years(const TaxScaleCoverage& coverag
 Outcome PropertySharesCalculator::Complete(Case& shares, const std::vector<std::string>& given,
                                            const SessionState& session) const {
     shares.dividendTypedByUser = shares.dividendIncome != 0;
-    const TaxScaleCoverage coverage = ReadTaxScaleCoverage(session.programDirectory, session.dataFiles.get());
+    const TaxScaleCoverage coverage = ReadTaxScaleCoverage(DataFoldersOf(session), session.dataFiles.get());
     if (std::find(given.begin(), given.end(), "taxYear") == given.end()) {
         const std::vector<int> years = Years(coverage);
         if (!years.empty()) shares.taxYear = static_cast<short>(years.back());
@@ -111,7 +112,7 @@ Outcome PropertySharesCalculator::Leave(const Case& shares, const std::string& k
 }
 
 Outcome PropertySharesCalculator::Calculate(Case& shares, const SessionState& session) const {
-    return Calculate(shares, session, ReadTaxScaleCoverage(session.programDirectory, session.dataFiles.get()));
+    return Calculate(shares, session, ReadTaxScaleCoverage(DataFoldersOf(session), session.dataFiles.get()));
 }
 
 Outcome PropertySharesCalculator::Calculate(Case& shares, const SessionState& session,
@@ -119,7 +120,7 @@ Outcome PropertySharesCalculator::Calculate(Case& shares, const SessionState& se
     shares.result = PropertySharesResult{};
     if (std::optional<TaxProblem> problem = CheckPropertyShares(shares, coverage))
         return Problem::Refusal(problem->message, problem->field);
-    const TaxScaleLoad load = LoadTaxScales(session.programDirectory, TaxFileKind::Plain, shares.taxYear,
+    const TaxScaleLoad load = LoadTaxScales(DataFoldersOf(session), TaxFileKind::Plain, shares.taxYear,
                                             session.dataFiles.get());
     if (load.status != TaxFileStatus::Good) return Problem::Refusal(load.problem, "taxYear");
     const PropertySharesCalculation calculation = CalculatePropertyShares(shares, load.tables);

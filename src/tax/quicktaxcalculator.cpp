@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/numbers.h"
+#include "shell/startup.h"
 #include "tax/periodtax.h"
 #include "tax/taxscales.h"
 
@@ -117,7 +118,7 @@ Outcome QuickTaxCalculator::Complete(Case& taxCase, const std::vector<std::strin
                                      const SessionState& session) const {
     if (!KnownPayFrequency(taxCase.frequencyCode))
         return Problem::Refusal("frequencyCode must be one of W, B, H, F, M, Q or A", "frequencyCode");
-    const TaxScaleCoverage coverage = ReadTaxScaleCoverage(session.programDirectory, session.dataFiles.get());
+    const TaxScaleCoverage coverage = ReadTaxScaleCoverage(DataFoldersOf(session), session.dataFiles.get());
     if (!Given(given, "taxYear")) {
         const std::vector<int> years = Years(taxCase, coverage);
         if (!years.empty()) taxCase.taxYear = static_cast<short>(years.back());
@@ -132,7 +133,7 @@ void QuickTaxCalculator::Typed(Case& taxCase, const std::string& key, const Sess
 }
 
 Outcome QuickTaxCalculator::Calculate(Case& taxCase, const SessionState& session) const {
-    return Calculate(taxCase, session, ReadTaxScaleCoverage(session.programDirectory, session.dataFiles.get()));
+    return Calculate(taxCase, session, ReadTaxScaleCoverage(DataFoldersOf(session), session.dataFiles.get()));
 }
 
 Outcome QuickTaxCalculator::Calculate(Case& taxCase, const SessionState& session,
@@ -140,7 +141,7 @@ Outcome QuickTaxCalculator::Calculate(Case& taxCase, const SessionState& session
     taxCase.result = TaxResult{};
     if (!KnownPayFrequency(taxCase.frequencyCode))
         return Problem::Refusal("frequencyCode must be one of W, B, H, F, M, Q or A", "frequencyCode");
-    const TaxCalculation calculation = CalculateTaxCase(taxCase, coverage, session.programDirectory,
+    const TaxCalculation calculation = CalculateTaxCase(taxCase, coverage, DataFoldersOf(session),
                                                         session.dataFiles.get());
     if (calculation.problem) return Problem::Refusal(calculation.problem->message, calculation.problem->field);
     taxCase.result = calculation.result;
@@ -160,7 +161,7 @@ Outcome QuickTaxCalculator::Reverse(Case& taxCase, double target, const SessionS
                                     const TaxScaleCoverage& coverage) const {
     if (std::optional<TaxProblem> problem = CheckTaxCase(taxCase, coverage))
         return Problem::Refusal(problem->message, problem->field);
-    const TaxScaleLoad load = LoadTaxScales(session.programDirectory, TaxFileKindFor(taxCase), taxCase.taxYear,
+    const TaxScaleLoad load = LoadTaxScales(DataFoldersOf(session), TaxFileKindFor(taxCase), taxCase.taxYear,
                                             session.dataFiles.get());
     if (load.status != TaxFileStatus::Good) return Problem::Refusal(load.problem, "taxYear");
     const ReverseTaxResult reverse = ReverseTaxCalculation(taxCase, load.tables, target);

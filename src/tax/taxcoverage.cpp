@@ -1,7 +1,9 @@
 #include "tax/taxcoverage.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "tax/taxfilefields.h"
 #include "tax/taxscalefile.h"
@@ -14,7 +16,12 @@ TaxScaleCoverage ReadTaxScaleCoverage(const DataFolders& folders, DataFileCache*
         TaxFileCoverage& file = coverage.files[static_cast<std::size_t>(kind)];
         const std::string name = TaxFileName(kind);
         file.firstYear = TaxFileFirstYear(kind);
-        const std::string path = FindTaxFile(folders, name);
+        const DataFileChoice choice = ChooseTaxFile(folders, kind, cache);
+        std::error_code ec;
+        const std::string path = std::filesystem::is_regular_file(choice.path, ec) ? choice.path.string()
+                                                                                   : std::string();
+        file.path = path;
+        file.own = choice.own;
         if (path.empty()) {
             file.status = TaxFileStatus::Missing;
             file.problem = "The Tax Table file " + name + " is missing.";

@@ -22,6 +22,8 @@ constexpr int kLastScale7Year = 2012;
 struct TaxFileCoverage {
     TaxFileStatus status = TaxFileStatus::Missing;
     std::string problem;  // empty when Good
+    std::string path;     // the file read
+    bool own = false;     // the user's copy
     int firstYear = 0;
     // Scales with figures, from firstYear on, one entry per complete year block.
     std::vector<TaxScaleSet> scalesWithFigures;

@@ -71,6 +71,7 @@ TaxFileFields ReadTaxFileFields(const std::string& path, std::size_t wanted) {
                     return fields;
                 }
                 fields.values.push_back(value == 0 ? 0.0 : value);
+                fields.lines.push_back(line);
                 if (fieldEnd == lineEnd) break;
                 fieldStart = fieldEnd + 1;
             }

@@ -8,6 +8,7 @@ namespace kaltor {
 
 struct TaxFileFields {
     std::vector<double> values;
+    std::vector<int> lines;  // the line of each value, counted from 1
     bool readable = true;  // false when the file could not be opened or read
     bool damaged = false;  // a field that is not a plain decimal number
     int damagedLine = 0;   // counted from 1

@@ -5,6 +5,7 @@
 // cases and recalculations use it.
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "shell/datafilecache.h"
@@ -24,6 +25,13 @@ struct TaxScaleFile {
 };
 
 TaxScaleFile ParseTaxScaleFile(const std::filesystem::path& path, TaxFileKind kind);
+
+// What is wrong with a tax-scale file by the rules every shipped file keeps, for a
+// user's copy ("line 7: a is 1.5; it must lie from 0 to 1"); empty when nothing is. Each
+// line holds one row "X,a,b"; the numbers fill whole year blocks; X is whole weekly
+// dollars from 0 to 99999 and does not fall within a scale; a lies from 0 to 1 and b
+// from -1000 to 10000.
+std::string TaxScaleFileProblem(const TaxScaleFile& file, TaxFileKind kind);
 
 // ParseTaxScaleFile through the cache; without one the file is read afresh.
 std::shared_ptr<const TaxScaleFile> ReadTaxScaleFile(const std::filesystem::path& path, TaxFileKind kind,

@@ -56,6 +56,12 @@ short TaxScaleRowCount(TaxFileKind kind, int taxYear, int scale) {
     return counts[static_cast<int>(kind)][taxYear >= 2009 ? 1 : 0][scale - 1];
 }
 
+DataFileChoice ChooseTaxFile(const DataFolders& folders, TaxFileKind kind, DataFileCache* cache) {
+    return ChooseDataFile(folders, TaxFileName(kind), [kind, cache](const std::filesystem::path& path) {
+        return TaxScaleFileProblem(*ReadTaxScaleFile(path, kind, cache), kind);
+    });
+}
+
 std::string FindTaxFile(const DataFolders& folders, const std::string& name) {
     return FindDataFile(folders, name).string();
 }
@@ -72,7 +78,9 @@ TaxScaleLoad LoadTaxScales(const DataFolders& folders, TaxFileKind kind, int tax
     load.kind = EffectiveTaxFileKind(kind, taxYear);
     const std::string name = TaxFileName(load.kind);
     const int firstYear = TaxFileFirstYear(load.kind);
-    const std::string path = FindTaxFile(folders, name);
+    const DataFileChoice choice = ChooseTaxFile(folders, load.kind, cache);
+    std::error_code ec;
+    const std::string path = std::filesystem::is_regular_file(choice.path, ec) ? choice.path.string() : std::string();
     if (path.empty()) {
         load.status = TaxFileStatus::Missing;
         load.problem = "The Tax Table file " + name + " is missing.";

@@ -78,6 +78,10 @@ struct TaxScaleLoad {
 // is read once while it stays unchanged; its faults are told at every load all the same.
 TaxScaleLoad LoadTaxScales(const DataFolders& folders, TaxFileKind kind, int taxYear, DataFileCache* cache = nullptr);
 
+// The file of `kind` to read: the user's copy when it keeps the rules of the shipped
+// files (TaxScaleFileProblem), else the shipped one (ChooseDataFile).
+DataFileChoice ChooseTaxFile(const DataFolders& folders, TaxFileKind kind, DataFileCache* cache = nullptr);
+
 // The file of that name, found without regard to case; empty when none.
 std::string FindTaxFile(const DataFolders& folders, const std::string& name);
 

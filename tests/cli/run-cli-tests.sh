@@ -705,6 +705,49 @@ for i in $(seq 1 150); do
 done
 pass "random files"
 
+# ---------------------------------------------------------------- data files of the user
+
+# The user's own copies in the user data folder ($XDG_DATA_HOME/kaltor): read in place of
+# the shipped ones, refused with the file, line and rule, named in the report's footer;
+# a year added as rows; data lists the tables; selftest replays the published figures.
+own="$XDG_DATA_HOME/kaltor"
+shipped="$root/data"
+mkdir -p "$own"
+printf '[TaxCase]\nperiodIncome=1000\nfrequencyCode=W\ntaxYear=2027\n' > "$scratch/tax.ini"
+run 0 "" selftest && grep -q "^All 6 groups agree" "$scratch/out" || fail "selftest on the shipped tables: $(tail -3 "$scratch/out")"
+run 0 "" data && grep -q "^PPTAX.DAT (tax scales)" "$scratch/out" && grep -q "  2026-27: secondary" "$scratch/out" ||
+    fail "data: $(head -5 "$scratch/out")"
+run 0 "" data --format json && python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert [t["name"] for t in d["tables"]][:6] == ["PPTAX.DAT","PPTAXH.DAT","PPTAXS.DAT","PPTAXHS.DAT","CARLIMIT.CSV","DIV7ARATES.CSV"]' "$scratch/out" ||
+    fail "data --format json"
+run 0 "" report "$scratch/tax.ini" && ! grep -q "Uses your own" "$scratch/out" || fail "report without a copy of ours names one"
+# One coefficient changed: 0.33 x 1000.99 - 185.1935 = 145.
+awk '{ if ($0 ~ /^865,0\.3227,185\.1935\r?$/) last = NR; line[NR] = $0 } END { for (i = 1; i <= NR; ++i) print (i == last ? "865,0.3300,185.1935\r" : line[i]) }' \
+    "$shipped/PPTAX.DAT" > "$own/PPTAX.DAT"
+run 0 "" solve "$scratch/tax.ini" && grep -qx "netTaxPayable=145" "$scratch/out" || fail "solve with our own tax scales: $(grep netTax "$scratch/out")"
+run 0 "" report "$scratch/tax.ini" && grep -q "Uses your own tax scales (.*PPTAX.DAT)" "$scratch/out" ||
+    fail "report with our own tax scales lacks the footer line"
+run 4 "" selftest; grep -q "DISAGREE  PAYG withholding" "$scratch/out" && grep -q "published 94, the tables give 101" "$scratch/out" ||
+    fail "selftest with a changed coefficient does not name it"
+# A bad line: refused, exit 3 for a case that needs the table.
+sed '101s/.*/0,x,0\r/' "$shipped/PPTAX.DAT" > "$own/PPTAX.DAT"
+run 3 "line 101 holds \"x\" where a number belongs" solve "$scratch/tax.ini"
+grep -q "Your copy of PPTAX.DAT" "$scratch/err" || fail "the refusal does not name the file"
+rm -f "$own/PPTAX.DAT"
+sed 's/^2003,57009/2001,57009/' "$shipped/CARLIMIT.CSV" > "$own/CARLIMIT.CSV"
+run 3 "the years must rise" solve "$cases/leased-car-sale.ini"
+rm -f "$own/CARLIMIT.CSV"
+# 2027-28 added as rows: the published tables' layout through build-tax-scales.
+sed 's/^2,1282,0\.3227,185\.1935/2,1282,0.3300,185.1935/' "$root/tools/reference/payg/schedule1_2027.csv" > "$scratch/schedule1_2028.csv"
+run 0 "" data build-tax-scales "$scratch/schedule1_2028.csv" && grep -q "PPTAX.DAT: tax years to 30 June 2028" "$scratch/out" ||
+    fail "build-tax-scales: $(cat "$scratch/out")"
+printf '[TaxCase]\nperiodIncome=1000\nfrequencyCode=W\ntaxYear=2028\n' > "$scratch/tax2028.ini"
+run 0 "" solve "$scratch/tax2028.ini" && grep -qx "netTaxPayable=145" "$scratch/out" || fail "solve 2028 after build-tax-scales"
+run 0 "" data && grep -q "  2027-28: your own copy" "$scratch/out" || fail "data does not list 2027-28 as our own"
+run 0 "" selftest  # the published years still come out
+cp "$scratch/schedule1_2028.csv" "$scratch/schedule1_2030.csv"
+run 3 "add 2029 first" data build-tax-scales "$scratch/schedule1_2030.csv"
+rm -f "$own"/PPTAX*.DAT
+
 echo
 if [ "$failures" -gt 0 ]; then
     echo "kaltor-cli tests: $failures failed"

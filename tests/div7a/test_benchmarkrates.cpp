@@ -119,8 +119,11 @@ TEST(BenchmarkRateFile, RefusesAMalformedFileSayingWhereAndWhy) {
 TEST(BenchmarkRateFile, TheUsersCopyIsReadBeforeTheShippedOne) {
     TempDir user, program;
     EXPECT_EQ(BenchmarkRatesPath(user.Path(), program.Path()), program / kBenchmarkRatesFileName);
-    TempDir::Write(user / kBenchmarkRatesFileName, "year_end,rate_percent,estimated,source\n");
+    TempDir::Write(user / kBenchmarkRatesFileName, "year_end,rate_percent,estimated,source\n2028,9.00,yes,mine\n");
     EXPECT_EQ(BenchmarkRatesPath(user.Path(), program.Path()), user / kBenchmarkRatesFileName);
+    // A copy that cannot be used (no rate at all) is passed over for the shipped one.
+    TempDir::Write(user / kBenchmarkRatesFileName, "year_end,rate_percent,estimated,source\n");
+    EXPECT_EQ(BenchmarkRatesPath(user.Path(), program.Path()), program / kBenchmarkRatesFileName);
     EXPECT_EQ(BenchmarkRatesPath({}, program.Path()), program / kBenchmarkRatesFileName);
 }
 

@@ -15,6 +15,7 @@
 #include "base/formbuilder.h"
 #include "leasing/carlimittable.h"
 #include "shell/numbers.h"
+#include "shell/startup.h"
 
 namespace kaltor {
 
@@ -173,7 +174,7 @@ void frmKllint::BuildLeaseControls() {
 void frmKllint::LoadLease() {
     loading_ = true;
     // The limit of the session date's income year; the user may type any other.
-    const std::optional<CarLimitTable> limits = CarLimitTable::Load(CarLimitFilePath(Session().programDirectory));
+    const std::optional<CarLimitTable> limits = CarLimitTable::Load(CarLimitFilePath(DataFoldersOf(Session())));
     const double limit = DefaultLuxuryLimit(limits ? &*limits : nullptr, Session().sessionDate, Session().dates);
     rules_.Type(loan_, "luxuryLimit", PlainNumber(limit), Session());
     for (const char* key : {"luxuryLimit", "privateUsePercent", "balloonAmount"}) ShowField(key);

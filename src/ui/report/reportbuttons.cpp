@@ -108,7 +108,9 @@ void ReportButtons::Run(ReportTarget target) {
     if (target == ReportTarget::Print && !PrintingAvailable()) return;
     std::optional<PreparedReport> report;
     try {
+        const DataFileUses uses;
         if (prepare_) report = prepare_(target);
+        if (report) AddFooterLines(*report, uses.FooterLines());
     } catch (...) {
         ShowReportError(context_.platform, context_.session, std::current_exception());
         return;

@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "calculators/selftest.h"
 #include "frmklstart.h"
 #include "frmother.h"
+#include "shell/busypointer.h"
+#include "shell/messages.h"
 #include "webpage.h"
 
 namespace kaltor {
@@ -63,6 +66,12 @@ frmabout::frmabout(AppContext& context, QWidget* parent) : KaltorDialog(context,
     web->setObjectName(QStringLiteral("cmdweb"));
     web->setAutoDefault(false);
     connect(web, &QPushButton::clicked, this, &frmabout::WebPageAccess);
+    auto* check = new QPushButton(QStringLiteral("&Check Tables"), this);
+    check->setObjectName(QStringLiteral("cmdselftest"));
+    check->setAutoDefault(false);
+    check->setToolTip(
+        QStringLiteral("Works out the published figures again from the tax scales, rates and limits in use"));
+    connect(check, &QPushButton::clicked, this, &frmabout::CheckTables);
     auto* exit = new QPushButton(QStringLiteral("&Exit"), this);
     exit->setObjectName(QStringLiteral("cmdExit"));
     exit->setDefault(true);
@@ -77,6 +86,7 @@ frmabout::frmabout(AppContext& context, QWidget* parent) : KaltorDialog(context,
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(others);
     buttons->addWidget(web);
+    buttons->addWidget(check);
     buttons->addStretch();
     buttons->addWidget(exit);
     auto* layout = new QVBoxLayout(this);
@@ -87,6 +97,19 @@ frmabout::frmabout(AppContext& context, QWidget* parent) : KaltorDialog(context,
 void frmabout::OtherProducts() {
     frmother window(Context(), this);
     window.exec();
+}
+
+void frmabout::CheckTables() {
+    SelfTestResult result;
+    {
+        const BusyPointer busy(GetPlatform());
+        result = RunSelfTest(Session(), GetPlatform());
+    }
+    const std::string text = SelfTestText(result);
+    if (result.Passed())
+        ShowInformation(GetPlatform(), Session(), text);
+    else
+        ShowWarning(GetPlatform(), Session(), text);
 }
 
 void frmabout::WebPageAccess() {

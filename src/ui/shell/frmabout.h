@@ -4,7 +4,8 @@
 
 namespace kaltor {
 
-// About the program: version, the maker and the supplier's details from "sup.txt".
+// About the program: version, the maker and the supplier's details from "sup.txt", and
+// the check of the tables in use against their published figures.
 class frmabout : public KaltorDialog {
     Q_OBJECT
 public:
@@ -13,6 +14,9 @@ public:
 private:
     void OtherProducts();
     void WebPageAccess();
+    // Works out again every published figure the program ships a source for from the
+    // tables in use and shows what agrees and what does not.
+    void CheckTables();
     SupplierDetails supplier_;
 };
 

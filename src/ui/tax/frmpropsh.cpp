@@ -13,6 +13,7 @@
 #include "calc/calcform.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
+#include "shell/startup.h"
 
 namespace kaltor {
 
@@ -203,7 +204,7 @@ void frmpropsh::BuildControls() {
 
 void frmpropsh::Load() {
     loading_ = true;
-    coverage_ = ReadTaxScaleCoverage(Session().programDirectory, Session().dataFiles.get());
+    coverage_ = ReadTaxScaleCoverage(DataFoldersOf(Session()), Session().dataFiles.get());
     // As NewCase, keeping what Complete says: the newest covered year, or that there is none.
     shares_ = rules_.StartCase(Session());
     const Outcome completed = rules_.Complete(shares_, {}, Session());

@@ -20,6 +20,7 @@
 #include "shell/busypointer.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
+#include "shell/startup.h"
 #include "tax/taxscales.h"
 
 namespace kaltor {
@@ -253,10 +254,10 @@ void frmqtc::BuildControls() {
 
 void frmqtc::Load() {
     loading_ = true;
-    if (TaxFilesMissing(Session().programDirectory)) {
+    if (TaxFilesMissing(DataFoldersOf(Session()))) {
         ShowWarning(GetPlatform(), Session(), kMissingTaxFilesText);
     }
-    coverage_ = ReadTaxScaleCoverage(Session().programDirectory, Session().dataFiles.get());
+    coverage_ = ReadTaxScaleCoverage(DataFoldersOf(Session()), Session().dataFiles.get());
     // A file that is there but cannot be read would otherwise give no tax without a word.
     for (const TaxFileCoverage& file : coverage_.files) {
         if (file.status == TaxFileStatus::Damaged) ShowWarning(GetPlatform(), Session(), file.problem);
@@ -407,7 +408,9 @@ void frmqtc::ReverseCalculation() {
 
 std::optional<PreparedReport> frmqtc::PrepareSummary() {
     PreparedReport report;
+    const DataFileUses uses;
     if (!ShowProblem(rules_.PrepareReport(taxCase_, Session(), report))) return std::nullopt;
+    AddFooterLines(report, uses.FooterLines());
     ShowResults();
     return report;
 }

@@ -12,6 +12,7 @@
 #include "shell/supplierdetails.h"
 #include "shelltestsupport.h"
 #include "testmain.h"
+#include "uitestkit.h"
 
 using namespace kaltor;
 using kaltor::testing::ShellFixture;
@@ -29,6 +30,7 @@ private slots:
     void otherProductsWithoutAFileIsEmpty();
     void otherProductsLinesAreNotCut();
     void webPageAccessYesClosesAboutAndStart();
+    void checkTablesShowsTheSelfTest();
 };
 
 void TestAbout::supplierFields_data() {
@@ -148,6 +150,37 @@ void TestAbout::webPageAccessYesClosesAboutAndStart() {
         QCOMPARE(start.isVisible(), !yes);
         QCOMPARE(f.platform.openedAddresses.size(), std::size_t(answer == MessageAnswer::Cancel ? 0 : 1));
     }
+}
+
+// Check Tables runs the self-test against the tables in use: the shipped ones agree; a
+// user's copy of the car limits with one limit changed is named with the figure.
+void TestAbout::checkTablesShowsTheSelfTest() {
+    ShellFixture f;
+    f.session.programDirectory = KALTOR_SOURCE_DIR "/data/";
+    frmabout w(f.context);
+    QVERIFY(ShowAndActivate(&w));
+    Click(&w, "cmdselftest");
+    QCOMPARE(f.platform.messages.size(), std::size_t{1});
+    QCOMPARE(f.platform.messages[0].kind, MessageKind::Information);
+    QVERIFY2(f.platform.messages[0].text.find("All 6 groups agree") != std::string::npos,
+             f.platform.messages[0].text.c_str());
+
+    QDir(f.scratch.path()).mkpath(QStringLiteral("user"));
+    f.session.userDataDirectory = f.Path("user") + "/";
+    QFile shipped(QStringLiteral(KALTOR_SOURCE_DIR "/data/CARLIMIT.CSV"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QFile own(QString::fromStdString(f.Path("user/CARLIMIT.CSV")));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write(shipped.readAll().replace("2026,69674", "2026,70000"));
+    own.close();
+    Click(&w, "cmdselftest");
+    QCOMPARE(f.platform.messages.size(), std::size_t{2});
+    const std::string& text = f.platform.messages[1].text;
+    QCOMPARE(f.platform.messages[1].kind, MessageKind::Warning);
+    QVERIFY2(text.find("DISAGREE  Car limit by income year") != std::string::npos, text.c_str());
+    QVERIFY2(text.find("the year ending 30 June 2026: published 69674, the tables give 70000") != std::string::npos,
+             text.c_str());
+    QVERIFY2(text.find("Uses your own car limits") != std::string::npos, text.c_str());
 }
 
 KALTOR_TEST_MAIN(TestAbout)
