@@ -347,15 +347,20 @@ D7mRetrieve RetrieveD7mFile(const std::filesystem::path& folder, const std::stri
         retrieve.outcome = D7mOutcome::NotFound;
         return retrieve;
     }
-    retrieve.path = *existing;
+    return ReadD7mFile(*existing, dates, std::move(base));
+}
+
+D7mRetrieve ReadD7mFile(const std::filesystem::path& path, const DateSettings& dates, Div7aCase base) {
+    D7mRetrieve retrieve;
+    retrieve.path = path;
     std::string bytes;
-    if (const std::error_code ec = ReadFile(*existing, bytes)) {
+    if (const std::error_code ec = ReadFile(path, bytes)) {
         const int number = FileErrorNumber(ec);
         retrieve.entity = std::move(base);
         retrieve.problem = FileProblem{number, FileErrorText(number, FileErrorForm::Open)};
         return retrieve;
     }
-    D7mParse parse = ParseD7m(bytes, Label(*existing), dates, std::move(base));
+    D7mParse parse = ParseD7m(bytes, Label(path), dates, std::move(base));
     retrieve.entity = std::move(parse.entity);
     retrieve.problem = std::move(parse.problem);
     if (!retrieve.problem) retrieve.outcome = D7mOutcome::Done;

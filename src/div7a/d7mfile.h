@@ -72,6 +72,10 @@ struct D7mRetrieve {
 D7mRetrieve RetrieveD7mFile(const std::filesystem::path& folder, const std::string& code, const DateSettings& dates,
                             Div7aCase base);
 
+// Reads the entity file at `path` into the base case, as RetrieveD7mFile does once it has
+// found the file.
+D7mRetrieve ReadD7mFile(const std::filesystem::path& path, const DateSettings& dates, Div7aCase base);
+
 struct D7mDelete {
     D7mOutcome outcome = D7mOutcome::Failed;
     std::optional<FileProblem> problem;

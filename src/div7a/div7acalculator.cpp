@@ -95,6 +95,40 @@ Field<Div7aCase> PlannedRepaymentField() {
     return field;
 }
 
+// The company's distributable surplus: a text box, since a surplus not known (empty) caps
+// nothing while a surplus of 0 leaves no deemed dividend.
+Field<Div7aCase> DistributableSurplusField() {
+    Field<Div7aCase> field;
+    static_cast<FieldSpec&>(field) = {.key = "distributableSurplus",
+                                      .type = FieldType::Text,
+                                      .width = 15,
+                                      .keyKind = KeyKind::Decimal,
+                                      .meaning =
+                                          "the company's distributable surplus, which caps the deemed dividend "
+                                          "of a shortfall; empty when not known"};
+    field.get = [](const Div7aCase& c) {
+        return c.distributableSurplus ? FieldNumberText(*c.distributableSurplus) : std::string();
+    };
+    field.check = [](const std::string& text) -> std::optional<std::string> {
+        const std::string t = Trim(text);
+        if (t.empty()) return std::nullopt;
+        const double value = LeadingNumber(t);
+        if (!IsNumeric(t) || !std::isfinite(value) || value < 0 || value >= kRowNumberLimit) {
+            return "is not an amount of 0 or more";
+        }
+        return std::nullopt;
+    };
+    field.set = [](Div7aCase& c, double, const std::string& text) {
+        const std::string t = Trim(text);
+        if (t.empty() || !IsNumeric(t)) {
+            c.distributableSurplus.reset();
+        } else {
+            c.distributableSurplus = RoundedToStep(LeadingNumber(t), 0.01, 0);
+        }
+    };
+    return field;
+}
+
 // planYearN and the other figures of the plan's Nth year, written by solve with plan=Y.
 Field<Div7aCase> PlanResultField(std::string key, std::string meaning,
                                  std::function<std::string(const Div7aPlanYear&)> print) {
@@ -175,21 +209,7 @@ FieldTable<Div7aCase> MakeFields() {
                      .meaning = "Y adds the plan to the end of the term to solve's results and to the report"},
                     &C::plan),
         PlannedRepaymentField(),
-        [] {
-            Field<C> field = MemberField({.key = "distributableSurplus",
-                                          .type = FieldType::Amount,
-                                          .width = 12,
-                                          .step = 0.01,
-                                          .keyKind = KeyKind::Decimal,
-                                          .meaning = "the company's distributable surplus, which caps the deemed "
-                                                     "dividend of a shortfall (optional)"},
-                                         &C::distributableSurplus);
-            // Not given prints nothing, so that a case printed back reads the same.
-            field.get = [](const C& c) {
-                return c.distributableSurplus ? FieldNumberText(*c.distributableSurplus) : std::string();
-            };
-            return field;
-        }(),
+        DistributableSurplusField(),
         ResultField<C>("totalInterest", "interest of the previous income year (written by solve)",
                        [money](const C& c) { return money(c.totalInterest); }),
         ResultField<C>("closingBalance",
@@ -213,9 +233,11 @@ FieldTable<Div7aCase> MakeFields() {
         ResultField<C>("shortfall",
                        "previous income year's minimum less its repayments, when above 0 (written by solve)",
                        [money](const C& c) { return money(c.shortfall); }),
-        ResultField<C>(
-            "deemedDividend", "the shortfall up to the distributable surplus, when that is given (written by solve)",
-            [money](const C& c) { return c.distributableSurplus ? money(c.deemedDividend) : std::string(); }),
+        NotApplicableWhen(
+            "no distributableSurplus is given",
+            ResultField<C>(
+                "deemedDividend", "the shortfall up to the distributable surplus (written by solve)",
+                [money](const C& c) { return c.distributableSurplus ? money(c.deemedDividend) : std::string("N/A"); })),
         PlanResultField("planYear", "year end (30 June) of the plan's Nth year (written by solve with plan=Y)",
                         [](const Div7aPlanYear& y) { return std::to_string(y.yearEnd); }),
         PlanResultField("planRate", "benchmark rate of the plan's Nth year, percent (written by solve with plan=Y)",

@@ -290,7 +290,7 @@ TEST(Div7aCaseFile, SolveWritesThePlanAndTheShortfall) {
     EXPECT_EQ(plain.keys.at("previousMinimum"), "19715.97");
     EXPECT_EQ(plain.keys.at("previousRepayments"), "15000");
     EXPECT_EQ(plain.keys.at("shortfall"), "4715.97");
-    EXPECT_EQ(plain.keys.at("deemedDividend"), "");
+    EXPECT_EQ(plain.keys.at("deemedDividend"), "N/A");
     Bench capped;
     const Solved withSurplus = Solve(capped, shortLoan + "distributableSurplus=3000\n");
     ASSERT_TRUE(withSurplus.outcome.Ok()) << withSurplus.outcome.message;
