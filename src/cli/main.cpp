@@ -22,6 +22,7 @@
 #include "calculators/registerfilereport.h"
 #include "caseinputs.h"
 #include "desktop/programfolders.h"
+#include "div7ayearend.h"
 #include "headlessplatform.h"
 #include "importcode.h"
 #ifdef KALTOR_CLI_FULL
@@ -51,7 +52,6 @@ using namespace kaltor;
 
 namespace {
 
-
 const char* const kUsage =
     "Usage:\n"
     "  kaltor-cli solve CASE... [--format text|json|csv]\n"
@@ -59,8 +59,9 @@ const char* const kUsage =
     "  kaltor-cli report CASE... --out-dir DIR [--pdf] [--csv] [--xlsx] [--date dd/mm/yyyy]\n"
     "  kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
     "  kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
+    "  kaltor-cli div7a-yearend FOLDER --year YYYY [--out FILE] [--csv FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli check-version\n"
-    "  kaltor-cli help [solve|report|check-version] [--format json]\n"
+    "  kaltor-cli help [solve|report|check-version|div7a-yearend] [--format json]\n"
     "  kaltor-cli set-import-code   (staff: reads the column adder's import access code from standard input)\n"
     "  kaltor-cli --version\n"
     "  CASE is a case file (*.ini, and for reports *.D7M or *.DCM), a folder of them, or -\n"
@@ -272,12 +273,15 @@ int Help(const std::vector<std::string>& args) {
         std::cout << kReportHelp << "\n" << KeysHelp() << kExitCodes;
     } else if (topic == "check-version") {
         std::cout << kCheckVersionHelp << "\n" << kExitCodes;
+    } else if (topic == "div7a-yearend") {
+        std::cout << kDiv7aYearEndHelp << "\n" << kExitCodes;
     } else if (topic.empty()) {
         std::cout << "kaltor-cli: KALTOR's calculations and reports without a window.\n\n"
                   << kUsage << "\n"
                   << kSolveHelp << "\n"
                   << kReportHelp << "\n"
                   << kCheckVersionHelp << "\n"
+                  << kDiv7aYearEndHelp << "\n"
                   << KeysHelp() << kExitCodes;
     } else {
         return UsageError("no help on \"" + topic + "\" (try solve, report or check-version)");
@@ -744,6 +748,16 @@ int main(int argc, char** argv) {
             return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
         }
 #endif
+    }
+    if (first == "div7a-yearend") {
+#ifndef KALTOR_CLI_FULL
+        if (Div7aYearEndWantsPdf(args)) return RunFullProgram(argv, "write the PDF");
+#endif
+        try {
+            return Div7aYearEndCommand(args, NewSession(argv[0]));
+        } catch (const std::exception& e) {
+            return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
+        }
     }
     if (first != "solve" && first != "report") return UsageError("unknown command \"" + first + "\"");
 

@@ -60,19 +60,22 @@ void PutFigures(std::string& line, const Div7aYearEndTotals& totals) {
     PutEnding(line, kShortfallEnd, F(totals.shortfall));
 }
 
-// A long text in lines of the report width, the later ones indented.
-std::vector<std::string> Wrapped(const std::string& text, std::size_t indent) {
+// A long text after a label, in lines of the report width; the text's later lines start
+// where its first did.
+std::vector<std::string> Wrapped(std::string label, const std::string& text, std::size_t indent) {
+    label.resize(indent, ' ');
     std::vector<std::string> lines;
     std::istringstream words(text);
-    std::string word, line;
+    std::string word;
+    std::string line = label;
     while (words >> word) {
-        if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+        if (line.size() > indent && line.size() + 1 + word.size() > kWidth) {
             lines.push_back(line);
             line = std::string(indent, ' ');
         }
-        line += (line.empty() || line.back() == ' ' ? "" : " ") + word;
+        line += (line.size() > indent ? " " : "") + word;
     }
-    if (!line.empty()) lines.push_back(line);
+    lines.push_back(line);
     return lines;
 }
 
@@ -192,7 +195,7 @@ std::vector<std::string> Div7aYearEndBody(const Div7aYearEndRun& run, ReportTabl
     PutEnding(heading, kOpeningEnd, "OPENING");
     PutEnding(heading, kRateEnd, "RATE");
     PutEnding(heading, kMinimumEnd, "MINIMUM");
-    PutEnding(heading, kRepaidEnd, "REPAID " + previous);
+    PutEnding(heading, kRepaidEnd, "PAID " + previous);
     PutEnding(heading, kShortfallEnd, "SHORTFALL");
     lines.push_back(heading);
     lines.push_back(std::string(kWidth, '='));
@@ -205,7 +208,7 @@ std::vector<std::string> Div7aYearEndBody(const Div7aYearEndRun& run, ReportTabl
                                                                   {"Rate (%)", CellKind::Percent},
                                                                   {"Estimated", CellKind::Text},
                                                                   {"Minimum Repayment", CellKind::Money},
-                                                                  {"Repaid " + previous, CellKind::Money},
+                                                                  {"Paid " + previous, CellKind::Money},
                                                                   {"Shortfall", CellKind::Money}})
                                 : nullptr;
     const auto totalRow = [table](const std::string& label, const Div7aYearEndTotals& t) {
@@ -275,9 +278,7 @@ std::vector<std::string> Div7aYearEndBody(const Div7aYearEndRun& run, ReportTabl
                                         {{"Code", CellKind::Text}, {"File", CellKind::Text}, {"Error", CellKind::Text}})
                                   : nullptr;
         for (const Div7aYearEndError& error : run.errors) {
-            std::string code = error.code;
-            code.resize(kNameAt - 1, ' ');
-            for (std::string& line : Wrapped(code + error.message, kNameAt - 1)) lines.push_back(std::move(line));
+            for (std::string& line : Wrapped(error.code, error.message, kNameAt - 1)) lines.push_back(std::move(line));
             if (errors) {
                 errors->Add({ReportCell::Text(error.code), ReportCell::Text(Utf8ToCp1252(error.fileName)),
                              ReportCell::Text(error.message)});
