@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -420,6 +421,31 @@ CellOutcome Div7aCalculator::TypeCell(Case& entity, int row, const std::string& 
     if (!enter) return {};
     AdvanceAfterAmount(entity, row);
     return {std::nullopt, row < kDiv7aLastRow ? CellMove::NextRowFirstColumn : CellMove::FirstColumn};
+}
+
+CellOutcome Div7aCalculator::TypePlanRepayment(Case& entity, int row, const std::string& text,
+                                               const BenchmarkRateTable& rates) const {
+    GridRow(entity.planYears, row);
+    const int year = entity.planYears[static_cast<std::size_t>(row)].yearEnd;
+    const std::string t = Trim(text);
+    std::map<int, double> typed = entity.plannedRepayments;
+    if (t.empty()) {
+        typed.erase(year);
+    } else {
+        const double amount = LeadingNumber(t);
+        if (!IsNumeric(t) || !std::isfinite(amount) || amount < 0 || amount >= kRowNumberLimit) {
+            return {Problem::Refusal("The repayment \"" + text + "\" is not an amount of 0 or more.", "repayment"),
+                    CellMove::Stay};
+        }
+        typed[year] = RoundedToStep(amount, 0.01, 0);
+    }
+    Div7aPlanOutcome plan = PlanDiv7a(entity.closingBalance, entity.CurrentYear(), entity.remainingTerm, rates, typed);
+    if (plan.years.size() < entity.planYears.size()) {
+        return {Problem::Refusal(plan.problem, "repayment"), CellMove::Stay};
+    }
+    entity.plannedRepayments = std::move(typed);
+    entity.planYears = std::move(plan.years);
+    return {std::nullopt, CellMove::NextRow};
 }
 
 const Div7aCalculator& Div7aRules() {
