@@ -390,9 +390,11 @@ void frmdiv7::BuildGrid() {
 
 void frmdiv7::BuildPlanGrid() {
     const auto shown = [](const char* caption, const char* key, std::function<std::string(const Div7aPlanYear&)> text) {
-        return FieldColumn<Div7aPlanYear>(
-                   QString::fromLatin1(caption),
-                   FieldSpec{.key = key, .type = FieldType::Result, .width = 12, .meaning = caption})
+        return FieldColumn<Div7aPlanYear>(QString::fromLatin1(caption),
+                                          FieldSpec{.key = key,
+                                                    .type = FieldType::Result,
+                                                    .width = std::string(key) == "rate" ? 16 : 12,
+                                                    .meaning = caption})
             .Shows([text = std::move(text)](const Div7aPlanYear& year, int) { return text(year); });
     };
     const auto money = [](double Div7aPlanYear::*figure) {
