@@ -23,6 +23,7 @@
 #include "cgt/cgtregister.h"
 #include "cgt/frmcgtadd.h"
 #include "cgt/frmcpi.h"
+#include "div7a/frmd7yearend.h"
 #include "entity/entityfilemodule.h"
 #include "entity/frm7datacc.h"
 #include "entity/frm7datsav.h"
@@ -139,6 +140,7 @@ inline const std::vector<WindowCase>& AllWindows() {
             {"frmabout", Plain<frmabout>()},
             {"frmother", Plain<frmother>()},
             {"frmsettoday", Plain<frmsettoday>()},
+            {"frmd7yearend", Plain<frmd7yearend>()},
             {"frmUsrOpt", Plain<frmUsrOpt>()},
             {"frmDefWrk", Plain<frmDefWrk>()},
 
