@@ -182,16 +182,18 @@ void frmd7yearend::ShowRun() {
     }
     const Div7aYearEndTotals total = run_->Total();
     const std::size_t clients = run_->ClientTotals().size();
+    const auto count = [](std::size_t n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
     QString summary = QStringLiteral(
-                          "%1 loans of %2 clients for the year ending 30 June %3: minimum repayments %4, "
-                          "shortfalls of the year before %5.")
-                          .arg(total.loans)
-                          .arg(clients)
-                          .arg(run_->yearEnd)
-                          .arg(ToQt(MoneyText(total.minimum)), ToQt(MoneyText(total.shortfall)));
+                          "%1 of %2 for the year ending 30 June %3: minimum repayments %4, shortfalls "
+                          "of the year before %5.")
+                          .arg(count(static_cast<std::size_t>(total.loans), "loan", "loans"),
+                               count(clients, "client", "clients"), QString::number(run_->yearEnd),
+                               ToQt(MoneyText(total.minimum)), ToQt(MoneyText(total.shortfall)));
     if (!run_->errors.empty()) {
-        summary +=
-            QStringLiteral(" %1 files could not be read (listed below and in the report).").arg(run_->errors.size());
+        summary += QStringLiteral(" %1 could not be read (listed below and in the report).")
+                       .arg(count(run_->errors.size(), "file", "files"));
     }
     if (run_->cancelled) summary += QStringLiteral(" The run was cancelled: the files read so far.");
     lblsummary->setText(summary);

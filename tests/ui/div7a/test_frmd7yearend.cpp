@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(w.LastRun()->loans.size(), 2u);
         QCOMPARE(LabelText(&w, "lblsummary"),
                  QStringLiteral("2 loans of 2 clients for the year ending 30 June 2026: minimum repayments %1, "
-                                "shortfalls of the year before 5,659.16. 1 files could not be read (listed below "
+                                "shortfalls of the year before 5,659.16. 1 file could not be read (listed below "
                                 "and in the report).")
                      .arg(QString::fromStdString(MoneyText(w.LastRun()->Total().minimum))));
         auto* errors = Control<QListWidget>(&w, "lsterrors");
