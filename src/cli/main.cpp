@@ -23,6 +23,7 @@
 #include "caseinputs.h"
 #include "datacommand.h"
 #include "desktop/programfolders.h"
+#include "div7ayearend.h"
 #include "headlessplatform.h"
 #include "importcode.h"
 #include "selftestcommand.h"
@@ -61,11 +62,12 @@ const char* const kUsage =
     "  kaltor-cli report CASE... --out-dir DIR [--pdf] [--csv] [--xlsx] [--date dd/mm/yyyy]\n"
     "  kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
     "  kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
+    "  kaltor-cli div7a-yearend FOLDER --year YYYY [--out FILE] [--csv FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli check-version\n"
     "  kaltor-cli data [--format json]\n"
     "  kaltor-cli data build-tax-scales SOURCE.csv...\n"
     "  kaltor-cli selftest\n"
-    "  kaltor-cli help [solve|report|check-version|data|selftest] [--format json]\n"
+    "  kaltor-cli help [solve|report|check-version|div7a-yearend|data|selftest] [--format json]\n"
     "  kaltor-cli set-import-code   (staff: reads the column adder's import access code from standard input)\n"
     "  kaltor-cli --version\n"
     "  CASE is a case file (*.ini, and for reports *.D7M or *.DCM), a folder of them, or -\n"
@@ -281,17 +283,20 @@ int Help(const std::vector<std::string>& args) {
         std::cout << kSelfTestHelp;
     } else if (topic == "check-version") {
         std::cout << kCheckVersionHelp << "\n" << kExitCodes;
+    } else if (topic == "div7a-yearend") {
+        std::cout << kDiv7aYearEndHelp << "\n" << kExitCodes;
     } else if (topic.empty()) {
         std::cout << "kaltor-cli: KALTOR's calculations and reports without a window.\n\n"
                   << kUsage << "\n"
                   << kSolveHelp << "\n"
                   << kReportHelp << "\n"
                   << kCheckVersionHelp << "\n"
+                  << kDiv7aYearEndHelp << "\n"
                   << kDataHelp << "\n"
                   << kSelfTestHelp << "\n"
                   << KeysHelp() << kExitCodes;
     } else {
-        return UsageError("no help on \"" + topic + "\" (try solve, report, check-version, data or selftest)");
+        return UsageError("no help on \"" + topic + "\" (try solve, report, check-version, div7a-yearend, data or selftest)");
     }
     return FinishStandardOutput();
 }
@@ -785,6 +790,16 @@ int main(int argc, char** argv) {
         try {
             if (first == "selftest") return SelfTestCommand(NewSession(argv[0]), args);
             return DataCommand(NewSession(argv[0]), args);
+        } catch (const std::exception& e) {
+            return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
+        }
+    }
+    if (first == "div7a-yearend") {
+#ifndef KALTOR_CLI_FULL
+        if (Div7aYearEndWantsPdf(args)) return RunFullProgram(argv, "write the PDF");
+#endif
+        try {
+            return Div7aYearEndCommand(args, NewSession(argv[0]));
         } catch (const std::exception& e) {
             return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
         }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "div7a/div7acalculator.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int kEndOfFile = 62;
 constexpr int kHeaderFields = 7;
 constexpr int kRowFields = 5;
+constexpr double kD7mAmountLimit = 1e15;
 // A stored case is some 20 KB; a larger file is read no further than this.
 constexpr std::streamsize kReadLimit = 1 << 20;
 // The list needs only the header line.
@@ -112,10 +114,10 @@ std::optional<double> ReadBalance(const std::string& text) {
     return negative ? -*value : *value;
 }
 
-std::vector<std::string> Lines(const std::string& bytes) {
+std::vector<std::string> Lines(const std::string& bytes, std::size_t limit = kD7mLines) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    while (start < bytes.size() && lines.size() < static_cast<std::size_t>(kD7mLines)) {
+    while (start < bytes.size() && lines.size() < limit) {
         std::size_t end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();
         std::string line = bytes.substr(start, end - start);
@@ -159,6 +161,14 @@ std::string D7mText(const Div7aCase& c, const DateSettings& dates) {
         text += Quoted(row.date ? Div7aDateText(*row.date, FileDates(dates)) : std::string()) + ",";
         text += Number(row.amount) + "," + Number(row.principal) + "," + Number(row.principal) + ",";
         text += Quoted(row.balance ? FormatPicture(*row.balance, "###,###,##0.00") : std::string()) + "\r\n";
+    }
+    // Only what the user typed beyond the design's case follows the rows: readers of the
+    // design's layout stop after line 502.
+    for (const auto& [year, amount] : c.plannedRepayments) {
+        text += Quoted(kD7mPlannedRepaymentTag) + "," + std::to_string(year) + "," + PlainNumber(amount) + "\r\n";
+    }
+    if (c.distributableSurplus) {
+        text += Quoted(kD7mDistributableSurplusTag) + "," + PlainNumber(*c.distributableSurplus) + "\r\n";
     }
     return text;
 }
@@ -276,6 +286,30 @@ D7mParse ParseD7m(const std::string& bytes, const std::string& fileLabel, const 
         if (!outside.empty()) return refuse(lineNumber, ": " + outside);
         c.rows[static_cast<std::size_t>(r)] = row;
     }
+    c.plannedRepayments.clear();
+    c.distributableSurplus.reset();
+    const std::vector<std::string> all = Lines(bytes, std::numeric_limits<std::size_t>::max());
+    for (std::size_t i = kD7mLines; i < all.size(); ++i) {
+        const int lineNumber = static_cast<int>(i) + 1;
+        const auto fields = SplitLine(all[i]);
+        if (!fields || fields->empty() || !(*fields)[0].quoted) continue;
+        const std::string& tag = (*fields)[0].text;
+        if (tag == kD7mPlannedRepaymentTag) {
+            const auto year = fields->size() == 3 ? ReadNumber((*fields)[1].text) : std::nullopt;
+            const auto amount = fields->size() == 3 ? ReadNumber((*fields)[2].text) : std::nullopt;
+            if (!year || !amount || *year != std::floor(*year) || *year < kFirstDiv7aYearEnd ||
+                *year > kLatestRateYearEnd || *amount < 0 || *amount >= kD7mAmountLimit) {
+                return refuse(lineNumber, "does not give a year and a repayment of 0 or more");
+            }
+            c.plannedRepayments[static_cast<int>(*year)] = *amount;
+        } else if (tag == kD7mDistributableSurplusTag) {
+            const auto amount = fields->size() == 2 ? ReadNumber((*fields)[1].text) : std::nullopt;
+            if (!amount || std::fabs(*amount) >= kD7mAmountLimit) {
+                return refuse(lineNumber, "does not give the distributable surplus as an amount");
+            }
+            c.distributableSurplus = *amount;
+        }
+    }
     parse.entity = std::move(c);
     return parse;
 }
@@ -313,15 +347,20 @@ D7mRetrieve RetrieveD7mFile(const std::filesystem::path& folder, const std::stri
         retrieve.outcome = D7mOutcome::NotFound;
         return retrieve;
     }
-    retrieve.path = *existing;
+    return ReadD7mFile(*existing, dates, std::move(base));
+}
+
+D7mRetrieve ReadD7mFile(const std::filesystem::path& path, const DateSettings& dates, Div7aCase base) {
+    D7mRetrieve retrieve;
+    retrieve.path = path;
     std::string bytes;
-    if (const std::error_code ec = ReadFile(*existing, bytes)) {
+    if (const std::error_code ec = ReadFile(path, bytes)) {
         const int number = FileErrorNumber(ec);
         retrieve.entity = std::move(base);
         retrieve.problem = FileProblem{number, FileErrorText(number, FileErrorForm::Open)};
         return retrieve;
     }
-    D7mParse parse = ParseD7m(bytes, Label(*existing), dates, std::move(base));
+    D7mParse parse = ParseD7m(bytes, Label(path), dates, std::move(base));
     retrieve.entity = std::move(parse.entity);
     retrieve.problem = std::move(parse.problem);
     if (!retrieve.problem) retrieve.outcome = D7mOutcome::Done;

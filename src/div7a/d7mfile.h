@@ -3,6 +3,11 @@
 // text between double quotes, Windows-1252, each line ended by CR LF. Line 1 holds the
 // case, lines 2 to 502 the schedule rows 0 to 500 (date, amount, principal, principal
 // again, balance as "###,###,##0.00" text); the interest is not stored.
+//
+// A repayment typed for a year of the plan, and a distributable surplus, are kept on lines
+// of their own after line 502, and only when typed: "PLANNED REPAYMENT",2028,30000 and
+// "DISTRIBUTABLE SURPLUS",50000. Readers of the design's layout read lines 1 to 502 and
+// stop, so such a file still opens there; a file with nothing typed is the design's own.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +25,8 @@ constexpr int kD7mQuietRow = 200;
 constexpr std::size_t kEntityCodeLimit = 10;
 constexpr const char* kD7mListHeading = "Code                Name";
 constexpr std::size_t kD7mListLineWidth = 70;
+constexpr const char* kD7mPlannedRepaymentTag = "PLANNED REPAYMENT";
+constexpr const char* kD7mDistributableSurplusTag = "DISTRIBUTABLE SURPLUS";
 
 // The bytes of a stored case. Dates are written in the long form of the date settings.
 // A double quote in a text becomes an apostrophe and a line break a blank, so the file
@@ -64,6 +71,10 @@ struct D7mRetrieve {
 // file (the window beeps and stays open).
 D7mRetrieve RetrieveD7mFile(const std::filesystem::path& folder, const std::string& code, const DateSettings& dates,
                             Div7aCase base);
+
+// Reads the entity file at `path` into the base case, as RetrieveD7mFile does once it has
+// found the file.
+D7mRetrieve ReadD7mFile(const std::filesystem::path& path, const DateSettings& dates, Div7aCase base);
 
 struct D7mDelete {
     D7mOutcome outcome = D7mOutcome::Failed;

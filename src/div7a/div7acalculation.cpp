@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "div7a/benchmarkrates.h"
+#include "div7a/div7aplan.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 
@@ -64,6 +65,9 @@ Div7aCalculation CalculateDiv7a(Div7aCase entity, const BenchmarkRateTable& rate
     Div7aCalculation outcome;
     outcome.result = std::move(entity);
     Div7aCase& c = outcome.result;
+    c.planYears.clear();
+    c.previousMinimum.reset();
+    c.previousRepayments = c.shortfall = c.deemedDividend = 0;
     if (c.rows.size() < static_cast<std::size_t>(kDiv7aRowCount)) c.rows.resize(kDiv7aRowCount);
 
     c.lastRowIndex = HighestDatedRow(c);
@@ -152,6 +156,7 @@ Div7aCalculation CalculateDiv7a(Div7aCase entity, const BenchmarkRateTable& rate
         outcome.problem = Overflow();
         return Finish(std::move(outcome));
     }
+    WorkOutShortfall(c);
     if (c.remainingTerm == 0) {
         c.minimumRepayment = 0;
         outcome.problem = {RemainingTermZeroText(c), "originalTerm", MessageKind::Warning, false, true, 0, false};
@@ -163,6 +168,9 @@ Div7aCalculation CalculateDiv7a(Div7aCase entity, const BenchmarkRateTable& rate
         return Finish(std::move(outcome));
     }
     c.minimumRepayment = *repayment;
+    Div7aPlanOutcome plan = PlanOfCase(c, rates);
+    c.planYears = std::move(plan.years);
+    outcome.planProblem = std::move(plan.problem);
     return Finish(std::move(outcome));
 }
 

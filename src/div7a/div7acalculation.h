@@ -14,6 +14,8 @@ struct Div7aCalculation {
     // Whether the note kNoInterestNote shows; nothing when the calculation stopped before
     // it decided, so the window leaves the note as it was.
     std::optional<bool> noInterestNote;
+    // Why the plan to the end of the term stops short or leaves a typed repayment aside.
+    std::string planProblem;
 };
 
 // The minimum yearly repayment of a case: the schedule of the previous income year with
@@ -22,7 +24,8 @@ struct Div7aCalculation {
 // repayment at the current year's rate. Rows 0 to the highest dated row are used; the row
 // after them closes the year on 30 June (counting that day) and is cleared again at the
 // end. A remaining term of 0 gives RemainingTermZeroText as the problem, with every result
-// but the repayment (left at 0) worked out.
+// but the repayment (left at 0) worked out. The shortfall of the previous income year and
+// the plan to the end of the term are worked out with the results.
 Div7aCalculation CalculateDiv7a(Div7aCase entity, const BenchmarkRateTable& rates);
 
 // closingBalance x r / (1 - (1 / (1 + r)) ^ remainingTerm) with r = currentRate / 100,

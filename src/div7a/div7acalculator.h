@@ -76,6 +76,15 @@ public:
     CellOutcome TypeCell(Case& entity, int row, const std::string& key, const std::string& text, CellEntry entry,
                          const DateSettings& dates) const;
 
+    // ---- the plan to the end of the term
+    // A repayment typed into row `row` of the calculated case's plan: kept for the year in
+    // plannedRepayments (an empty text gives the year its minimum again) and the plan
+    // worked out again from there. A text that is no amount of 0 or more, or that the plan
+    // cannot hold (more than the balance with its interest), is refused and the plan stays
+    // as it was. Enter moves down the column.
+    CellOutcome TypePlanRepayment(Case& entity, int row, const std::string& text,
+                                  const BenchmarkRateTable& rates) const;
+
 protected:
     // A new case is the window's: the years of the session date with their rates.
     Case Blank(const SessionState& session) const override;

@@ -1,6 +1,7 @@
 #pragma once
 // The Division 7A case: a private company's loan to a shareholder, the movements of the
 // previous income year and the results of the minimum yearly repayment.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,23 @@ struct MovementRow {
 
 std::vector<MovementRow> EmptyDiv7aSchedule();
 
+// One income year of the plan to the end of the term: the minimum repayment paid on
+// 30 June (or the repayment the user typed for the year), after a whole year's interest.
+struct Div7aPlanYear {
+    int yearEnd = 0;
+    float rate = 0;          // percent
+    bool estimated = false;  // no published rate: the rate file's newest, carried forward
+    double opening = 0;
+    double interest = 0;
+    double minimum = 0;    // the minimum yearly repayment of the year
+    double repayment = 0;  // the minimum, or what the user typed
+    bool typed = false;
+    double closing = 0;
+    double shortfall = 0;  // minimum less a smaller typed repayment
+
+    friend bool operator==(const Div7aPlanYear&, const Div7aPlanYear&) = default;
+};
+
 struct Div7aCase {
     std::string clientName;    // Windows-1252, up to 60 characters
     std::string otherDetails;  // Windows-1252, up to 60 characters
@@ -59,6 +77,19 @@ struct Div7aCase {
     double minimumRepayment = 0;
     int remainingTerm = 0;
     bool auditTrail = false;
+
+    // The plan to the end of the term: whether the report and solve give it, the
+    // repayments typed for planned years (by year end) and the years worked out.
+    bool plan = false;
+    std::map<int, double> plannedRepayments;
+    std::vector<Div7aPlanYear> planYears;
+    // The shortfall of the previous income year against its minimum repayment; the
+    // deemed dividend is capped by the company's distributable surplus when it is typed.
+    std::optional<double> distributableSurplus;
+    std::optional<double> previousMinimum;  // none in the year after the loan's year
+    double previousRepayments = 0;
+    double shortfall = 0;
+    double deemedDividend = 0;
 
     int StartYear() const { return YearEndOfIndex(startYearIndex); }
     int CurrentYear() const { return YearEndOfIndex(currentYearIndex); }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "div7a/div7acalculation.h"
+#include "div7a/div7aplan.h"
 #include "report/reporttable.h"
 #include "shell/busypointer.h"
 #include "shell/numbers.h"
@@ -247,6 +248,10 @@ std::vector<std::string> Div7aReportBody(const Div7aCase& c, bool currentRateEst
         lines.push_back(" ");
     }
     if (c.auditTrail) AppendAuditTrail(lines, c);
+    if (c.plan) {
+        if (c.auditTrail) lines.push_back(" ");
+        for (std::string& line : Div7aPlanReportLines(c, tables)) lines.push_back(std::move(line));
+    }
     return lines;
 }
 

@@ -663,6 +663,8 @@ run 3 'line 2, cost "1e20" is outside -9999999999999 to 99999999999999.' report 
 run 3 "The file BIG.DCM gives 100000 parcels. The register holds at most 32767 parcels." report "$scratch/BIG.DCM" &&
     ! grep -q "Error Message" "$scratch/err" || fail "a register of 100000 parcels: $(cat "$scratch/err")"
 
+source "$here/div7a-yearend-tests.sh"
+
 # ---------------------------------------------------------------- random files
 
 # ---------------------------------------------------------------- income year summary

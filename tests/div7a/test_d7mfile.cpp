@@ -294,3 +294,49 @@ TEST(D7mFile, TheListBuilderKnowsItsErrorsByName) {
 
 }  // namespace
 }  // namespace kaltor
+
+namespace kaltor {
+namespace {
+
+// Typed plan repayments and a distributable surplus follow line 502, only when typed: the
+// rows stay the design's, so its readers (which stop after row 500) still read the case.
+TEST(D7mFile, TypedPlanFiguresFollowTheRowsAndComeBack) {
+    TempDir folder;
+    Div7aCase entity = SmithCase();
+    ASSERT_EQ(StoreD7mFile(folder.Path(), "Plain", entity, kDayFirst).outcome, D7mOutcome::Done);
+    const std::string plain = TempDir::Read(folder / "Plain.D7M");
+    EXPECT_EQ(SplitCrlf(plain).size(), 502u);
+
+    entity.plannedRepayments = {{2017, 2500}, {2018, 0.5}};
+    entity.distributableSurplus = 1234.56;
+    ASSERT_EQ(StoreD7mFile(folder.Path(), "Typed", entity, kDayFirst).outcome, D7mOutcome::Done);
+    const std::string typed = TempDir::Read(folder / "Typed.D7M");
+    ASSERT_EQ(typed.substr(0, plain.size()), plain);
+    EXPECT_EQ(typed.substr(plain.size()),
+              "\"PLANNED REPAYMENT\",2017,2500\r\n\"PLANNED REPAYMENT\",2018,0.5\r\n"
+              "\"DISTRIBUTABLE SURPLUS\",1234.56\r\n");
+
+    const D7mRetrieve back = RetrieveD7mFile(folder.Path(), "Typed", kDayFirst, Div7aCase{});
+    ASSERT_EQ(back.outcome, D7mOutcome::Done) << back.problem->message;
+    EXPECT_EQ(back.entity.plannedRepayments, entity.plannedRepayments);
+    EXPECT_EQ(back.entity.distributableSurplus, 1234.56);
+    ASSERT_EQ(StoreD7mFile(folder.Path(), "Typed", back.entity, kDayFirst).outcome, D7mOutcome::Done);
+    EXPECT_TRUE(TempDir::Read(folder / "Typed.D7M") == typed);
+
+    // A file without them opens with none, whatever the case held before.
+    Div7aCase base = entity;
+    const D7mRetrieve plainBack = RetrieveD7mFile(folder.Path(), "Plain", kDayFirst, base);
+    EXPECT_TRUE(plainBack.entity.plannedRepayments.empty());
+    EXPECT_FALSE(plainBack.entity.distributableSurplus);
+
+    // A spoilt line of ours is refused, naming it; other lines past the rows are passed over.
+    TempDir::Write(folder / "BAD.D7M", plain + "\"PLANNED REPAYMENT\",20x8,100\r\n");
+    const D7mRetrieve bad = RetrieveD7mFile(folder.Path(), "BAD", kDayFirst, Div7aCase{});
+    ASSERT_TRUE(bad.problem);
+    EXPECT_NE(bad.problem->message.find("line 503"), std::string::npos) << bad.problem->message;
+    TempDir::Write(folder / "OTHER.D7M", plain + "\"NOTE\",\"kept elsewhere\"\r\n");
+    EXPECT_EQ(RetrieveD7mFile(folder.Path(), "OTHER", kDayFirst, Div7aCase{}).outcome, D7mOutcome::Done);
+}
+
+}  // namespace
+}  // namespace kaltor

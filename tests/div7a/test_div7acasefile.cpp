@@ -11,6 +11,7 @@
 #include "casebench.h"
 #include "div7a/d7mfile.h"
 #include "div7a/div7acalculator.h"
+#include "div7a/div7aplan.h"
 #include "div7atestsupport.h"
 #include "recordingplatform.h"
 #include "report/textreport.h"
@@ -250,6 +251,70 @@ TEST(Div7aEntityFileReport, ReportsAStoredFileAsTheWindowDoesAfterOpen) {
     const CaseOutcome refused = PrepareDiv7aFileReport(bad.context, "\"a\",\"b\"\r\n", "BAD.D7M", report);
     EXPECT_EQ(refused.status, CaseStatus::BadCase);
     EXPECT_NE(refused.message.find("BAD.D7M cannot be read as a Division 7A entity file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kaltor
+
+namespace kaltor {
+namespace {
+
+// plan=Y writes the plan year by year; repaymentYYYY replaces a year's minimum.
+TEST(Div7aCaseFile, SolveWritesThePlanAndTheShortfall) {
+    const std::string loan = "startYear=2026\ncurrentYear=2027\noriginalTerm=7\nopeningBalance=100000\n";
+    Bench without;
+    const Solved quiet = Solve(without, loan);
+    ASSERT_TRUE(quiet.outcome.Ok()) << quiet.outcome.message;
+    EXPECT_EQ(quiet.keys.count("planYear1"), 0u);
+    EXPECT_EQ(quiet.keys.at("plan"), "N");
+
+    Bench bench;
+    const Solved solved = Solve(bench, loan + "plan=Y\nrepayment2028=30000\n");
+    ASSERT_TRUE(solved.outcome.Ok()) << solved.outcome.message;
+    const std::map<std::string, std::string> expected = {
+        {"planYear1", "2027"},        {"planRate1", "8.77"},          {"planEstimated1", "N"},
+        {"planOpening1", "100000"},   {"planInterest1", "8770"},      {"planRepayment1", "19715.97"},
+        {"planClosing1", "89054.03"}, {"planYear2", "2028"},          {"planEstimated2", "Y"},
+        {"planRepayment2", "30000"},  {"planClosing2", "66864.07"},   {"planRepayment3", "17087.78"},
+        {"planYear7", "2033"},        {"planRepayment7", "17087.79"}, {"planClosing7", "0"},
+        {"repayment2028", "30000"},
+    };
+    for (const auto& [key, value] : expected) EXPECT_EQ(solved.keys.at(key), value) << key;
+    EXPECT_EQ(solved.keys.count("planYear8"), 0u);
+
+    // The previous year (2025-26 for 2026-27 after a loan of 2023-24) fell short.
+    const std::string shortLoan = "startYear=2024\ncurrentYear=2026\nopeningBalance=100000\nrow1=30/06/2025, -15000\n";
+    Bench noSurplus;
+    const Solved plain = Solve(noSurplus, shortLoan);
+    ASSERT_TRUE(plain.outcome.Ok()) << plain.outcome.message;
+    EXPECT_EQ(plain.keys.at("previousMinimum"), "19715.97");
+    EXPECT_EQ(plain.keys.at("previousRepayments"), "15000");
+    EXPECT_EQ(plain.keys.at("shortfall"), "4715.97");
+    EXPECT_EQ(plain.keys.at("deemedDividend"), "N/A");
+    Bench capped;
+    const Solved withSurplus = Solve(capped, shortLoan + "distributableSurplus=3000\n");
+    ASSERT_TRUE(withSurplus.outcome.Ok()) << withSurplus.outcome.message;
+    EXPECT_EQ(withSurplus.keys.at("deemedDividend"), "3000");
+
+    // A planned repayment must be an amount.
+    Bench refused;
+    EXPECT_FALSE(Solve(refused, loan + "repayment2028=lots\n").outcome.Ok());
+}
+
+TEST(Div7aCaseFile, TheReportWithPlanPrintsThePlanAfterTheYear) {
+    const std::string loan = "startYear=2026\ncurrentYear=2027\noriginalTerm=7\nopeningBalance=100000\n";
+    Bench plain;
+    const std::string year = ReportText(plain, loan);
+    EXPECT_EQ(year.find("PLAN TO THE END OF THE TERM"), std::string::npos);
+    Bench withPlan;
+    const std::string planned = ReportText(withPlan, loan + "plan=Y\n");
+    const std::size_t at = planned.find("PLAN TO THE END OF THE TERM for 2026/27 to 2032/33");
+    ASSERT_NE(at, std::string::npos) << planned;
+    EXPECT_LT(planned.find("MINIMUM DIV7A RE-PAYMENT"), at);
+    EXPECT_NE(planned.find("2032/33   8.77% Estimated   18126.30    1589.68   19715.98   19715.98       0.00\r\n"),
+              std::string::npos)
+        << planned;
+    EXPECT_NE(planned.find(kPlanEstimatedNote), std::string::npos);
 }
 
 }  // namespace

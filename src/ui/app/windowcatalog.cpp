@@ -3,6 +3,7 @@
 // it is registered in calculatorwindows.cpp.
 #include "base/windowcatalog.h"
 #include "calculatorwindows.h"
+#include "div7a/frmd7yearend.h"
 #include "entity/frmrelocate.h"
 #include "installwindows.h"
 #include "print/printwindows.h"
@@ -39,6 +40,7 @@ void InstallWindows(WindowCatalog& catalog) {
     // ---- supplier and data files: mncv, mnuer, mnurl ----
     InstallSupplierWindows(catalog);
     catalog.Add(QStringLiteral("mnurl"), [](AppContext& c, QWidget* parent) { frmrelocate(c, parent).exec(); });
+    catalog.Add(QStringLiteral("mnud7ye"), [](AppContext& c, QWidget* parent) { frmd7yearend(c, parent).exec(); });
 }
 
 void InstallProgram(WindowCatalog& catalog) {

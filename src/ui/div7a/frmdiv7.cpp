@@ -17,10 +17,13 @@
 #include <QSignalBlocker>
 #include <QTime>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "base/formbuilder.h"
 #include "base/opendocument.h"
 #include "base/plainbutton.h"
+#include "div7a/div7aplan.h"
 #include "entity/entityfilewindows.h"
 #include "shell/busypointer.h"
 #include "shell/messages.h"
@@ -81,6 +84,7 @@ frmdiv7::frmdiv7(AppContext& context, QWidget* parent)
     }
     BuildControls();
     BuildGrid();
+    BuildPlanGrid();
     for (const int year : rates_.OfferedYearEnds()) {
         lstys->addItem(QString::number(year));
         lstcy->addItem(QString::number(year));
@@ -92,7 +96,10 @@ frmdiv7::frmdiv7(AppContext& context, QWidget* parent)
 }
 
 // The adapter goes first: hiding the base dialog still commits an open edit.
-frmdiv7::~frmdiv7() { grid_.reset(); }
+frmdiv7::~frmdiv7() {
+    planGrid_.reset();
+    grid_.reset();
+}
 
 void frmdiv7::BuildControls() {
     auto* root = new QVBoxLayout(this);
@@ -193,7 +200,7 @@ void frmdiv7::BuildControls() {
     lblgrid->setMargin(3);
     ssdg1 = new DataGrid(this);
     ssdg1->setObjectName(QStringLiteral("ssdg1"));
-    ssdg1->setMinimumHeight(300);
+    ssdg1->setMinimumHeight(220);
     lblgrid->setBuddy(ssdg1);
     gridColumn->addWidget(lblgrid);
     gridColumn->addWidget(ssdg1, 1);
@@ -243,6 +250,61 @@ void frmdiv7::BuildControls() {
     lblnointerest->setStyleSheet(QStringLiteral("color: #b00000;"));
     root->addWidget(lblnointerest);
 
+    // The year just ended against its minimum, and the years to the end of the term.
+    auto* beyond = new QHBoxLayout;
+    f3dshortfall = new QGroupBox(QStringLiteral("Shortfall of the Year Just Ended"), this);
+    f3dshortfall->setObjectName(QStringLiteral("f3dshortfall"));
+    auto* shortfall = new QGridLayout(f3dshortfall);
+    lblprevmin = MakeLabel(f3dshortfall, "lblprevmin", QStringLiteral("Minimum Repayment"));
+    lblprevminv = MakeFigure(f3dshortfall, "lblprevminv");
+    lblprevrep = MakeLabel(f3dshortfall, "lblprevrep", QStringLiteral("Repayments Made"));
+    lblprevrepv = MakeFigure(f3dshortfall, "lblprevrepv");
+    lblshortfall = MakeLabel(f3dshortfall, "lblshortfall", QStringLiteral("Shortfall"));
+    lblshortfallv = MakeFigure(f3dshortfall, "lblshortfallv");
+    txtsurplus = new QLineEdit(f3dshortfall);
+    txtsurplus->setObjectName(QStringLiteral("txtsurplus"));
+    lblsurplus = MakeLabel(f3dshortfall, "lblsurplus", QStringLiteral("Compan&y's Distributable Surplus"));
+    lblsurplus->setBuddy(txtsurplus);
+    lbldeemed = MakeLabel(f3dshortfall, "lbldeemed", QStringLiteral("May Be a Deemed Dividend"));
+    lbldeemedv = MakeFigure(f3dshortfall, "lbldeemedv");
+    lblshortfallnote = MakeLabel(f3dshortfall, "lblshortfallnote");
+    lblshortfallnote->setWordWrap(true);
+    lblshortfallnote->setStyleSheet(QStringLiteral("color: #b00000;"));
+    const std::initializer_list<std::pair<QWidget*, QWidget*>> shortfallRows = {{lblprevmin, lblprevminv},
+                                                                                {lblprevrep, lblprevrepv},
+                                                                                {lblshortfall, lblshortfallv},
+                                                                                {lblsurplus, txtsurplus},
+                                                                                {lbldeemed, lbldeemedv}};
+    int shortfallRow = 0;
+    for (const auto& [caption, figure] : shortfallRows) {
+        shortfall->addWidget(caption, shortfallRow, 0);
+        shortfall->addWidget(figure, shortfallRow++, 1);
+    }
+    shortfall->addWidget(lblshortfallnote, shortfallRow, 0, 1, 2);
+    shortfall->setRowStretch(shortfallRow + 1, 1);
+    beyond->addWidget(f3dshortfall, 1);
+
+    f3dplan = new QGroupBox(this);
+    f3dplan->setObjectName(QStringLiteral("f3dplan"));
+    auto* planLayout = new QVBoxLayout(f3dplan);
+    lblplan = MakeLabel(f3dplan, "lblplan",
+                        QStringLiteral("Plan to t&he End of the Term (each year's repayment paid on 30 June; type a "
+                                       "repayment to plan a different one)"));
+    ssdplan = new DataGrid(f3dplan);
+    ssdplan->setObjectName(QStringLiteral("ssdplan"));
+    ssdplan->setMinimumHeight(150);
+    lblplan->setBuddy(ssdplan);
+    c3dplan = new QCheckBox(QStringLiteral("Include the &Plan in the Report"), f3dplan);
+    c3dplan->setObjectName(QStringLiteral("c3dplan"));
+    lblplannote = MakeLabel(f3dplan, "lblplannote", ToQt(kPlanEstimatedNote));
+    lblplannote->setStyleSheet(QStringLiteral("color: #b00000;"));
+    planLayout->addWidget(lblplan);
+    planLayout->addWidget(ssdplan, 1);
+    planLayout->addWidget(lblplannote);
+    planLayout->addWidget(c3dplan);
+    beyond->addWidget(f3dplan, 3);
+    root->addLayout(beyond, 1);
+
     auto* bottom = new QGridLayout;
     lblstatus = MakeLabel(this, "lblstatus");
     lblstatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -265,10 +327,15 @@ void frmdiv7::BuildControls() {
     form_->Bind(txtextra, "otherDetails");
     form_->Bind(txtterm, "originalTerm");
     form_->Bind(txtobal, "openingBalance");
+    form_->Bind(txtsurplus, "distributableSurplus");
     BindField(lstys, rules_.FieldOf("startYear"));
     BindField(lstcy, rules_.FieldOf("currentYear"));
     form_->OnTyped([this](const std::string& key) {
         if (key == "originalTerm") ShowRemainingTerm();
+        if (key == "distributableSurplus") {
+            WorkOutShortfall(*case_);
+            ShowShortfall();
+        }
     });
     form_->EnterChain({txtdescr, txtextra, txtterm, txtobal, ssdg1});
     // Tab goes as the window reads: the boxes, the year lists, the grid (which Tab leaves
@@ -276,7 +343,7 @@ void frmdiv7::BuildControls() {
     QWidget* previous = txtdescr;
     for (QWidget* next :
          std::initializer_list<QWidget*>{txtextra, txtterm, txtobal, lstys, lstcy, ssdg1, cmdcalc, cmdinsrow, cmddelRow,
-                                         cmdClear, cmdexample, c3dbasic, cmdCancel}) {
+                                         cmdClear, cmdexample, c3dbasic, txtsurplus, ssdplan, c3dplan, cmdCancel}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -285,6 +352,7 @@ void frmdiv7::BuildControls() {
     connect(lstys, &QListWidget::currentRowChanged, this, &frmdiv7::StartYearChosen);
     connect(lstcy, &QListWidget::currentRowChanged, this, &frmdiv7::CurrentYearChosen);
     connect(c3dbasic, &QCheckBox::toggled, this, [this](bool on) { case_->auditTrail = on; });
+    connect(c3dplan, &QCheckBox::toggled, this, [this](bool on) { case_->plan = on; });
     connect(cmdcalc, &QPushButton::clicked, this, [this] {
         Calculate();
         txtdescr->setFocus(Qt::OtherFocusReason);
@@ -301,7 +369,7 @@ void frmdiv7::BuildControls() {
     connect(mnuexit, &QAction::triggered, this, &QDialog::reject);
     reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget target) { return PrepareReport(target); });
     reportButtons_->AttachActions(mnuDisplay, mnuPrint, mnuTextFile, mnuMode);
-    resize(1100, 760);
+    resize(1100, 960);
 }
 
 void frmdiv7::BuildGrid() {
@@ -318,6 +386,67 @@ void frmdiv7::BuildGrid() {
     grid_ = std::make_unique<GridAdapter<MovementRow>>(ssdg1, case_->rows, std::move(columns), GetPlatform());
     grid_->OnProblem([this](const Problem& problem) { ShowProblem(problem); });
     grid_->OnEscape([this] { reject(); });
+}
+
+void frmdiv7::BuildPlanGrid() {
+    const auto shown = [](const char* caption, const char* key, std::function<std::string(const Div7aPlanYear&)> text) {
+        return FieldColumn<Div7aPlanYear>(QString::fromLatin1(caption),
+                                          FieldSpec{.key = key,
+                                                    .type = FieldType::Result,
+                                                    .width = std::string(key) == "rate" ? 16 : 12,
+                                                    .meaning = caption})
+            .Shows([text = std::move(text)](const Div7aPlanYear& year, int) { return text(year); });
+    };
+    const auto money = [](double Div7aPlanYear::*figure) {
+        return [figure](const Div7aPlanYear& year) { return Div7aMoneyText(year.*figure); };
+    };
+    std::vector<GridColumn<Div7aPlanYear>> columns;
+    columns.push_back(shown("Year", "year", [](const Div7aPlanYear& y) {
+        return std::to_string(y.yearEnd - 1) + "/" + std::to_string(y.yearEnd % 100 + 100).substr(1);
+    }));
+    columns.push_back(shown("Rate", "rate", [](const Div7aPlanYear& y) {
+        return BenchmarkRateText(y.rate) + (y.estimated ? " Estimated" : "");
+    }));
+    columns.push_back(shown("Opening Balance", "opening", money(&Div7aPlanYear::opening)));
+    columns.push_back(shown("Interest", "interest", money(&Div7aPlanYear::interest)));
+    columns.push_back(shown("Minimum", "minimum", money(&Div7aPlanYear::minimum)));
+    columns.push_back(
+        FieldColumn<Div7aPlanYear>(QStringLiteral("Repayment"), FieldSpec{.key = "repayment",
+                                                                          .type = FieldType::Amount,
+                                                                          .width = 15,
+                                                                          .keyKind = KeyKind::Decimal,
+                                                                          .meaning = "repayment"})
+            .Shows([](const Div7aPlanYear& y, int) { return Div7aMoneyText(y.repayment) + (y.typed ? " *" : ""); })
+            .Commits([this](int row, const std::string& text, CellEntry) {
+                const CellOutcome outcome = rules_.TypePlanRepayment(*case_, row, text, rates_);
+                if (outcome.Taken()) ShowPlan();
+                return outcome;
+            }));
+    columns.push_back(shown("Closing Balance", "closing", money(&Div7aPlanYear::closing)));
+    columns.push_back(shown("Shortfall", "shortfall", [](const Div7aPlanYear& y) {
+        return y.shortfall > 0 ? Div7aMoneyText(y.shortfall) : std::string();
+    }));
+    planGrid_ = std::make_unique<GridAdapter<Div7aPlanYear>>(ssdplan, case_->planYears, std::move(columns),
+                                                             GetPlatform());
+    planGrid_->OnProblem([this](const Problem& problem) { ShowProblem(problem); });
+    planGrid_->OnEscape([this] { reject(); });
+}
+
+void frmdiv7::ShowShortfall() {
+    const bool due = case_->previousMinimum.has_value();
+    lblprevminv->setText(due ? ToQt(Div7aMoneyText(*case_->previousMinimum)) : QStringLiteral("none due"));
+    lblprevrepv->setText(ToQt(Div7aMoneyText(case_->previousRepayments)));
+    lblshortfallv->setText(ToQt(Div7aMoneyText(case_->shortfall)));
+    lbldeemedv->setText(ToQt(Div7aMoneyText(case_->deemedDividend)));
+    lblshortfallnote->setText(ToQt(ShortfallNote(*case_)));
+    lblshortfallnote->setVisible(case_->shortfall > 0);
+}
+
+void frmdiv7::ShowPlan() {
+    planGrid_->Refresh();
+    const bool estimated = std::any_of(case_->planYears.begin(), case_->planYears.end(),
+                                       [](const Div7aPlanYear& y) { return y.estimated; });
+    lblplannote->setVisible(estimated);
 }
 
 void frmdiv7::ApplyDefaults() {
@@ -350,10 +479,13 @@ void frmdiv7::ShowCase() {
         lstys->setCurrentRow(YearRow(case_->startYearIndex));
         lstcy->setCurrentRow(YearRow(case_->currentYearIndex));
         c3dbasic->setChecked(case_->auditTrail);
+        c3dplan->setChecked(case_->plan);
+        txtsurplus->setText(case_->distributableSurplus ? ToQt(PlainNumber(*case_->distributableSurplus)) : QString());
     }
     ShowCurrentYear();
     ShowRemainingTerm();
     grid_->Refresh();
+    ShowPlan();
 }
 
 void frmdiv7::ShowCurrentYear() {
@@ -372,6 +504,8 @@ void frmdiv7::ShowResults() {
     lbltotalint->setText(ToQt(Div7aMoneyText(case_->totalInterest)));
     lbllnr->setText(ToQt(Div7aMoneyText(case_->closingBalance)));
     lblmyp->setText(ToQt(Div7aMoneyText(case_->minimumRepayment)));
+    ShowShortfall();
+    ShowPlan();
 }
 
 void frmdiv7::StartYearChosen(int row) {
@@ -420,7 +554,14 @@ void frmdiv7::AfterCalculate(const Div7aCalculation& outcome) {
     if (outcome.noInterestNote) lblnointerest->setVisible(*outcome.noInterestNote);
     ShowCurrentYear();
     grid_->Refresh();
-    if (outcome.problem) ShowDiv7aProblem(*outcome.problem);
+    // The calculation rewrites the plan's rows whatever it concluded.
+    ShowShortfall();
+    ShowPlan();
+    if (outcome.problem) {
+        ShowDiv7aProblem(*outcome.problem);
+    } else if (!outcome.planProblem.empty()) {
+        ShowProblem(Problem::Warn(outcome.planProblem, "repayment"));
+    }
     const std::string field = outcome.problem ? outcome.problem->field : std::string();
     if (field == "originalTerm" && outcome.problem->stops) {
         txtterm->setFocus(Qt::OtherFocusReason);
@@ -454,6 +595,9 @@ std::optional<PreparedReport> frmdiv7::PrepareReport(ReportTarget) {
 
 void frmdiv7::ClearSchedule() {
     kaltor::ClearSchedule(*case_);
+    case_->planYears.clear();
+    case_->previousMinimum.reset();
+    case_->previousRepayments = case_->shortfall = case_->deemedDividend = 0;
     ShowResults();
     lblnointerest->hide();
     grid_->Refresh();
@@ -488,11 +632,13 @@ void frmdiv7::OpenFile() {
     const Div7aCase typed = *case_;
     *case_ = rules_.NewCase(Session());
     ssdg1->setUpdatesEnabled(false);
+    planGrid_->Refresh();
     const bool retrieved = OpenDiv7aFileWindow(Context(), this, EntityFileMode::Retrieve);
     ssdg1->setUpdatesEnabled(true);
     if (!retrieved) {
         *case_ = typed;
         grid_->Refresh();
+        ShowPlan();
         return;
     }
     const std::string& code = Cases().Get<CurrentEntityFile>().entityCode;

@@ -34,6 +34,7 @@ public:
     ~frmdiv7() override;
 
     DataGrid* Grid() const { return ssdg1; }
+    DataGrid* PlanGrid() const { return ssdplan; }
     const Div7aCase& Case() const { return *case_; }
     const BenchmarkRateTable& Rates() const { return rates_; }
 
@@ -55,6 +56,10 @@ protected:
 private:
     void BuildControls();
     void BuildGrid();
+    void BuildPlanGrid();
+    // The shortfall of the year just ended and the plan, as the last calculation left them.
+    void ShowShortfall();
+    void ShowPlan();
     void ApplyDefaults();
     // Every control from the case: the boxes, the year lists, the texts of the current
     // year, the audit trail box and the grid.
@@ -77,6 +82,7 @@ private:
     Div7aCase* case_ = nullptr;
     BenchmarkRateTable rates_;
     std::unique_ptr<GridAdapter<MovementRow>> grid_;
+    std::unique_ptr<GridAdapter<Div7aPlanYear>> planGrid_;
     ReportButtons* reportButtons_ = nullptr;
     FormBuilder* form_ = nullptr;  // the case's boxes
 
@@ -129,6 +135,23 @@ private:
     QLabel* lblmy = nullptr;
     QLabel* lblmyp = nullptr;
     QLabel* lblnointerest = nullptr;
+    QGroupBox* f3dshortfall = nullptr;
+    QLabel* lblprevmin = nullptr;
+    QLabel* lblprevminv = nullptr;
+    QLabel* lblprevrep = nullptr;
+    QLabel* lblprevrepv = nullptr;
+    QLabel* lblshortfall = nullptr;
+    QLabel* lblshortfallv = nullptr;
+    QLabel* lblsurplus = nullptr;
+    QLineEdit* txtsurplus = nullptr;
+    QLabel* lbldeemed = nullptr;
+    QLabel* lbldeemedv = nullptr;
+    QLabel* lblshortfallnote = nullptr;
+    QGroupBox* f3dplan = nullptr;
+    QLabel* lblplan = nullptr;
+    DataGrid* ssdplan = nullptr;
+    QCheckBox* c3dplan = nullptr;
+    QLabel* lblplannote = nullptr;
     QLabel* lblfile = nullptr;
     QLabel* lblstatus = nullptr;  // what the last save wrote, and where
     QLabel* lbldata = nullptr;

@@ -82,6 +82,7 @@ std::vector<HelpTopic> ListTopics() {
         {"frmUsrOpt", 0, "useroptions.html", "User options", kUtilities},
         {"frmDefWrk", 0, "datadirectory.html", "Default data directory", kUtilities},
         {"frmsettoday", 0, "settoday.html", "Set today's date", kUtilities},
+        {"frmd7yearend", 0, "div7ayearend.html", "Division 7A year end", kUtilities},
 
         {"frmDisplay", 0, "viewer.html", "The report viewer", kReports},
         {"frmPrint", 0, "print.html", "Printing a report", kReports},

@@ -43,6 +43,7 @@ frmKlmain::frmKlmain(AppContext& context, const WindowCatalog& catalog, QWidget*
     AddEntry(utilities, "mnupageset", QStringLiteral("P&age Setup"));
     AddEntry(utilities, "mnusetdate", QStringLiteral("Set Today's &Date"));
     AddEntry(utilities, "mnurl", QStringLiteral("Relocate Data Files"));
+    AddEntry(utilities, "mnud7ye", QStringLiteral("Division 7A &Year End"));
     QMenu* manual = utilities->addMenu(QStringLiteral("Print &Manual"));
     manual->setObjectName(QStringLiteral("mnuprintman"));
     AddEntry(manual, "mnudispm", QStringLiteral("&Display"));

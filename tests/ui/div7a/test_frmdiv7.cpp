@@ -535,9 +535,9 @@ private slots:
         Window t;
         QVERIFY(ShowAndActivate(t.w.get()));
         // Tab from the first box goes round the window as it reads; Shift+Tab goes back.
-        const QStringList order{"txtdescr", "txtextra",   "txtterm",  "txtobal",   "lstys",
-                                "lstcy",    "ssdg1",      "cmdcalc",  "cmdinsrow", "cmddelRow",
-                                "cmdClear", "cmdexample", "c3dbasic", "cmdCancel"};
+        const QStringList order{"txtdescr", "txtextra",   "txtterm",   "txtobal",   "lstys",    "lstcy",
+                                "ssdg1",    "cmdcalc",    "cmdinsrow", "cmddelRow", "cmdClear", "cmdexample",
+                                "c3dbasic", "txtsurplus", "ssdplan",   "c3dplan",   "cmdCancel"};
         Control<QLineEdit>(t.w.get(), "txtdescr")->setFocus();
         Settle();
         QStringList forward{FocusName(t.grid)};

@@ -24,6 +24,7 @@
 #include "cgt/frmcgtadd.h"
 #include "cgt/frmcgtyear.h"
 #include "cgt/frmcpi.h"
+#include "div7a/frmd7yearend.h"
 #include "entity/entityfilemodule.h"
 #include "entity/frm7datacc.h"
 #include "entity/frm7datsav.h"
@@ -140,6 +141,7 @@ inline const std::vector<WindowCase>& AllWindows() {
             {"frmabout", Plain<frmabout>()},
             {"frmother", Plain<frmother>()},
             {"frmsettoday", Plain<frmsettoday>()},
+            {"frmd7yearend", Plain<frmd7yearend>()},
             {"frmUsrOpt", Plain<frmUsrOpt>()},
             {"frmDefWrk", Plain<frmDefWrk>()},
 
