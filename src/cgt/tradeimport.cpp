@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "shell/codepage.h"
 #include "shell/numbers.h"
 
 namespace kaltor {
@@ -223,9 +224,13 @@ std::string ReadTransactionLine(const std::vector<std::string>& fields, BrokerTr
     return {};
 }
 
-std::vector<std::string> FileLines(const std::string& bytes) {
+// The file's lines in the register's code page: a UTF-8 file (with or without its byte
+// order mark) is converted, any other taken as Windows-1252.
+std::vector<std::string> FileLines(const std::string& file) {
     std::vector<std::string> lines;
-    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const std::string unmarked = file.compare(0, 3, "\xEF\xBB\xBF") == 0 ? file.substr(3) : file;
+    const std::string bytes = IsValidUtf8(unmarked) ? Utf8ToCp1252(unmarked) : unmarked;
+    std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();

@@ -21,6 +21,7 @@
 #include "calculators/entityfilereport.h"
 #include "calculators/registerfilereport.h"
 #include "caseinputs.h"
+#include "cgtimport.h"
 #include "desktop/programfolders.h"
 #include "headlessplatform.h"
 #include "importcode.h"
@@ -51,7 +52,6 @@ using namespace kaltor;
 
 namespace {
 
-
 const char* const kUsage =
     "Usage:\n"
     "  kaltor-cli solve CASE... [--format text|json|csv]\n"
@@ -60,7 +60,8 @@ const char* const kUsage =
     "  kaltor-cli report --manual [--out FILE] [--pdf FILE]\n"
     "  kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli check-version\n"
-    "  kaltor-cli help [solve|report|check-version] [--format json]\n"
+    "  kaltor-cli cgt-import TRADES.csv --register CODE.DCM [--method fifo|lifo|highest|minimise] [--dry-run]\n"
+    "  kaltor-cli help [solve|report|check-version|cgt-import] [--format json]\n"
     "  kaltor-cli set-import-code   (staff: reads the column adder's import access code from standard input)\n"
     "  kaltor-cli --version\n"
     "  CASE is a case file (*.ini, and for reports *.D7M or *.DCM), a folder of them, or -\n"
@@ -272,15 +273,18 @@ int Help(const std::vector<std::string>& args) {
         std::cout << kReportHelp << "\n" << KeysHelp() << kExitCodes;
     } else if (topic == "check-version") {
         std::cout << kCheckVersionHelp << "\n" << kExitCodes;
+    } else if (topic == "cgt-import") {
+        std::cout << CgtImportHelp() << "\n" << kExitCodes;
     } else if (topic.empty()) {
         std::cout << "kaltor-cli: KALTOR's calculations and reports without a window.\n\n"
                   << kUsage << "\n"
                   << kSolveHelp << "\n"
                   << kReportHelp << "\n"
                   << kCheckVersionHelp << "\n"
+                  << CgtImportHelp() << "\n"
                   << KeysHelp() << kExitCodes;
     } else {
-        return UsageError("no help on \"" + topic + "\" (try solve, report or check-version)");
+        return UsageError("no help on \"" + topic + "\" (try solve, report, check-version or cgt-import)");
     }
     return FinishStandardOutput();
 }
@@ -744,6 +748,13 @@ int main(int argc, char** argv) {
             return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
         }
 #endif
+    }
+    if (first == "cgt-import") {
+        try {
+            return CgtImportCommand(NewSession(argv[0]), std::vector<std::string>(args.begin() + 1, args.end()));
+        } catch (const std::exception& e) {
+            return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
+        }
     }
     if (first != "solve" && first != "report") return UsageError("unknown command \"" + first + "\"");
 

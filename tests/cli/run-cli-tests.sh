@@ -665,6 +665,10 @@ run 3 "The file BIG.DCM gives 100000 parcels. The register holds at most 32767 p
 
 # ---------------------------------------------------------------- random files
 
+# ---------------------------------------------------------------- cgt-import
+
+. "$here/cgt-import.sh"
+
 # Real binary, random input: an exit code of our own, never a crash or a hang.
 seed_files=("$cases"/*.ini "$scratch/lease.ini")
 for i in $(seq 1 150); do
