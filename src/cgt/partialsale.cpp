@@ -154,11 +154,11 @@ PartSaleOutcome SellPartOfHolding(CgtRegister& reg, const PartSale& sale, const 
     const std::vector<std::size_t> unsold = UnsoldParcels(reg, sale.code, sale.saleDate);
     const double held = SharesHeld(reg, sale.code, sale.saleDate);
     if (unsold.empty()) {
-        outcome.problem = "No shares of " + Trim(sale.code) + " are held on " + DateText(sale.saleDate);
+        outcome.problem = "No shares of " + ToUpper(Trim(sale.code)) + " are held on " + DateText(sale.saleDate);
         return outcome;
     }
     if (sale.quantity > held + kQuantityTolerance) {
-        outcome.problem = "Cannot sell " + QuantityText(sale.quantity) + " " + Trim(sale.code) + " on " +
+        outcome.problem = "Cannot sell " + QuantityText(sale.quantity) + " " + ToUpper(Trim(sale.code)) + " on " +
                           DateText(sale.saleDate) + ": " + QuantityText(held) + " are held";
         return outcome;
     }
@@ -170,13 +170,13 @@ PartSaleOutcome SellPartOfHolding(CgtRegister& reg, const PartSale& sale, const 
                 std::find(order.begin(), order.begin() + static_cast<long>(i), order[i]) !=
                     order.begin() + static_cast<long>(i)) {
                 outcome.problem = "Row " + std::to_string(order[i] + 1) + " is not an unsold parcel of " +
-                                  Trim(sale.code) + " held on " + DateText(sale.saleDate);
+                                  ToUpper(Trim(sale.code)) + " held on " + DateText(sale.saleDate);
                 return outcome;
             }
             chosen += reg.rows[order[i]].quantity;
         }
         if (sale.quantity > chosen + kQuantityTolerance) {
-            outcome.problem = "The parcels chosen hold " + QuantityText(chosen) + " " + Trim(sale.code) +
+            outcome.problem = "The parcels chosen hold " + QuantityText(chosen) + " " + ToUpper(Trim(sale.code)) +
                               "; the sale is of " + QuantityText(sale.quantity);
             return outcome;
         }

@@ -21,6 +21,8 @@
 #include "cgt/registerfile.h"
 #include "entity/entityfilewindows.h"
 #include "frmcgtadd.h"
+#include "frmcgtimport.h"
+#include "frmcgtsell.h"
 #include "frmcpi.h"
 #include "shell/busypointer.h"
 #include "shell/entityfiles.h"
@@ -91,6 +93,10 @@ void frmcgtmain::BuildMenus() {
     mnuDelete = MenuEntry(file, "mnuDelete", QStringLiteral("&Delete"));
     mnuDataInput = menuBar_->addAction(QStringLiteral("&Data Input"));
     mnuDataInput->setObjectName(QStringLiteral("mnuDataInput"));
+    QMenu* trades = menuBar_->addMenu(QStringLiteral("Tr&ades"));
+    trades->setObjectName(QStringLiteral("mnuTrades"));
+    mnuSellPart = MenuEntry(trades, "mnuSellPart", QStringLiteral("&Sell Part of a Holding..."));
+    mnuImportTrades = MenuEntry(trades, "mnuImportTrades", QStringLiteral("&Import Trades..."));
     const ReportMenu reports = AddReportMenu(menuBar_);
     mnuDisplay = reports.display;
     mnuPrint = reports.print;
@@ -123,6 +129,8 @@ void frmcgtmain::BuildMenus() {
     for (QAction* action : {mnuDataInput, tbrDataEntry}) {
         connect(action, &QAction::triggered, this, &frmcgtmain::OpenDataEntry);
     }
+    connect(mnuSellPart, &QAction::triggered, this, &frmcgtmain::OpenSellWindow);
+    connect(mnuImportTrades, &QAction::triggered, this, &frmcgtmain::OpenImportWindow);
     connect(mnuUpdateCpi, &QAction::triggered, this, &frmcgtmain::OpenCpiWindow);
     connect(mnuExit, &QAction::triggered, this, &frmcgtmain::Exit);
     reportButtons_ = new ReportButtons(Context(), this, [this](ReportTarget target) { return PrepareReport(target); });
@@ -272,6 +280,10 @@ bool frmcgtmain::ShowSaved(const EntityStoreOutcome& outcome) {
 void frmcgtmain::OpenDataEntry() {
     frmCGTadd(Context(), this).exec();
 }
+
+void frmcgtmain::OpenSellWindow() { frmcgtsell(Context(), this).exec(); }
+
+void frmcgtmain::OpenImportWindow() { frmcgtimport(Context(), this).exec(); }
 
 void frmcgtmain::OpenCpiWindow() {
     frmcpi(Context(), this).exec();

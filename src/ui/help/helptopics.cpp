@@ -33,7 +33,9 @@ const std::vector<PagesAfter>& CalculatorSubpages() {
         {"frmlslc", {{"frmlslex", 0, "lslexample.html", "Long service leave example", kOther}}},
         {"frmcgtmain",
          {{"frmCGTadd", 0, "cgtentry.html", "Capital gains data entry", kOther},
-          {"frmcpi", 0, "cpitable.html", "CPI table", kOther}}},
+          {"frmcpi", 0, "cpitable.html", "CPI table", kOther},
+          {"frmcgtsell", 0, "cgtsell.html", "Selling part of a holding", kOther},
+          {"frmcgtimport", 0, "cgtimport.html", "Importing trades from a broker", kOther}}},
     };
     return pages;
 }
