@@ -127,14 +127,14 @@ TEST_F(ScheduleTest, IndexationAndDiscountByHoldingPeriodAndEntity) {
         {"held 366 days", EntityType::Individual, "01/07/2000", "02/07/2001", 125.0, 130.0, "1040.00", "2000.00",
          "1960.00", "1000.00", "1000.00"},
         // Super fund: 2000 x 2 / 3 = 1333.33.
-        {"super fund", EntityType::SuperFund, "01/07/1990", "01/07/2000", 100.0, 125.0, "1250.00", "2000.00",
-         "1750.00", "1333.33", "1333.33"},
+        {"super fund", EntityType::SuperFund, "01/07/1990", "01/07/2000", 100.0, 125.0, "1250.00", "2000.00", "1750.00",
+         "1333.33", "1333.33"},
         // Company: no discount, the indexed profit is better.
         {"company", EntityType::Company, "01/07/1990", "01/07/2000", 100.0, 125.0, "1250.00", "2000.00", "1750.00",
          "2000.00", "1750.00"},
         // 120.0 / 125.0 = 0.960: the indexed cost stays at the cost.
-        {"CPI fell", EntityType::Individual, "01/07/2000", "01/07/2002", 125.0, 120.0, "1000.00", "2000.00",
-         "2000.00", "1000.00", "1000.00"},
+        {"CPI fell", EntityType::Individual, "01/07/2000", "01/07/2002", 125.0, 120.0, "1000.00", "2000.00", "2000.00",
+         "1000.00", "1000.00"},
         // No purchase CPI: not indexed.
         {"no purchase CPI", EntityType::Individual, "01/07/1990", "01/07/2000", 0, 125.0, "1000.00", "2000.00",
          "2000.00", "1000.00", "1000.00"},

@@ -22,6 +22,8 @@
 #include "base/windowcatalog.h"
 #include "cgt/cgtregister.h"
 #include "cgt/frmcgtadd.h"
+#include "cgt/frmcgtimport.h"
+#include "cgt/frmcgtsell.h"
 #include "cgt/frmcpi.h"
 #include "entity/entityfilemodule.h"
 #include "entity/frm7datacc.h"
@@ -152,6 +154,8 @@ inline const std::vector<WindowCase>& AllWindows() {
             {"frmlslex", Plain<frmlslex>()},
             {"frmCGTadd", Plain<frmCGTadd>()},
             {"frmcpi", Plain<frmcpi>()},
+            {"frmcgtsell", Plain<frmcgtsell>()},
+            {"frmcgtimport", Plain<frmcgtimport>()},
 
             {"frm7datsav", Plain<frm7datsav>()},
             {"frm7datacc",
