@@ -64,6 +64,8 @@ void frmcgtimport::BuildControls() {
 
     lstpreview = new QListWidget(this);
     lstpreview->setObjectName(QStringLiteral("lstpreview"));
+    // Room for a whole line of the preview.
+    lstpreview->setMinimumWidth(fontMetrics().horizontalAdvance(QString(110, QLatin1Char('x'))));
     root->addWidget(Caption(this, "lblpreview", QStringLiteral("&Trades"), lstpreview));
     root->addWidget(lstpreview, 1);
     lblsummary = new QLabel(this);

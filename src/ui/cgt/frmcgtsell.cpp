@@ -71,6 +71,10 @@ void frmcgtsell::BuildControls() {
 
     lstpreview = new QListWidget(this);
     lstpreview->setObjectName(QStringLiteral("lstpreview"));
+    // Room for a whole line of the parcels and of the preview.
+    const int lineWidth = fontMetrics().horizontalAdvance(QString(90, QLatin1Char('x')));
+    lstparcels->setMinimumWidth(lineWidth);
+    lstpreview->setMinimumWidth(lineWidth);
     root->addWidget(Caption(this, "lblpreview", QStringLiteral("What the &Sale Does"), lstpreview));
     root->addWidget(lstpreview);
 
