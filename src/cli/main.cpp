@@ -22,6 +22,7 @@
 #include "calculators/registerfilereport.h"
 #include "caseinputs.h"
 #include "datacommand.h"
+#include "cgtimport.h"
 #include "desktop/programfolders.h"
 #include "div7ayearend.h"
 #include "headlessplatform.h"
@@ -64,10 +65,11 @@ const char* const kUsage =
     "  kaltor-cli report FILE.DCM [--out FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli div7a-yearend FOLDER --year YYYY [--out FILE] [--csv FILE] [--pdf FILE] [--date dd/mm/yyyy]\n"
     "  kaltor-cli check-version\n"
+    "  kaltor-cli cgt-import TRADES.csv --register CODE.DCM [--method fifo|lifo|highest|minimise] [--dry-run]\n"
     "  kaltor-cli data [--format json]\n"
     "  kaltor-cli data build-tax-scales SOURCE.csv...\n"
     "  kaltor-cli selftest\n"
-    "  kaltor-cli help [solve|report|check-version|div7a-yearend|data|selftest] [--format json]\n"
+    "  kaltor-cli help [solve|report|check-version|div7a-yearend|cgt-import|data|selftest] [--format json]\n"
     "  kaltor-cli set-import-code   (staff: reads the column adder's import access code from standard input)\n"
     "  kaltor-cli --version\n"
     "  CASE is a case file (*.ini, and for reports *.D7M or *.DCM), a folder of them, or -\n"
@@ -285,6 +287,8 @@ int Help(const std::vector<std::string>& args) {
         std::cout << kCheckVersionHelp << "\n" << kExitCodes;
     } else if (topic == "div7a-yearend") {
         std::cout << kDiv7aYearEndHelp << "\n" << kExitCodes;
+    } else if (topic == "cgt-import") {
+        std::cout << CgtImportHelp() << "\n" << kExitCodes;
     } else if (topic.empty()) {
         std::cout << "kaltor-cli: KALTOR's calculations and reports without a window.\n\n"
                   << kUsage << "\n"
@@ -294,9 +298,10 @@ int Help(const std::vector<std::string>& args) {
                   << kDiv7aYearEndHelp << "\n"
                   << kDataHelp << "\n"
                   << kSelfTestHelp << "\n"
+                  << CgtImportHelp() << "\n"
                   << KeysHelp() << kExitCodes;
     } else {
-        return UsageError("no help on \"" + topic + "\" (try solve, report, check-version, div7a-yearend, data or selftest)");
+        return UsageError("no help on \"" + topic + "\" (try solve, report, check-version, div7a-yearend, cgt-import, data or selftest)");
     }
     return FinishStandardOutput();
 }
@@ -800,6 +805,13 @@ int main(int argc, char** argv) {
 #endif
         try {
             return Div7aYearEndCommand(args, NewSession(argv[0]));
+        } catch (const std::exception& e) {
+            return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
+        }
+    }
+    if (first == "cgt-import") {
+        try {
+            return CgtImportCommand(NewSession(argv[0]), std::vector<std::string>(args.begin() + 1, args.end()));
         } catch (const std::exception& e) {
             return Fail(CaseStatus::FileError, std::string("unexpected failure: ") + e.what());
         }

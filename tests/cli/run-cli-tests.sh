@@ -665,8 +665,6 @@ run 3 "The file BIG.DCM gives 100000 parcels. The register holds at most 32767 p
 
 source "$here/div7a-yearend-tests.sh"
 
-# ---------------------------------------------------------------- random files
-
 # ---------------------------------------------------------------- income year summary
 
 # A register's income year: the summary's figures are results of solve, its report follows
@@ -682,6 +680,12 @@ run 0 "" solve "$scratch/noyear.ini" && grep -qx "netCapitalGain=N/A" "$scratch/
     fail "solve without incomeYear: $(grep -E 'netCapitalGain|method1' "$scratch/out")"
 run 0 "" report "$scratch/noyear.ini" && ! grep -q "Income Year Summary" "$scratch/out" &&
     pass "no income year: the schedule alone" || fail "report without incomeYear printed a summary"
+
+# ---------------------------------------------------------------- cgt-import
+
+. "$here/cgt-import.sh"
+
+# ---------------------------------------------------------------- random files
 
 # Real binary, random input: an exit code of our own, never a crash or a hang.
 seed_files=("$cases"/*.ini "$scratch/lease.ini")

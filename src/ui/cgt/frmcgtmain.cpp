@@ -22,6 +22,8 @@
 #include "entity/entityfilewindows.h"
 #include "frmcgtadd.h"
 #include "frmcgtyear.h"
+#include "frmcgtimport.h"
+#include "frmcgtsell.h"
 #include "frmcpi.h"
 #include "shell/busypointer.h"
 #include "shell/entityfiles.h"
@@ -92,6 +94,10 @@ void frmcgtmain::BuildMenus() {
     mnuDelete = MenuEntry(file, "mnuDelete", QStringLiteral("&Delete"));
     mnuDataInput = menuBar_->addAction(QStringLiteral("&Data Input"));
     mnuDataInput->setObjectName(QStringLiteral("mnuDataInput"));
+    QMenu* trades = menuBar_->addMenu(QStringLiteral("Tr&ades"));
+    trades->setObjectName(QStringLiteral("mnuTrades"));
+    mnuSellPart = MenuEntry(trades, "mnuSellPart", QStringLiteral("&Sell Part of a Holding..."));
+    mnuImportTrades = MenuEntry(trades, "mnuImportTrades", QStringLiteral("&Import Trades..."));
     const ReportMenu reports = AddReportMenu(menuBar_);
     mnuDisplay = reports.display;
     mnuPrint = reports.print;
@@ -128,6 +134,8 @@ void frmcgtmain::BuildMenus() {
     for (QAction* action : {mnuDataInput, tbrDataEntry}) {
         connect(action, &QAction::triggered, this, &frmcgtmain::OpenDataEntry);
     }
+    connect(mnuSellPart, &QAction::triggered, this, &frmcgtmain::OpenSellWindow);
+    connect(mnuImportTrades, &QAction::triggered, this, &frmcgtmain::OpenImportWindow);
     connect(mnuUpdateCpi, &QAction::triggered, this, &frmcgtmain::OpenCpiWindow);
     for (QAction* action : {mnuIncomeYear, tbrIncomeYear}) {
         connect(action, &QAction::triggered, this, &frmcgtmain::OpenIncomeYearSummary);
@@ -280,6 +288,10 @@ bool frmcgtmain::ShowSaved(const EntityStoreOutcome& outcome) {
 void frmcgtmain::OpenDataEntry() {
     frmCGTadd(Context(), this).exec();
 }
+
+void frmcgtmain::OpenSellWindow() { frmcgtsell(Context(), this).exec(); }
+
+void frmcgtmain::OpenImportWindow() { frmcgtimport(Context(), this).exec(); }
 
 void frmcgtmain::OpenCpiWindow() {
     frmcpi(Context(), this).exec();

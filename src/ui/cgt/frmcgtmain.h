@@ -38,6 +38,9 @@ public:
     // Income Year Summary: the year's net capital gain; the entity and the earlier losses
     // set there are the register's.
     void OpenIncomeYearSummary();
+    // Trades: selling part of a holding, and a broker's file of trades.
+    void OpenSellWindow();
+    void OpenImportWindow();
     // Exit (also Esc and closing the window): offers to save a register changed since it
     // was last saved or retrieved here (one never saved or retrieved, when it has rows),
     // then empties its rows. A save offered and not done keeps the window open.
@@ -82,6 +85,8 @@ private:
     QAction* mnuSaveAs = nullptr;
     QAction* mnuDelete = nullptr;
     QAction* mnuDataInput = nullptr;
+    QAction* mnuSellPart = nullptr;
+    QAction* mnuImportTrades = nullptr;
     QAction* mnuDisplay = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuTextFile = nullptr;

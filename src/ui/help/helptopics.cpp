@@ -35,6 +35,8 @@ const std::vector<PagesAfter>& CalculatorSubpages() {
          {{"frmCGTadd", 0, "cgtentry.html", "Capital gains data entry", kOther},
           {"frmcpi", 0, "cpitable.html", "CPI table", kOther},
           {"frmcgtyear", 0, "cgtincomeyear.html", "Income year summary", kOther}}},
+          {"frmcgtsell", 0, "cgtsell.html", "Selling part of a holding", kOther},
+          {"frmcgtimport", 0, "cgtimport.html", "Importing trades from a broker", kOther}}},
     };
     return pages;
 }

@@ -23,6 +23,8 @@
 #include "cgt/cgtregister.h"
 #include "cgt/frmcgtadd.h"
 #include "cgt/frmcgtyear.h"
+#include "cgt/frmcgtimport.h"
+#include "cgt/frmcgtsell.h"
 #include "cgt/frmcpi.h"
 #include "div7a/frmd7yearend.h"
 #include "entity/entityfilemodule.h"
@@ -156,6 +158,8 @@ inline const std::vector<WindowCase>& AllWindows() {
             {"frmCGTadd", Plain<frmCGTadd>()},
             {"frmcpi", Plain<frmcpi>()},
             {"frmcgtyear", Plain<frmcgtyear>()},
+            {"frmcgtsell", Plain<frmcgtsell>()},
+            {"frmcgtimport", Plain<frmcgtimport>()},
 
             {"frm7datsav", Plain<frm7datsav>()},
             {"frm7datacc",
