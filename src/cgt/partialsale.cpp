@@ -42,7 +42,7 @@ double NetGainEach(const CgtRegister& reg, const ParcelRow& row, long saleDate, 
     const double costEach = row.cost / row.quantity;
     const double gain = proceedsEach - costEach;
     if (gain < 0) return gain;
-    if (!HeldClearTwelveMonths(row.purchaseDate, saleDate)) return gain;
+    if (!HeldTwelveMonths(row.purchaseDate, saleDate)) return gain;
     double least = saleDate >= DiscountStartDay() ? gain * DiscountedShare(reg.entityType) : gain;
     if (cpi != nullptr && row.purchaseDate < DiscountStartDay() && row.cpiPurchase > 0) {
         const double frozen = CpiForDate(*cpi, ParcelCivilDate(DiscountStartDay()));
@@ -126,14 +126,6 @@ double SharesHeld(const CgtRegister& reg, const std::string& code, long saleDate
     double held = 0;
     for (std::size_t i : UnsoldParcels(reg, code, saleDate)) held += reg.rows[i].quantity;
     return held;
-}
-
-bool HeldClearTwelveMonths(long purchaseDate, long saleDate) {
-    if (purchaseDate == kNoDate || saleDate == kNoDate) return false;
-    const CivilDate bought = ParcelCivilDate(purchaseDate);
-    CivilDate anniversary{bought.year + 1, bought.month, bought.day};
-    if (!IsCivilDate(anniversary.year, anniversary.month, anniversary.day)) anniversary.day = 28;
-    return saleDate > ParcelDayNumber(anniversary);
 }
 
 long long ApportionedCents(long long cents, double part, double whole) {

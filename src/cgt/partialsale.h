@@ -58,10 +58,6 @@ std::vector<std::size_t> UnsoldParcels(const CgtRegister& reg, const std::string
 // The shares of those parcels.
 double SharesHeld(const CgtRegister& reg, const std::string& code, long saleDate);
 
-// A clear 12 months between the day bought and the day sold (the day after the purchase
-// date's anniversary or later; a 29 February purchase has its anniversary on 28 February).
-bool HeldClearTwelveMonths(long purchaseDate, long saleDate);
-
 // Makes the sale in reg. On a problem (no such holding, more shares than are held, a
 // chosen row that is not an unsold parcel of the code, a register that would pass
 // kMaxParcelRows) reg is left as it was. With a CPI table, each sold row takes the CPI

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cgt/parcelfigures.h"
 #include "cgt/partialsale.h"
 #include "cgttestdata.h"
 
@@ -209,7 +210,7 @@ TEST(PartialSale, TwelveMonthsAreCountedByTheCalendar) {
         {"29/02/2020", "28/02/2021", false}, {"29/02/2020", "01/03/2021", true},  {"01/07/2023", "30/06/2024", false},
     };
     for (const Held& c : cases) {
-        EXPECT_EQ(HeldClearTwelveMonths(Day(c.bought), Day(c.sold)), c.clear) << c.bought << " " << c.sold;
+        EXPECT_EQ(HeldTwelveMonths(Day(c.bought), Day(c.sold)), c.clear) << c.bought << " " << c.sold;
     }
 
     // Minimising takes the rule into account: the parcel bought a year to the day before

@@ -34,7 +34,7 @@ const std::vector<PagesAfter>& CalculatorSubpages() {
         {"frmcgtmain",
          {{"frmCGTadd", 0, "cgtentry.html", "Capital gains data entry", kOther},
           {"frmcpi", 0, "cpitable.html", "CPI table", kOther},
-          {"frmcgtyear", 0, "cgtincomeyear.html", "Income year summary", kOther}}},
+          {"frmcgtyear", 0, "cgtincomeyear.html", "Income year summary", kOther},
           {"frmcgtsell", 0, "cgtsell.html", "Selling part of a holding", kOther},
           {"frmcgtimport", 0, "cgtimport.html", "Importing trades from a broker", kOther}}},
     };
