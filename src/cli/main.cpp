@@ -21,8 +21,8 @@
 #include "calculators/entityfilereport.h"
 #include "calculators/registerfilereport.h"
 #include "caseinputs.h"
-#include "datacommand.h"
 #include "cgtimport.h"
+#include "datacommand.h"
 #include "desktop/programfolders.h"
 #include "div7ayearend.h"
 #include "headlessplatform.h"
@@ -301,7 +301,8 @@ int Help(const std::vector<std::string>& args) {
                   << CgtImportHelp() << "\n"
                   << KeysHelp() << kExitCodes;
     } else {
-        return UsageError("no help on \"" + topic + "\" (try solve, report, check-version, div7a-yearend, cgt-import, data or selftest)");
+        return UsageError("no help on \"" + topic +
+                          "\" (try solve, report, check-version, div7a-yearend, cgt-import, data or selftest)");
     }
     return FinishStandardOutput();
 }
