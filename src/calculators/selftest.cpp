@@ -24,38 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Rows = std::vector<std::vector<std::string>>;
-
-// The rows after the header of a CSV file; a field in double quotes may hold commas.
-// Nothing when the file cannot be read.
-std::optional<Rows> ReadCsv(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    Rows rows;
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (header) {
-            header = false;
-            continue;
-        }
-        if (line.empty()) continue;
-        std::vector<std::string> fields(1);
-        bool quoted = false;
-        for (char c : line) {
-            if (c == '"')
-                quoted = !quoted;
-            else if (c == ',' && !quoted)
-                fields.emplace_back();
-            else
-                fields.back() += c;
-        }
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
 double Number(const std::string& text) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
@@ -106,7 +74,7 @@ void WeeklySamples(const SessionState& session, SelfTestResult& result) {
                    "secondary quote)");
     std::map<std::pair<int, int>, TaxScaleLoad> loads;
     for (const char* file : {"weekly_table_samples.csv", "weekly_table_samples_2027.csv"}) {
-        const auto rows = ReadCsv(SelfTestFile(session, file));
+        const auto rows = ReadCsvRows(SelfTestFile(session, file));
         if (!rows) {
             group.Missing(std::string("the published figures ") + file + " cannot be read");
             continue;
@@ -132,7 +100,7 @@ void WeeklySamples(const SessionState& session, SelfTestResult& result) {
 void StudyLoanExamples(const SessionState& session, SelfTestResult& result) {
     GroupRun group(result, "Study loans: the ATO's worked examples of the loan component",
                    "selftest/stsl_worked_examples.csv (ATO Schedule 8 examples, secondary quotes)");
-    const auto rows = ReadCsv(SelfTestFile(session, "stsl_worked_examples.csv"));
+    const auto rows = ReadCsvRows(SelfTestFile(session, "stsl_worked_examples.csv"));
     if (!rows) return group.Missing("the published figures stsl_worked_examples.csv cannot be read");
     std::map<std::pair<int, int>, TaxScaleLoad> loads;
     for (const auto& row : *rows) {
@@ -230,7 +198,7 @@ void CapitalGainsExample(const SessionState& session, SelfTestResult& result) {
 void CarLimits(const SessionState& session, SelfTestResult& result) {
     GroupRun group(result, "Car limit by income year",
                    "selftest/car_limits.csv (ITAA 1997 s 40-230; each year's source in data/SOURCES.md)");
-    const auto rows = ReadCsv(SelfTestFile(session, "car_limits.csv"));
+    const auto rows = ReadCsvRows(SelfTestFile(session, "car_limits.csv"));
     if (!rows) return group.Missing("the published figures car_limits.csv cannot be read");
     std::string error;
     const auto table = CarLimitTable::Load(CarLimitFilePath(DataFoldersOf(session)), &error);
@@ -251,7 +219,7 @@ void CarLimits(const SessionState& session, SelfTestResult& result) {
 void PensionValuationFactors(const SessionState& session, SelfTestResult& result) {
     GroupRun group(result, "Allocated pension valuation factors",
                    "selftest/pvf_allocated_pension_schedules.csv (SIS Regulations 1994, Schedules 1A and 1AAB)");
-    const auto rows = ReadCsv(SelfTestFile(session, "pvf_allocated_pension_schedules.csv"));
+    const auto rows = ReadCsvRows(SelfTestFile(session, "pvf_allocated_pension_schedules.csv"));
     if (!rows) return group.Missing("the published figures pvf_allocated_pension_schedules.csv cannot be read");
     for (const auto& row : *rows) {
         if (row.size() < 5) continue;
@@ -265,6 +233,34 @@ void PensionValuationFactors(const SessionState& session, SelfTestResult& result
 }
 
 }  // namespace
+
+std::optional<CsvRows> ReadCsvRows(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    CsvRows rows;
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (header) {
+            header = false;
+            continue;
+        }
+        if (line.empty()) continue;
+        std::vector<std::string> fields(1);
+        bool quoted = false;
+        for (char c : line) {
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == ',' && !quoted)
+                fields.emplace_back();
+            else
+                fields.back() += c;
+        }
+        rows.push_back(fields);
+    }
+    return rows;
+}
 
 bool SelfTestResult::Passed() const {
     if (groups.empty()) return false;

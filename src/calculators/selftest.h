@@ -3,6 +3,8 @@
 // worked out again from the tables in use, the user's own copies included, so that a
 // user can see that the tables on this machine still give the published figures.
 // kaltor-cli selftest prints it; Help -> About runs it in the window.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,11 @@
 #include "shell/session.h"
 
 namespace kaltor {
+
+// The rows after the header of a CSV file (the published figures' layout); a field in
+// double quotes may hold commas. Nothing when the file cannot be read.
+using CsvRows = std::vector<std::vector<std::string>>;
+std::optional<CsvRows> ReadCsvRows(const std::filesystem::path& path);
 
 struct SelfTestGroup {
     std::string name;    // "PAYG withholding: the ATO's weekly sample amounts"

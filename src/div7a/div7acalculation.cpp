@@ -28,8 +28,6 @@ Div7aProblem Overflow() {
     return {ErrorOccurredText(kOverflowErrorNumber), "rows", MessageKind::Error, false, true, kOverflowErrorNumber};
 }
 
-std::string YearEndText(int year) { return "30 June " + std::to_string(year); }
-
 MovementRow& At(Div7aCase& entity, int row) { return entity.rows[static_cast<std::size_t>(row)]; }
 
 // The end of every calculation, also after a refused schedule: the used rows are those
@@ -52,12 +50,19 @@ std::optional<double> MinimumYearlyRepayment(double closingBalance, float curren
     return repayment;
 }
 
+std::string Div7aYearEndText(int yearEnd) { return "30 June " + std::to_string(yearEnd); }
+
+std::string Div7aIncomeYearText(int yearEnd) {
+    const int last = (yearEnd % 100 + 100) % 100;
+    return std::to_string(yearEnd - 1) + "/" + (last < 10 ? "0" : "") + std::to_string(last);
+}
+
 std::string RemainingTermZeroText(const Div7aCase& entity) {
     const int lastYear = entity.StartYear() + entity.originalTerm;
     return "The loan's remaining term is 0 years: its original term of " + std::to_string(entity.originalTerm) +
-           (entity.originalTerm == 1 ? " year" : " years") + " from the year ended " + YearEndText(entity.StartYear()) +
-           " ran out with the year ended " + YearEndText(lastYear) + ", before the current year ending " +
-           YearEndText(entity.CurrentYear()) +
+           (entity.originalTerm == 1 ? " year" : " years") + " from the year ended " + Div7aYearEndText(entity.StartYear()) +
+           " ran out with the year ended " + Div7aYearEndText(lastYear) + ", before the current year ending " +
+           Div7aYearEndText(entity.CurrentYear()) +
            ", so no minimum yearly repayment can be worked out. Check the original term and the two year ends.";
 }
 
@@ -85,7 +90,7 @@ Div7aCalculation CalculateDiv7a(Div7aCase entity, const BenchmarkRateTable& rate
     const BenchmarkRate* previous = rates.FindIndex(previousIndex);
     if (!current || !previous) {
         const int year = YearEndOfIndex(current ? previousIndex : c.currentYearIndex);
-        outcome.problem = Warning("There is no benchmark interest rate for the income year ended " + YearEndText(year) +
+        outcome.problem = Warning("There is no benchmark interest rate for the income year ended " + Div7aYearEndText(year) +
                                       ".",
                                   "currentYearIndex");
         return outcome;

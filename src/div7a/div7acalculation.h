@@ -36,6 +36,10 @@ std::optional<double> MinimumYearlyRepayment(double closingBalance, float curren
 // "The loan's remaining term is 0 years: " and the cause, from the case's years and term.
 std::string RemainingTermZeroText(const Div7aCase& entity);
 
+// "30 June 2027", and "2026/27" for the income year that ends then.
+std::string Div7aYearEndText(int yearEnd);
+std::string Div7aIncomeYearText(int yearEnd);
+
 constexpr const char* kOriginalTermMessage = "You must enter a non Zero original Term.\n";
 constexpr const char* kYearOrderMessage =
     "Please Ensure that Current Year end is 1 year or more ahead of Start Year end.\n";

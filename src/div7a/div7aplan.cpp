@@ -12,14 +12,6 @@ namespace kaltor {
 
 namespace {
 
-std::string YearEndText(int year) { return "30 June " + std::to_string(year); }
-
-// "2026/27": the income year ending 30 June of `yearEnd`.
-std::string IncomeYearText(int yearEnd) {
-    const int last = (yearEnd % 100 + 100) % 100;
-    return std::to_string(yearEnd - 1) + "/" + (last < 10 ? "0" : "") + std::to_string(last);
-}
-
 std::string F(double value) {
     if (!std::isfinite(value)) return std::string(10, '#');
     return FormatFixed(value, 10, 0.01);
@@ -57,11 +49,11 @@ Div7aPlanOutcome PlanDiv7a(double openingBalance, int firstYearEnd, int remainin
     const int lastYearEnd = firstYearEnd + remainingTerm - 1;
     for (const auto& [year, amount] : typed) {
         if (year < firstYearEnd || year > lastYearEnd) {
-            plan.problem = "The repayment typed for the year ended " + YearEndText(year) +
-                           " is left aside: the plan runs from the year ending " + YearEndText(firstYearEnd) +
-                           " to the one ending " + YearEndText(lastYearEnd) + ".";
+            plan.problem = "The repayment typed for the year ended " + Div7aYearEndText(year) +
+                           " is left aside: the plan runs from the year ending " + Div7aYearEndText(firstYearEnd) +
+                           " to the one ending " + Div7aYearEndText(lastYearEnd) + ".";
         } else if (amount < 0) {
-            plan.problem = "The repayment typed for the year ending " + YearEndText(year) + " is below 0.";
+            plan.problem = "The repayment typed for the year ending " + Div7aYearEndText(year) + " is below 0.";
             return plan;
         }
     }
@@ -80,7 +72,7 @@ Div7aPlanOutcome PlanDiv7a(double openingBalance, int firstYearEnd, int remainin
         } else {
             const std::optional<double> minimum = MinimumYearlyRepayment(opening, rate.rate, left);
             if (!minimum) {
-                plan.problem = "The minimum repayment of the year ending " + YearEndText(year) +
+                plan.problem = "The minimum repayment of the year ending " + Div7aYearEndText(year) +
                                " is beyond the range of numbers.";
                 return plan;
             }
@@ -92,7 +84,7 @@ Div7aPlanOutcome PlanDiv7a(double openingBalance, int firstYearEnd, int remainin
         if (const auto it = typed.find(year); it != typed.end()) {
             if (it->second > opening + y.interest + 0.005) {
                 plan.problem = "The repayment of $" + MoneyText(it->second) + " typed for the year ending " +
-                               YearEndText(year) + " is more than the loan's balance with that year's interest, $" +
+                               Div7aYearEndText(year) + " is more than the loan's balance with that year's interest, $" +
                                MoneyText(Cents(opening + y.interest)) + ".";
                 return plan;
             }
@@ -135,7 +127,7 @@ void WorkOutShortfall(Div7aCase& c) {
 
 std::string ShortfallNote(const Div7aCase& c) {
     if (c.shortfall <= 0) return {};
-    std::string note = "The repayments of the year ended " + YearEndText(c.CurrentYear() - 1) + " fall $" +
+    std::string note = "The repayments of the year ended " + Div7aYearEndText(c.CurrentYear() - 1) + " fall $" +
                        MoneyText(c.shortfall) + " short of its minimum yearly repayment of $" +
                        MoneyText(c.previousMinimum.value_or(0)) +
                        ": the shortfall may be a deemed dividend, up to the company's distributable surplus";
@@ -148,8 +140,8 @@ std::vector<std::string> Div7aPlanReportLines(const Div7aCase& c, ReportTables* 
     if (c.planYears.empty()) return lines;
     const Div7aPlanYear& first = c.planYears.front();
     const Div7aPlanYear& last = c.planYears.back();
-    lines.push_back("PLAN TO THE END OF THE TERM for " + IncomeYearText(first.yearEnd) + " to " +
-                    IncomeYearText(last.yearEnd) + " (each year's repayment paid on 30 June)");
+    lines.push_back("PLAN TO THE END OF THE TERM for " + Div7aIncomeYearText(first.yearEnd) + " to " +
+                    Div7aIncomeYearText(last.yearEnd) + " (each year's repayment paid on 30 June)");
     lines.push_back(std::string(90, '='));
     lines.push_back(" ");
     std::string heading;
@@ -176,7 +168,7 @@ std::vector<std::string> Div7aPlanReportLines(const Div7aCase& c, ReportTables* 
     bool anyTyped = false;
     for (const Div7aPlanYear& y : c.planYears) {
         std::string line;
-        PutEnding(line, kYearEnd, IncomeYearText(y.yearEnd));
+        PutEnding(line, kYearEnd, Div7aIncomeYearText(y.yearEnd));
         PutEnding(line, kRateEnd, FormatPicture(static_cast<double>(y.rate), "##0.00") + "%");
         if (y.estimated) PutEnding(line, kEstimatedEnd, "Estimated");
         PutEnding(line, kOpeningEnd, F(y.opening));
@@ -191,7 +183,7 @@ std::vector<std::string> Div7aPlanReportLines(const Div7aCase& c, ReportTables* 
         anyEstimated = anyEstimated || y.estimated;
         anyTyped = anyTyped || y.typed;
         if (table) {
-            table->Add({ReportCell::Text(IncomeYearText(y.yearEnd)), ReportCell::Percent(static_cast<double>(y.rate)),
+            table->Add({ReportCell::Text(Div7aIncomeYearText(y.yearEnd)), ReportCell::Percent(static_cast<double>(y.rate)),
                         ReportCell::Text(y.estimated ? "Estimated" : ""), ReportCell::Money(y.opening),
                         ReportCell::Money(y.interest), ReportCell::Money(y.minimum), ReportCell::Money(y.repayment),
                         ReportCell::Money(y.closing),

@@ -30,14 +30,6 @@ constexpr std::size_t kMinimumEnd = 87;
 constexpr std::size_t kRepaidEnd = 101;
 constexpr std::size_t kShortfallEnd = 115;
 
-std::string YearEndText(int year) { return "30 June " + std::to_string(year); }
-
-// "2025/26": the income year ending 30 June of `yearEnd`.
-std::string IncomeYearText(int yearEnd) {
-    const int last = (yearEnd % 100 + 100) % 100;
-    return std::to_string(yearEnd - 1) + "/" + (last < 10 ? "0" : "") + std::to_string(last);
-}
-
 std::string F(double value) {
     if (!std::isfinite(value)) return std::string(12, '#');
     return FormatPicture(value, "###,###,##0.00");
@@ -139,8 +131,8 @@ Div7aYearEndRun RunDiv7aYearEnd(const std::filesystem::path& folder, int yearEnd
         }
         const Div7aCase& stored = read.entity;
         if (stored.CurrentYear() != yearEnd) {
-            fail("It is kept for the year ending " + YearEndText(stored.CurrentYear()) + ", not " +
-                 YearEndText(yearEnd) + ": open it, choose " + std::to_string(yearEnd) +
+            fail("It is kept for the year ending " + Div7aYearEndText(stored.CurrentYear()) + ", not " +
+                 Div7aYearEndText(yearEnd) + ": open it, choose " + std::to_string(yearEnd) +
                  " as the current year end and store it again.");
             continue;
         }
@@ -173,7 +165,7 @@ Div7aYearEndRun RunDiv7aYearEnd(const std::filesystem::path& folder, int yearEnd
 std::vector<std::string> Div7aYearEndHeading(const Div7aYearEndRun& run, const std::string& sessionDate) {
     const int width = kDiv7aYearEndReportWidth;
     return {
-        CentredLine("Division 7A - YEAR END RUN for the year ending " + YearEndText(run.yearEnd), width),
+        CentredLine("Division 7A - YEAR END RUN for the year ending " + Div7aYearEndText(run.yearEnd), width),
         CentredLine("Printed on - " + sessionDate, width),
         CentredLine("", width),
     };
@@ -181,7 +173,7 @@ std::vector<std::string> Div7aYearEndHeading(const Div7aYearEndRun& run, const s
 
 std::vector<std::string> Div7aYearEndBody(const Div7aYearEndRun& run, ReportTables* tables) {
     std::vector<std::string> lines;
-    const std::string previous = IncomeYearText(run.yearEnd - 1);
+    const std::string previous = Div7aIncomeYearText(run.yearEnd - 1);
     lines.push_back("Work folder    : " + run.folder);
     lines.push_back("Entity files   : " + std::to_string(run.loans.size() + run.errors.size()) + " (" +
                     std::to_string(run.loans.size()) + " calculated, " + std::to_string(run.errors.size()) +

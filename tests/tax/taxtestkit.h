@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "calculators/selftest.h"
 #include "tax/taxcase.h"
 #include "tempdir.h"
 
@@ -24,32 +25,13 @@ inline std::string FixtureDir(const std::string& name) {
 inline std::string ShippedDataDir() { return std::string(KALTOR_SOURCE_DIR) + "/data"; }
 inline std::string ReferencePaygDir() { return std::string(KALTOR_REFERENCE_DIR) + "/payg"; }
 
-// A CSV file as rows of fields; double quotes group a field that holds commas.
-using CsvRows = std::vector<std::vector<std::string>>;
+// A CSV file as rows of fields, the header left out; double quotes group a field that
+// holds commas.
 inline CsvRows ReadCsv(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << path
-                           << " (the published reference figures; configure with -DKALTOR_REFERENCE_DIR=...)";
-    CsvRows rows;
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (header) {
-            header = false;
-            continue;
-        }
-        if (line.empty()) continue;
-        std::vector<std::string> fields(1);
-        bool quoted = false;
-        for (char c : line) {
-            if (c == '"') quoted = !quoted;
-            else if (c == ',' && !quoted) fields.emplace_back();
-            else fields.back() += c;
-        }
-        rows.push_back(fields);
-    }
-    return rows;
+    const std::optional<CsvRows> rows = ReadCsvRows(path);
+    EXPECT_TRUE(rows.has_value()) << "cannot read " << path
+                                  << " (the published reference figures; configure with -DKALTOR_REFERENCE_DIR=...)";
+    return rows.value_or(CsvRows{});
 }
 
 // A published coefficient ("0.3477", "-1.9003") in ten-thousandths, exactly.
