@@ -5,6 +5,7 @@
 
 #include "div7a/benchmarkrates.h"
 #include "div7a/div7acalculation.h"
+#include "report/reportline.h"
 #include "report/reporttable.h"
 #include "shell/numbers.h"
 
@@ -15,13 +16,6 @@ namespace {
 std::string F(double value) {
     if (!std::isfinite(value)) return std::string(10, '#');
     return FormatFixed(value, 10, 0.01);
-}
-
-// Writes `text` so that it ends at column `end` (from 1).
-void PutEnding(std::string& line, std::size_t end, const std::string& text) {
-    const std::size_t at = end >= text.size() ? end - text.size() : 0;
-    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-    line.replace(at, text.size(), text);
 }
 
 // Where the columns of a plan line end.
@@ -145,14 +139,14 @@ std::vector<std::string> Div7aPlanReportLines(const Div7aCase& c, ReportTables* 
     lines.push_back(std::string(90, '='));
     lines.push_back(" ");
     std::string heading;
-    PutEnding(heading, 4, "YEAR");
-    PutEnding(heading, kRateEnd, "RATE");
-    PutEnding(heading, kOpeningEnd, "OPENING");
-    PutEnding(heading, kInterestEnd, "INTEREST");
-    PutEnding(heading, kMinimumEnd, "MINIMUM");
-    PutEnding(heading, kRepaymentEnd, "REPAYMENT");
-    PutEnding(heading, kClosingEnd, "CLOSING");
-    PutEnding(heading, kShortfallEnd, "SHORTFALL");
+    PutTextEnding(heading, 4, "YEAR");
+    PutTextEnding(heading, kRateEnd, "RATE");
+    PutTextEnding(heading, kOpeningEnd, "OPENING");
+    PutTextEnding(heading, kInterestEnd, "INTEREST");
+    PutTextEnding(heading, kMinimumEnd, "MINIMUM");
+    PutTextEnding(heading, kRepaymentEnd, "REPAYMENT");
+    PutTextEnding(heading, kClosingEnd, "CLOSING");
+    PutTextEnding(heading, kShortfallEnd, "SHORTFALL");
     lines.push_back(heading);
     ReportTable* table = tables ? &tables->Start("Plan to the End of the Term", {{"Year", CellKind::Text},
                                                                                  {"Rate (%)", CellKind::Percent},
@@ -168,17 +162,17 @@ std::vector<std::string> Div7aPlanReportLines(const Div7aCase& c, ReportTables* 
     bool anyTyped = false;
     for (const Div7aPlanYear& y : c.planYears) {
         std::string line;
-        PutEnding(line, kYearEnd, Div7aIncomeYearText(y.yearEnd));
-        PutEnding(line, kRateEnd, FormatPicture(static_cast<double>(y.rate), "##0.00") + "%");
-        if (y.estimated) PutEnding(line, kEstimatedEnd, "Estimated");
-        PutEnding(line, kOpeningEnd, F(y.opening));
-        PutEnding(line, kInterestEnd, F(y.interest));
-        PutEnding(line, kMinimumEnd, F(y.minimum));
-        PutEnding(line, kRepaymentEnd, F(y.repayment));
-        if (y.typed) PutEnding(line, kRepaymentEnd + 1, "*");
+        PutTextEnding(line, kYearEnd, Div7aIncomeYearText(y.yearEnd));
+        PutTextEnding(line, kRateEnd, FormatPicture(static_cast<double>(y.rate), "##0.00") + "%");
+        if (y.estimated) PutTextEnding(line, kEstimatedEnd, "Estimated");
+        PutTextEnding(line, kOpeningEnd, F(y.opening));
+        PutTextEnding(line, kInterestEnd, F(y.interest));
+        PutTextEnding(line, kMinimumEnd, F(y.minimum));
+        PutTextEnding(line, kRepaymentEnd, F(y.repayment));
+        if (y.typed) PutTextEnding(line, kRepaymentEnd + 1, "*");
         // A plan ends at 0.00, which the fixed form would print as a dash.
-        PutEnding(line, kClosingEnd, y.closing == 0 ? std::string("0.00") : F(y.closing));
-        if (y.shortfall > 0) PutEnding(line, kShortfallEnd, F(y.shortfall));
+        PutTextEnding(line, kClosingEnd, y.closing == 0 ? std::string("0.00") : F(y.closing));
+        if (y.shortfall > 0) PutTextEnding(line, kShortfallEnd, F(y.shortfall));
         lines.push_back(line);
         anyEstimated = anyEstimated || y.estimated;
         anyTyped = anyTyped || y.typed;

@@ -5,6 +5,7 @@
 
 #include "div7a/div7acalculation.h"
 #include "div7a/div7aplan.h"
+#include "report/reportline.h"
 #include "report/reporttable.h"
 #include "shell/busypointer.h"
 #include "shell/numbers.h"
@@ -34,16 +35,7 @@ std::string F(double value) {
 }
 
 // "for 2014/15": the income year that ends on 30 June of `yearEnd` (2015).
-std::string IncomeYear(int yearEnd) {
-    const int last = (yearEnd % 100 + 100) % 100;
-    return "for " + std::to_string(yearEnd - 1) + "/" + (last < 10 ? "0" : "") + std::to_string(last);
-}
-
-void Put(std::string& line, std::size_t column, const std::string& text) {
-    const std::size_t at = column - 1;
-    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-    line.replace(at, text.size(), text);
-}
+std::string IncomeYear(int yearEnd) { return "for " + Div7aIncomeYearText(yearEnd); }
 
 // A long text in lines of at most the report width, broken between words.
 std::vector<std::string> Wrapped(const std::string& text) {
@@ -85,8 +77,8 @@ void AppendSchedule(std::vector<std::string>& lines, const Div7aCase& c, const D
     const std::string openingDate = DateText(opening.date, dates);
     if (c.openingBalance > 0) {
         std::string line(kLineWidth, ' ');
-        Put(line, 1, openingDate + " Opening Balance");
-        Put(line, kBalanceColumn, F(c.openingBalance));
+        PutText(line, 1, openingDate + " Opening Balance");
+        PutText(line, kBalanceColumn, F(c.openingBalance));
         lines.push_back(line);
         if (table) {
             table->Add(
@@ -94,9 +86,9 @@ void AppendSchedule(std::vector<std::string>& lines, const Div7aCase& c, const D
         }
     } else if (c.openingBalance == 0 && opening.amount.value_or(0.0) > 0) {
         std::string line(kLineWidth, ' ');
-        Put(line, 1, openingDate + " Payment");
-        Put(line, kAmountColumn, F(*opening.amount));
-        Put(line, kBalanceColumn, F(*opening.amount));
+        PutText(line, 1, openingDate + " Payment");
+        PutText(line, kAmountColumn, F(*opening.amount));
+        PutText(line, kBalanceColumn, F(*opening.amount));
         lines.push_back(line);
         if (table) {
             table->Add({DateCell(opening.date),
@@ -119,11 +111,11 @@ void AppendSchedule(std::vector<std::string>& lines, const Div7aCase& c, const D
             date = Div7aDayNumber({Div7aCivilDate(*opening.date).year + 1, 6, 30});
         const char* label = amount > 0 ? " Payment" : amount < 0 ? " Re-Payment" : " Interest";
         std::string line(kLineWidth, ' ');
-        Put(line, 1, DateText(date, dates) + label);
-        Put(line, kAmountColumn, F(amount));
-        Put(line, kPrincipalColumn, F(row.principal.value_or(0.0)));
-        Put(line, kInterestColumn, F(interest));
-        Put(line, kBalanceColumn, F(row.balance.value_or(0.0)));
+        PutText(line, 1, DateText(date, dates) + label);
+        PutText(line, kAmountColumn, F(amount));
+        PutText(line, kPrincipalColumn, F(row.principal.value_or(0.0)));
+        PutText(line, kInterestColumn, F(interest));
+        PutText(line, kBalanceColumn, F(row.balance.value_or(0.0)));
         lines.push_back(line);
         if (table) {
             table->Add({DateCell(date), ReportCell::Text(Trim(label)), Money(amount),

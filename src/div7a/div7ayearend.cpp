@@ -8,6 +8,7 @@
 #include "div7a/benchmarkrates.h"
 #include "div7a/d7mfile.h"
 #include "div7a/div7acalculation.h"
+#include "report/reportline.h"
 #include "report/reporttable.h"
 #include "shell/busypointer.h"
 #include "shell/codepage.h"
@@ -35,21 +36,11 @@ std::string F(double value) {
     return FormatPicture(value, "###,###,##0.00");
 }
 
-void Put(std::string& line, std::size_t column, const std::string& text) {
-    const std::size_t at = column - 1;
-    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-    line.replace(at, text.size(), text);
-}
-
-void PutEnding(std::string& line, std::size_t end, const std::string& text) {
-    Put(line, end >= text.size() ? end - text.size() + 1 : 1, text);
-}
-
 void PutFigures(std::string& line, const Div7aYearEndTotals& totals) {
-    PutEnding(line, kOpeningEnd, F(totals.opening));
-    PutEnding(line, kMinimumEnd, F(totals.minimum));
-    PutEnding(line, kRepaidEnd, F(totals.previousRepayments));
-    PutEnding(line, kShortfallEnd, F(totals.shortfall));
+    PutTextEnding(line, kOpeningEnd, F(totals.opening));
+    PutTextEnding(line, kMinimumEnd, F(totals.minimum));
+    PutTextEnding(line, kRepaidEnd, F(totals.previousRepayments));
+    PutTextEnding(line, kShortfallEnd, F(totals.shortfall));
 }
 
 // A long text after a label, in lines of the report width; the text's later lines start
@@ -180,15 +171,15 @@ std::vector<std::string> Div7aYearEndBody(const Div7aYearEndRun& run, ReportTabl
                     " could not be read)" + (run.cancelled ? "; the run was cancelled before the last file" : ""));
     lines.push_back(" ");
     std::string heading;
-    Put(heading, 1, "CODE");
-    Put(heading, kNameAt, "CLIENT NAME");
-    PutEnding(heading, kMadeEnd, "MADE");
-    PutEnding(heading, kTermEnd, "TERM");
-    PutEnding(heading, kOpeningEnd, "OPENING");
-    PutEnding(heading, kRateEnd, "RATE");
-    PutEnding(heading, kMinimumEnd, "MINIMUM");
-    PutEnding(heading, kRepaidEnd, "PAID " + previous);
-    PutEnding(heading, kShortfallEnd, "SHORTFALL");
+    PutText(heading, 1, "CODE");
+    PutText(heading, kNameAt, "CLIENT NAME");
+    PutTextEnding(heading, kMadeEnd, "MADE");
+    PutTextEnding(heading, kTermEnd, "TERM");
+    PutTextEnding(heading, kOpeningEnd, "OPENING");
+    PutTextEnding(heading, kRateEnd, "RATE");
+    PutTextEnding(heading, kMinimumEnd, "MINIMUM");
+    PutTextEnding(heading, kRepaidEnd, "PAID " + previous);
+    PutTextEnding(heading, kShortfallEnd, "SHORTFALL");
     lines.push_back(heading);
     lines.push_back(std::string(kWidth, '='));
 
@@ -216,16 +207,16 @@ std::vector<std::string> Div7aYearEndBody(const Div7aYearEndRun& run, ReportTabl
         for (int i = 0; i < totals.loans; ++i, ++next) {
             const Div7aYearEndLoan& loan = run.loans[next];
             std::string line;
-            Put(line, 1, loan.code.substr(0, kNameAt - 2));
-            Put(line, kNameAt, loan.clientName.substr(0, kNameWidth));
-            PutEnding(line, kMadeEnd, std::to_string(loan.startYear));
-            PutEnding(line, kTermEnd, std::to_string(loan.remainingTerm));
-            PutEnding(line, kOpeningEnd, F(loan.opening));
-            PutEnding(line, kRateEnd, FormatPicture(static_cast<double>(loan.rate), "##0.00") + "%");
-            if (loan.estimated) Put(line, kRateEnd + 1, "E");
-            PutEnding(line, kMinimumEnd, loan.note.empty() ? F(loan.minimum) : loan.note);
-            PutEnding(line, kRepaidEnd, F(loan.previousRepayments));
-            if (loan.shortfall > 0) PutEnding(line, kShortfallEnd, F(loan.shortfall));
+            PutText(line, 1, loan.code.substr(0, kNameAt - 2));
+            PutText(line, kNameAt, loan.clientName.substr(0, kNameWidth));
+            PutTextEnding(line, kMadeEnd, std::to_string(loan.startYear));
+            PutTextEnding(line, kTermEnd, std::to_string(loan.remainingTerm));
+            PutTextEnding(line, kOpeningEnd, F(loan.opening));
+            PutTextEnding(line, kRateEnd, FormatPicture(static_cast<double>(loan.rate), "##0.00") + "%");
+            if (loan.estimated) PutText(line, kRateEnd + 1, "E");
+            PutTextEnding(line, kMinimumEnd, loan.note.empty() ? F(loan.minimum) : loan.note);
+            PutTextEnding(line, kRepaidEnd, F(loan.previousRepayments));
+            if (loan.shortfall > 0) PutTextEnding(line, kShortfallEnd, F(loan.shortfall));
             lines.push_back(line);
             anyEstimated = anyEstimated || loan.estimated;
             if (table) {
@@ -237,7 +228,7 @@ std::vector<std::string> Div7aYearEndBody(const Div7aYearEndRun& run, ReportTabl
             }
         }
         std::string total;
-        Put(total, kNameAt, ("Total " + client).substr(0, kNameWidth + 4));
+        PutText(total, kNameAt, ("Total " + client).substr(0, kNameWidth + 4));
         PutFigures(total, totals);
         lines.push_back(total);
         lines.push_back(" ");
@@ -246,9 +237,9 @@ std::vector<std::string> Div7aYearEndBody(const Div7aYearEndRun& run, ReportTabl
     const Div7aYearEndTotals grand = run.Total();
     const std::size_t clients = run.ClientTotals().size();
     std::string grandLine;
-    Put(grandLine, 1,
-        "GRAND TOTAL: " + std::to_string(grand.loans) + (grand.loans == 1 ? " loan, " : " loans, ") +
-            std::to_string(clients) + (clients == 1 ? " client" : " clients"));
+    PutText(grandLine, 1,
+            "GRAND TOTAL: " + std::to_string(grand.loans) + (grand.loans == 1 ? " loan, " : " loans, ") +
+                std::to_string(clients) + (clients == 1 ? " client" : " clients"));
     PutFigures(grandLine, grand);
     lines.push_back(std::string(kWidth, '-'));
     lines.push_back(grandLine);
