@@ -8,6 +8,7 @@
 #include "cgt/parcelfigures.h"
 #include "cgt/schedulesort.h"
 #include "report/reporttable.h"
+#include "report/reportline.h"
 #include "shell/busypointer.h"
 #include "shell/dates.h"
 #include "shell/numbermask.h"
@@ -59,11 +60,6 @@ std::string WithoutLast(std::string text) {
 
 std::string WithoutFirst(std::string text) {
     if (!text.empty()) text.erase(0, 1);
-    return text;
-}
-
-std::string Fit(std::string text, std::size_t width) {
-    text.resize(width, ' ');
     return text;
 }
 
@@ -142,7 +138,7 @@ CapitalProfitsSchedule::CapitalProfitsSchedule(std::shared_ptr<const CgtRegister
 
 std::string CapitalProfitsSchedule::ShortDate(long day) const {
     if (day == kNoDate) return std::string(8, ' ');
-    return Fit(FormatDate(ParcelCivilDate(day), shortMask_), 8);
+    return FitText(FormatDate(ParcelCivilDate(day), shortMask_), 8);
 }
 
 void CapitalProfitsSchedule::Begin(ReportEngine& engine) {

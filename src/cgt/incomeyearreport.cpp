@@ -5,6 +5,7 @@
 
 #include "cgt/capitalprofitsschedule.h"
 #include "report/reporttable.h"
+#include "report/reportline.h"
 #include "shell/busypointer.h"
 #include "shell/dates.h"
 #include "shell/numbermask.h"
@@ -15,7 +16,7 @@ namespace kaltor {
 
 namespace {
 
-constexpr int kPagePlaceColumn = 96;
+constexpr int kSummaryPagePlaceColumn = 96;
 constexpr std::size_t kFigureWidth = 14;
 constexpr std::size_t kLabelWidth = 72;
 
@@ -48,11 +49,6 @@ const char* const kSources[] = {
     "Figures for the return's labels are whole dollars, the cents dropped.",
 };
 
-std::string Fit(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
 std::string Money(double value) { return FormatMasked(value, value < -0.005 ? kNegativeMoney : kMoney); }
 // An amount inside a sentence: to the cent, 0.00 for none.
 std::string Amount(double value) { return std::fabs(value) < 0.005 ? "0.00" : Trim(Money(value)); }
@@ -63,10 +59,10 @@ std::string Dollars(double value) {
 }
 
 std::string DateText(long day, const std::string& mask) {
-    return day == kNoDate ? std::string(8, ' ') : Fit(FormatDate(ParcelCivilDate(day), mask), 8);
+    return day == kNoDate ? std::string(8, ' ') : FitText(FormatDate(ParcelCivilDate(day), mask), 8);
 }
 
-std::string FigureLine(const std::string& label, const std::string& figure) { return Fit(label, kLabelWidth) + figure; }
+std::string FigureLine(const std::string& label, const std::string& figure) { return FitText(label, kLabelWidth) + figure; }
 
 std::string EntityText(const IncomeYearSummary& summary) {
     switch (summary.entityType) {
@@ -84,7 +80,7 @@ std::vector<std::string> HeadingLines(const IncomeYearReportData& data, const Se
         printedOn = FormatDate(*date, session.dates.longMask.empty() ? "dd/mm/yyyy" : session.dates.longMask);
     std::vector<std::string> heading;
     std::string first = CentredLine(data.clientName, width);
-    const auto place = static_cast<std::size_t>(std::min(kPagePlaceColumn, width - 2) - 1);
+    const auto place = static_cast<std::size_t>(std::min(kSummaryPagePlaceColumn, width - 2) - 1);
     if (first.size() < place + 2) first.resize(place + 2, ' ');
     first.replace(place, 2, "\\p");
     heading.push_back(std::move(first));
@@ -119,9 +115,9 @@ void WriteBody(ReportEngine& engine, const IncomeYearSummary& summary) {
     for (const AssetOutcome& asset : summary.assets) {
         const bool gain = asset.method != GainMethod::Loss && asset.method != GainMethod::Exempt;
         const double remaining = gain ? Cents(asset.gain - asset.lossApplied) : 0;
-        std::string line = Fit(asset.code, 8) + " " + Fit(asset.description, 20) + " " +
+        std::string line = FitText(asset.code, 8) + " " + FitText(asset.description, 20) + " " +
                            DateText(asset.purchaseDate, mask) + "  " + DateText(asset.saleDate, mask) + "  " +
-                           Fit(GainMethodName(asset.method), 10);
+                           FitText(GainMethodName(asset.method), 10);
         line += Money(asset.gain) + Money(asset.lossApplied) + Money(remaining);
         engine.AppendReportLine(line);
         if (table) {

@@ -15,7 +15,7 @@ namespace kaltor {
 namespace {
 
 // Below half a cent a figure is nothing, and one choice of methods is no better than another.
-constexpr double kNoAmount = 0.005;
+constexpr double kUnderHalfACent = 0.005;
 // Choices between indexation and the discount tried one by one up to this many parcels;
 // past it, parcel by parcel from the best single choices (a register of that many parcels
 // bought before 21 September 1999 and sold in one year is rare).
@@ -105,7 +105,7 @@ std::vector<bool> BestChoices(const std::vector<Choice>& choices, double nd, dou
                 dgNow += c.y;
             }
             const double net = NetGain(ndNow, dgNow, losses, entity);
-            if (net < bestNet - kNoAmount) {
+            if (net < bestNet - kUnderHalfACent) {
                 bestNet = net;
                 bestMask = mask;
             }
@@ -119,7 +119,7 @@ std::vector<bool> BestChoices(const std::vector<Choice>& choices, double nd, dou
     double dgNow = allDiscount;
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < n; ++i) {
-        if (choices[i].x < DiscountedProfit(choices[i].y, entity) - kNoAmount) {
+        if (choices[i].x < DiscountedProfit(choices[i].y, entity) - kUnderHalfACent) {
             indexed[i] = true;
             ndNow += choices[i].x;
             dgNow -= choices[i].y;
@@ -133,7 +133,7 @@ std::vector<bool> BestChoices(const std::vector<Choice>& choices, double nd, dou
     double net = NetGain(ndNow, dgNow, losses, entity);
     for (std::size_t i : order) {
         const double tried = NetGain(ndNow + choices[i].x, dgNow - choices[i].y, losses, entity);
-        if (tried < net - kNoAmount) {
+        if (tried < net - kUnderHalfACent) {
             indexed[i] = true;
             ndNow += choices[i].x;
             dgNow -= choices[i].y;
@@ -148,7 +148,7 @@ std::vector<bool> BestChoices(const std::vector<Choice>& choices, double nd, dou
 double TakeFrom(std::vector<AssetOutcome>& assets, const std::vector<std::size_t>& order,
                 std::vector<double>& remaining, double amount) {
     double taken = 0;
-    for (std::size_t i = 0; i < order.size() && amount - taken > kNoAmount; ++i) {
+    for (std::size_t i = 0; i < order.size() && amount - taken > kUnderHalfACent; ++i) {
         const std::size_t a = order[i];
         const double part = std::min(remaining[a], amount - taken);
         if (part <= 0) continue;

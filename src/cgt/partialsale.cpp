@@ -14,8 +14,6 @@ namespace {
 // Quantities are typed with decimals; a difference below this is none.
 constexpr double kQuantityTolerance = 1e-9;
 
-std::string DateText(long day) { return FormatDate(ParcelCivilDate(day), "dd/mm/yyyy"); }
-
 bool SameCode(const std::string& a, const std::string& b) { return ToUpper(Trim(a)) == ToUpper(Trim(b)); }
 
 long long CentsOf(double value) { return std::llround(static_cast<long double>(value) * 100); }
@@ -88,9 +86,9 @@ std::vector<std::size_t> InMethodOrder(const CgtRegister& reg, const PartSale& s
     return order;
 }
 
-std::string QuantityText(double quantity) { return PlainNumber(quantity); }
-
 }  // namespace
+
+std::string TradeDateText(long day) { return FormatDate(ParcelCivilDate(day), "dd/mm/yyyy"); }
 
 const char* SaleMethodName(SaleMethod method) {
     switch (method) {
@@ -146,12 +144,12 @@ PartSaleOutcome SellPartOfHolding(CgtRegister& reg, const PartSale& sale, const 
     const std::vector<std::size_t> unsold = UnsoldParcels(reg, sale.code, sale.saleDate);
     const double held = SharesHeld(reg, sale.code, sale.saleDate);
     if (unsold.empty()) {
-        outcome.problem = "No shares of " + ToUpper(Trim(sale.code)) + " are held on " + DateText(sale.saleDate);
+        outcome.problem = "No shares of " + ToUpper(Trim(sale.code)) + " are held on " + TradeDateText(sale.saleDate);
         return outcome;
     }
     if (sale.quantity > held + kQuantityTolerance) {
-        outcome.problem = "Cannot sell " + QuantityText(sale.quantity) + " " + ToUpper(Trim(sale.code)) + " on " +
-                          DateText(sale.saleDate) + ": " + QuantityText(held) + " are held";
+        outcome.problem = "Cannot sell " + PlainNumber(sale.quantity) + " " + ToUpper(Trim(sale.code)) + " on " +
+                          TradeDateText(sale.saleDate) + ": " + PlainNumber(held) + " are held";
         return outcome;
     }
     const std::vector<std::size_t> order = InMethodOrder(reg, sale, cpi);
@@ -162,14 +160,14 @@ PartSaleOutcome SellPartOfHolding(CgtRegister& reg, const PartSale& sale, const 
                 std::find(order.begin(), order.begin() + static_cast<long>(i), order[i]) !=
                     order.begin() + static_cast<long>(i)) {
                 outcome.problem = "Row " + std::to_string(order[i] + 1) + " is not an unsold parcel of " +
-                                  ToUpper(Trim(sale.code)) + " held on " + DateText(sale.saleDate);
+                                  ToUpper(Trim(sale.code)) + " held on " + TradeDateText(sale.saleDate);
                 return outcome;
             }
             chosen += reg.rows[order[i]].quantity;
         }
         if (sale.quantity > chosen + kQuantityTolerance) {
-            outcome.problem = "The parcels chosen hold " + QuantityText(chosen) + " " + ToUpper(Trim(sale.code)) +
-                              "; the sale is of " + QuantityText(sale.quantity);
+            outcome.problem = "The parcels chosen hold " + PlainNumber(chosen) + " " + ToUpper(Trim(sale.code)) +
+                              "; the sale is of " + PlainNumber(sale.quantity);
             return outcome;
         }
     }

@@ -58,6 +58,9 @@ std::vector<std::size_t> UnsoldParcels(const CgtRegister& reg, const std::string
 // The shares of those parcels.
 double SharesHeld(const CgtRegister& reg, const std::string& code, long saleDate);
 
+// A sale or purchase date as the messages and previews give it: "01/06/2024".
+std::string TradeDateText(long day);
+
 // Makes the sale in reg. On a problem (no such holding, more shares than are held, a
 // chosen row that is not an unsold parcel of the code, a register that would pass
 // kMaxParcelRows) reg is left as it was. With a CPI table, each sold row takes the CPI

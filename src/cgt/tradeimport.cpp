@@ -11,7 +11,7 @@ namespace kaltor {
 
 namespace {
 
-enum Column { kDate, kSide, kCode, kQuantity, kPrice, kBrokerage, kReference, kColumnCount };
+enum TradeColumn { kDate, kSide, kCode, kQuantity, kPrice, kBrokerage, kReference, kColumnCount };
 
 struct ColumnNames {
     const char* field;
@@ -130,8 +130,6 @@ long TradeDate(const std::string& text) {
     return ParcelDayNumber(date);
 }
 
-std::string DateText(long day) { return FormatDate(ParcelCivilDate(day), "dd/mm/yyyy"); }
-
 std::string LineProblem(std::size_t line, const std::string& why) {
     return "Line " + std::to_string(line) + ": " + why;
 }
@@ -158,7 +156,7 @@ std::string CheckTrade(BrokerTrade& trade, const std::string& quantity, const st
 
 std::string ReadTradeFileLine(const std::vector<std::string>& fields, const int (&at)[kColumnCount],
                               BrokerTrade& trade) {
-    const auto field = [&](Column column) {
+    const auto field = [&](TradeColumn column) {
         return at[column] >= 0 && static_cast<std::size_t>(at[column]) < fields.size()
                    ? fields[static_cast<std::size_t>(at[column])]
                    : std::string();
@@ -241,8 +239,6 @@ std::vector<std::string> FileLines(const std::string& file) {
     }
     return lines;
 }
-
-std::string QuantityText(double quantity) { return PlainNumber(quantity); }
 
 }  // namespace
 
@@ -340,8 +336,8 @@ TradeImport ImportBrokerTrades(const CgtRegister& reg, const std::string& bytes,
     CgtRegister result = reg;
     const std::set<std::string> before(reg.importedTradeKeys.begin(), reg.importedTradeKeys.end());
     for (const BrokerTrade& trade : reading.trades) {
-        std::string line = "Line " + std::to_string(trade.line) + ": " + DateText(trade.date) +
-                           (trade.side == TradeSide::Buy ? " buy " : " sell ") + QuantityText(trade.quantity) + " " +
+        std::string line = "Line " + std::to_string(trade.line) + ": " + TradeDateText(trade.date) +
+                           (trade.side == TradeSide::Buy ? " buy " : " sell ") + PlainNumber(trade.quantity) + " " +
                            trade.code + " at " + PlainNumber(trade.price);
         if (before.count(trade.key) != 0) {
             import.preview.push_back(line + ": imported before, nothing added");
@@ -375,8 +371,8 @@ TradeImport ImportBrokerTrades(const CgtRegister& reg, const std::string& bytes,
             }
             std::string from;
             for (const SoldPiece& piece : sold.pieces) {
-                from += (from.empty() ? "" : "; ") + QuantityText(piece.quantity) + " of the " +
-                        QuantityText(piece.heldBefore) + " bought " + DateText(result.rows[piece.row].purchaseDate);
+                from += (from.empty() ? "" : "; ") + PlainNumber(piece.quantity) + " of the " +
+                        PlainNumber(piece.heldBefore) + " bought " + TradeDateText(result.rows[piece.row].purchaseDate);
             }
             import.preview.push_back(line + ", proceeds " + MoneyText(trade.amount) + ": " + from);
             ++import.salesMade;

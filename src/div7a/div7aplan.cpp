@@ -13,21 +13,21 @@ namespace kaltor {
 
 namespace {
 
-std::string F(double value) {
+std::string PlanFigure(double value) {
     if (!std::isfinite(value)) return std::string(10, '#');
     return FormatFixed(value, 10, 0.01);
 }
 
 // Where the columns of a plan line end.
-constexpr std::size_t kYearEnd = 7;
-constexpr std::size_t kRateEnd = 15;
-constexpr std::size_t kEstimatedEnd = 25;
-constexpr std::size_t kOpeningEnd = 36;
-constexpr std::size_t kInterestEnd = 47;
-constexpr std::size_t kMinimumEnd = 58;
-constexpr std::size_t kRepaymentEnd = 69;
-constexpr std::size_t kClosingEnd = 80;
-constexpr std::size_t kShortfallEnd = 91;
+constexpr std::size_t kPlanYearEnd = 7;
+constexpr std::size_t kPlanRateEnd = 15;
+constexpr std::size_t kPlanEstimatedEnd = 25;
+constexpr std::size_t kPlanOpeningEnd = 36;
+constexpr std::size_t kPlanInterestEnd = 47;
+constexpr std::size_t kPlanMinimumEnd = 58;
+constexpr std::size_t kPlanRepaymentEnd = 69;
+constexpr std::size_t kPlanClosingEnd = 80;
+constexpr std::size_t kPlanShortfallEnd = 91;
 
 }  // namespace
 
@@ -140,13 +140,13 @@ std::vector<std::string> Div7aPlanReportLines(const Div7aCase& c, ReportTables* 
     lines.push_back(" ");
     std::string heading;
     PutTextEnding(heading, 4, "YEAR");
-    PutTextEnding(heading, kRateEnd, "RATE");
-    PutTextEnding(heading, kOpeningEnd, "OPENING");
-    PutTextEnding(heading, kInterestEnd, "INTEREST");
-    PutTextEnding(heading, kMinimumEnd, "MINIMUM");
-    PutTextEnding(heading, kRepaymentEnd, "REPAYMENT");
-    PutTextEnding(heading, kClosingEnd, "CLOSING");
-    PutTextEnding(heading, kShortfallEnd, "SHORTFALL");
+    PutTextEnding(heading, kPlanRateEnd, "RATE");
+    PutTextEnding(heading, kPlanOpeningEnd, "OPENING");
+    PutTextEnding(heading, kPlanInterestEnd, "INTEREST");
+    PutTextEnding(heading, kPlanMinimumEnd, "MINIMUM");
+    PutTextEnding(heading, kPlanRepaymentEnd, "REPAYMENT");
+    PutTextEnding(heading, kPlanClosingEnd, "CLOSING");
+    PutTextEnding(heading, kPlanShortfallEnd, "SHORTFALL");
     lines.push_back(heading);
     ReportTable* table = tables ? &tables->Start("Plan to the End of the Term", {{"Year", CellKind::Text},
                                                                                  {"Rate (%)", CellKind::Percent},
@@ -162,17 +162,17 @@ std::vector<std::string> Div7aPlanReportLines(const Div7aCase& c, ReportTables* 
     bool anyTyped = false;
     for (const Div7aPlanYear& y : c.planYears) {
         std::string line;
-        PutTextEnding(line, kYearEnd, Div7aIncomeYearText(y.yearEnd));
-        PutTextEnding(line, kRateEnd, FormatPicture(static_cast<double>(y.rate), "##0.00") + "%");
-        if (y.estimated) PutTextEnding(line, kEstimatedEnd, "Estimated");
-        PutTextEnding(line, kOpeningEnd, F(y.opening));
-        PutTextEnding(line, kInterestEnd, F(y.interest));
-        PutTextEnding(line, kMinimumEnd, F(y.minimum));
-        PutTextEnding(line, kRepaymentEnd, F(y.repayment));
-        if (y.typed) PutTextEnding(line, kRepaymentEnd + 1, "*");
+        PutTextEnding(line, kPlanYearEnd, Div7aIncomeYearText(y.yearEnd));
+        PutTextEnding(line, kPlanRateEnd, FormatPicture(static_cast<double>(y.rate), "##0.00") + "%");
+        if (y.estimated) PutTextEnding(line, kPlanEstimatedEnd, "Estimated");
+        PutTextEnding(line, kPlanOpeningEnd, PlanFigure(y.opening));
+        PutTextEnding(line, kPlanInterestEnd, PlanFigure(y.interest));
+        PutTextEnding(line, kPlanMinimumEnd, PlanFigure(y.minimum));
+        PutTextEnding(line, kPlanRepaymentEnd, PlanFigure(y.repayment));
+        if (y.typed) PutTextEnding(line, kPlanRepaymentEnd + 1, "*");
         // A plan ends at 0.00, which the fixed form would print as a dash.
-        PutTextEnding(line, kClosingEnd, y.closing == 0 ? std::string("0.00") : F(y.closing));
-        if (y.shortfall > 0) PutTextEnding(line, kShortfallEnd, F(y.shortfall));
+        PutTextEnding(line, kPlanClosingEnd, y.closing == 0 ? std::string("0.00") : PlanFigure(y.closing));
+        if (y.shortfall > 0) PutTextEnding(line, kPlanShortfallEnd, PlanFigure(y.shortfall));
         lines.push_back(line);
         anyEstimated = anyEstimated || y.estimated;
         anyTyped = anyTyped || y.typed;

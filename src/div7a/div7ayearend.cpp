@@ -31,16 +31,16 @@ constexpr std::size_t kMinimumEnd = 87;
 constexpr std::size_t kRepaidEnd = 101;
 constexpr std::size_t kShortfallEnd = 115;
 
-std::string F(double value) {
+std::string RunFigure(double value) {
     if (!std::isfinite(value)) return std::string(12, '#');
     return FormatPicture(value, "###,###,##0.00");
 }
 
 void PutFigures(std::string& line, const Div7aYearEndTotals& totals) {
-    PutTextEnding(line, kOpeningEnd, F(totals.opening));
-    PutTextEnding(line, kMinimumEnd, F(totals.minimum));
-    PutTextEnding(line, kRepaidEnd, F(totals.previousRepayments));
-    PutTextEnding(line, kShortfallEnd, F(totals.shortfall));
+    PutTextEnding(line, kOpeningEnd, RunFigure(totals.opening));
+    PutTextEnding(line, kMinimumEnd, RunFigure(totals.minimum));
+    PutTextEnding(line, kRepaidEnd, RunFigure(totals.previousRepayments));
+    PutTextEnding(line, kShortfallEnd, RunFigure(totals.shortfall));
 }
 
 // A long text after a label, in lines of the report width; the text's later lines start
@@ -211,12 +211,12 @@ std::vector<std::string> Div7aYearEndBody(const Div7aYearEndRun& run, ReportTabl
             PutText(line, kNameAt, loan.clientName.substr(0, kNameWidth));
             PutTextEnding(line, kMadeEnd, std::to_string(loan.startYear));
             PutTextEnding(line, kTermEnd, std::to_string(loan.remainingTerm));
-            PutTextEnding(line, kOpeningEnd, F(loan.opening));
+            PutTextEnding(line, kOpeningEnd, RunFigure(loan.opening));
             PutTextEnding(line, kRateEnd, FormatPicture(static_cast<double>(loan.rate), "##0.00") + "%");
             if (loan.estimated) PutText(line, kRateEnd + 1, "E");
-            PutTextEnding(line, kMinimumEnd, loan.note.empty() ? F(loan.minimum) : loan.note);
-            PutTextEnding(line, kRepaidEnd, F(loan.previousRepayments));
-            if (loan.shortfall > 0) PutTextEnding(line, kShortfallEnd, F(loan.shortfall));
+            PutTextEnding(line, kMinimumEnd, loan.note.empty() ? RunFigure(loan.minimum) : loan.note);
+            PutTextEnding(line, kRepaidEnd, RunFigure(loan.previousRepayments));
+            if (loan.shortfall > 0) PutTextEnding(line, kShortfallEnd, RunFigure(loan.shortfall));
             lines.push_back(line);
             anyEstimated = anyEstimated || loan.estimated;
             if (table) {

@@ -17,4 +17,10 @@ inline void PutTextEnding(std::string& line, std::size_t end, const std::string&
     PutText(line, end >= text.size() ? end - text.size() + 1 : 1, text);
 }
 
+// text cut or padded with blanks to exactly width characters.
+inline std::string FitText(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
 }  // namespace kaltor

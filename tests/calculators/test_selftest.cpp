@@ -15,13 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kShipped = fs::path(KALTOR_SOURCE_DIR) / "data";
+const fs::path kShippedTables = fs::path(KALTOR_SOURCE_DIR) / "data";
 
 SessionState SelfTestSession(const fs::path& user = {}) {
     SessionState session;
     session.dates = DateSettingsFor('d');
     session.sessionDate = "01/07/2024";
-    session.programDirectory = kShipped.string() + "/";
+    session.programDirectory = kShippedTables.string() + "/";
     session.userDataDirectory = user.empty() ? std::string() : user.string() + "/";
     return session;
 }
@@ -62,7 +62,7 @@ TEST(SelfTest, AUsersCopyThatChangesAPublishedFigureIsNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir user;
-        std::string text = TempDir::Read(kShipped / c.file);
+        std::string text = TempDir::Read(kShippedTables / c.file);
         const std::size_t at = text.rfind(c.from);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, std::string(c.from).size(), c.to);
@@ -85,7 +85,7 @@ TEST(SelfTest, ItsFiguresAreTheReferenceTables) {
          {"payg/weekly_table_samples.csv", "payg/weekly_table_samples_2027.csv", "payg/stsl_worked_examples.csv",
           "refdata/car_limits.csv", "refdata/pvf_allocated_pension_schedules.csv"}) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(TempDir::Read(kShipped / "selftest" / fs::path(file).filename()), TempDir::Read(reference / file));
+        EXPECT_EQ(TempDir::Read(kShippedTables / "selftest" / fs::path(file).filename()), TempDir::Read(reference / file));
     }
 }
 

@@ -16,9 +16,9 @@ namespace {
 using testing::Day;
 using testing::DayFirst;
 
-long long CentsOf(double value) { return std::llround(value * 100); }
+long long TradeCents(double value) { return std::llround(value * 100); }
 
-struct Expected {
+struct ExpectedParcel {
     const char* code;
     const char* bought;
     const char* sold;
@@ -27,7 +27,7 @@ struct Expected {
     long long proceedsCents;
 };
 
-void ExpectRows(const CgtRegister& reg, const std::vector<Expected>& rows) {
+void ExpectRows(const CgtRegister& reg, const std::vector<ExpectedParcel>& rows) {
     ASSERT_EQ(reg.rows.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
@@ -36,8 +36,8 @@ void ExpectRows(const CgtRegister& reg, const std::vector<Expected>& rows) {
         EXPECT_EQ(row.purchaseDate, Day(rows[i].bought));
         EXPECT_EQ(row.saleDate, Day(rows[i].sold));
         EXPECT_EQ(row.quantity, rows[i].quantity);
-        EXPECT_EQ(CentsOf(row.cost), rows[i].costCents);
-        EXPECT_EQ(CentsOf(row.salePrice), rows[i].proceedsCents);
+        EXPECT_EQ(TradeCents(row.cost), rows[i].costCents);
+        EXPECT_EQ(TradeCents(row.salePrice), rows[i].proceedsCents);
     }
 }
 

@@ -21,11 +21,11 @@ namespace {
 using testing::ShippedRates;
 using testing::TypedCase;
 
-const DateSettings kDayFirst = DateSettingsFor('d');
+const DateSettings kRunDates = DateSettingsFor('d');
 
 void Store(const TempDir& folder, const std::string& code, Div7aCase entity, const std::string& client) {
     entity.clientName = client;
-    ASSERT_EQ(StoreD7mFile(folder.Path(), code, entity, kDayFirst).outcome, D7mOutcome::Done);
+    ASSERT_EQ(StoreD7mFile(folder.Path(), code, entity, kRunDates).outcome, D7mOutcome::Done);
 }
 
 // Three loans of two clients for 2025-26 and three files that cannot be used.
@@ -41,7 +41,7 @@ struct Folder {
         Store(dir, "ALPHA1", TypedCase(2024, 2026, 7, 100000, {{{2025, 6, 30}, -15000}}), "Alpha Pty Ltd");
         Store(dir, "OLD", TypedCase(2023, 2025, 7, 1000), "Old Pty Ltd");
         TempDir::Write(dir / "BAD1.D7M", "not an entity file\r\n");
-        std::string bytes = D7mText(TypedCase(2024, 2026, 7, 1000), kDayFirst);
+        std::string bytes = D7mText(TypedCase(2024, 2026, 7, 1000), kRunDates);
         bytes.replace(bytes.find("\"01/07/2024\""), 12, "\"31/02/2024\"");
         TempDir::Write(dir / "BAD3.D7M", bytes);
         TempDir::Write(dir / "notes.txt", "not listed");
@@ -50,7 +50,7 @@ struct Folder {
 
 TEST(Div7aYearEnd, EveryFileIsALoanGroupedByClientAndTheUnreadableAreListed) {
     Folder folder;
-    const Div7aYearEndRun run = RunDiv7aYearEnd(folder.dir.Path(), 2026, ShippedRates(), kDayFirst);
+    const Div7aYearEndRun run = RunDiv7aYearEnd(folder.dir.Path(), 2026, ShippedRates(), kRunDates);
     EXPECT_TRUE(run.folderProblem.empty());
     EXPECT_FALSE(run.cancelled);
     ASSERT_EQ(run.loans.size(), 3u);
@@ -88,9 +88,9 @@ TEST(Div7aYearEnd, EveryFileIsALoanGroupedByClientAndTheUnreadableAreListed) {
 
 TEST(Div7aYearEnd, TheReportAndItsCsvCarryTheTotalsAndTheErrors) {
     Folder folder;
-    const Div7aYearEndRun run = RunDiv7aYearEnd(folder.dir.Path(), 2026, ShippedRates(), kDayFirst);
+    const Div7aYearEndRun run = RunDiv7aYearEnd(folder.dir.Path(), 2026, ShippedRates(), kRunDates);
     SessionState session;
-    session.dates = kDayFirst;
+    session.dates = kRunDates;
     session.sessionDate = "01/07/2026";
     RecordingPlatform platform;
     const PreparedReport report = PrepareDiv7aYearEndReport(run);
@@ -144,19 +144,19 @@ TEST(Div7aYearEnd, TheReportAndItsCsvCarryTheTotalsAndTheErrors) {
 TEST(Div7aYearEnd, ProgressIsToldAndCancelStopsTheRun) {
     Folder folder;
     std::vector<std::size_t> told;
-    const Div7aYearEndRun all = RunDiv7aYearEnd(folder.dir.Path(), 2026, ShippedRates(), kDayFirst,
+    const Div7aYearEndRun all = RunDiv7aYearEnd(folder.dir.Path(), 2026, ShippedRates(), kRunDates,
                                                 [&told](std::size_t done, std::size_t total) {
                                                     EXPECT_EQ(total, 6u);
                                                     told.push_back(done);
                                                     return true;
                                                 });
     EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
-    const Div7aYearEndRun stopped = RunDiv7aYearEnd(folder.dir.Path(), 2026, ShippedRates(), kDayFirst,
+    const Div7aYearEndRun stopped = RunDiv7aYearEnd(folder.dir.Path(), 2026, ShippedRates(), kRunDates,
                                                     [](std::size_t done, std::size_t) { return done < 2; });
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_EQ(stopped.loans.size() + stopped.errors.size(), 2u);
 
-    const Div7aYearEndRun missing = RunDiv7aYearEnd(folder.dir / "nowhere", 2026, ShippedRates(), kDayFirst);
+    const Div7aYearEndRun missing = RunDiv7aYearEnd(folder.dir / "nowhere", 2026, ShippedRates(), kRunDates);
     EXPECT_FALSE(missing.folderProblem.empty());
 }
 
