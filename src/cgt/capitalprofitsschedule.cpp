@@ -7,8 +7,8 @@
 
 #include "cgt/parcelfigures.h"
 #include "cgt/schedulesort.h"
-#include "report/reporttable.h"
 #include "report/reportline.h"
+#include "report/reporttable.h"
 #include "shell/busypointer.h"
 #include "shell/dates.h"
 #include "shell/numbermask.h"

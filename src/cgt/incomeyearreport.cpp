@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "cgt/capitalprofitsschedule.h"
-#include "report/reporttable.h"
 #include "report/reportline.h"
+#include "report/reporttable.h"
 #include "shell/busypointer.h"
 #include "shell/dates.h"
 #include "shell/numbermask.h"
@@ -62,7 +62,9 @@ std::string DateText(long day, const std::string& mask) {
     return day == kNoDate ? std::string(8, ' ') : FitText(FormatDate(ParcelCivilDate(day), mask), 8);
 }
 
-std::string FigureLine(const std::string& label, const std::string& figure) { return FitText(label, kLabelWidth) + figure; }
+std::string FigureLine(const std::string& label, const std::string& figure) {
+    return FitText(label, kLabelWidth) + figure;
+}
 
 std::string EntityText(const IncomeYearSummary& summary) {
     switch (summary.entityType) {

@@ -60,9 +60,9 @@ std::string Div7aIncomeYearText(int yearEnd) {
 std::string RemainingTermZeroText(const Div7aCase& entity) {
     const int lastYear = entity.StartYear() + entity.originalTerm;
     return "The loan's remaining term is 0 years: its original term of " + std::to_string(entity.originalTerm) +
-           (entity.originalTerm == 1 ? " year" : " years") + " from the year ended " + Div7aYearEndText(entity.StartYear()) +
-           " ran out with the year ended " + Div7aYearEndText(lastYear) + ", before the current year ending " +
-           Div7aYearEndText(entity.CurrentYear()) +
+           (entity.originalTerm == 1 ? " year" : " years") + " from the year ended " +
+           Div7aYearEndText(entity.StartYear()) + " ran out with the year ended " + Div7aYearEndText(lastYear) +
+           ", before the current year ending " + Div7aYearEndText(entity.CurrentYear()) +
            ", so no minimum yearly repayment can be worked out. Check the original term and the two year ends.";
 }
 
@@ -90,9 +90,9 @@ Div7aCalculation CalculateDiv7a(Div7aCase entity, const BenchmarkRateTable& rate
     const BenchmarkRate* previous = rates.FindIndex(previousIndex);
     if (!current || !previous) {
         const int year = YearEndOfIndex(current ? previousIndex : c.currentYearIndex);
-        outcome.problem = Warning("There is no benchmark interest rate for the income year ended " + Div7aYearEndText(year) +
-                                      ".",
-                                  "currentYearIndex");
+        outcome.problem = Warning(
+            "There is no benchmark interest rate for the income year ended " + Div7aYearEndText(year) + ".",
+            "currentYearIndex");
         return outcome;
     }
     c.currentRate = current->rate;

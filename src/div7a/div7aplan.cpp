@@ -78,7 +78,8 @@ Div7aPlanOutcome PlanDiv7a(double openingBalance, int firstYearEnd, int remainin
         if (const auto it = typed.find(year); it != typed.end()) {
             if (it->second > opening + y.interest + 0.005) {
                 plan.problem = "The repayment of $" + MoneyText(it->second) + " typed for the year ending " +
-                               Div7aYearEndText(year) + " is more than the loan's balance with that year's interest, $" +
+                               Div7aYearEndText(year) +
+                               " is more than the loan's balance with that year's interest, $" +
                                MoneyText(Cents(opening + y.interest)) + ".";
                 return plan;
             }
@@ -177,11 +178,11 @@ std::vector<std::string> Div7aPlanReportLines(const Div7aCase& c, ReportTables* 
         anyEstimated = anyEstimated || y.estimated;
         anyTyped = anyTyped || y.typed;
         if (table) {
-            table->Add({ReportCell::Text(Div7aIncomeYearText(y.yearEnd)), ReportCell::Percent(static_cast<double>(y.rate)),
-                        ReportCell::Text(y.estimated ? "Estimated" : ""), ReportCell::Money(y.opening),
-                        ReportCell::Money(y.interest), ReportCell::Money(y.minimum), ReportCell::Money(y.repayment),
-                        ReportCell::Money(y.closing),
-                        y.shortfall > 0 ? ReportCell::Money(y.shortfall) : ReportCell::Empty()});
+            table->Add(
+                {ReportCell::Text(Div7aIncomeYearText(y.yearEnd)), ReportCell::Percent(static_cast<double>(y.rate)),
+                 ReportCell::Text(y.estimated ? "Estimated" : ""), ReportCell::Money(y.opening),
+                 ReportCell::Money(y.interest), ReportCell::Money(y.minimum), ReportCell::Money(y.repayment),
+                 ReportCell::Money(y.closing), y.shortfall > 0 ? ReportCell::Money(y.shortfall) : ReportCell::Empty()});
         }
     }
     lines.push_back(" ");

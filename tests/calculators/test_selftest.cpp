@@ -85,7 +85,8 @@ TEST(SelfTest, ItsFiguresAreTheReferenceTables) {
          {"payg/weekly_table_samples.csv", "payg/weekly_table_samples_2027.csv", "payg/stsl_worked_examples.csv",
           "refdata/car_limits.csv", "refdata/pvf_allocated_pension_schedules.csv"}) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(TempDir::Read(kShippedTables / "selftest" / fs::path(file).filename()), TempDir::Read(reference / file));
+        EXPECT_EQ(TempDir::Read(kShippedTables / "selftest" / fs::path(file).filename()),
+                  TempDir::Read(reference / file));
     }
 }
 
