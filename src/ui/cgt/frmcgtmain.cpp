@@ -252,6 +252,7 @@ bool frmcgtmain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmcgtmain::NewRegister() {
+    if (!OfferToSave()) return;
     ClearRegister(reg_);
     ShowEntity();
     // A new register has no file: Save asks for one.
@@ -309,17 +310,20 @@ bool frmcgtmain::Unsaved() const {
     return !now.rows.empty();
 }
 
+bool frmcgtmain::OfferToSave() {
+    if (!Unsaved()) return true;
+    const MessageAnswer answer = Ask(GetPlatform(), Session(), MessageKind::WarningQuestion, MessageButtons::YesNo,
+                                     "Do you want to Save Data File");
+    return answer != MessageAnswer::Yes || SaveRegisterFile();
+}
+
 void frmcgtmain::Exit() {
     if (exiting_) return;
     exiting_ = true;
-    if (Unsaved()) {
-        const MessageAnswer answer = Ask(GetPlatform(), Session(), MessageKind::WarningQuestion, MessageButtons::YesNo,
-                                         "Do you want to Save Data File");
-        // A save that was cancelled or failed would lose the rows: the window stays.
-        if (answer == MessageAnswer::Yes && !SaveRegisterFile()) {
-            exiting_ = false;
-            return;
-        }
+    // A save that was cancelled or failed would lose the rows: the window stays.
+    if (!OfferToSave()) {
+        exiting_ = false;
+        return;
     }
     reg_.rows.clear();
     reject();
@@ -349,6 +353,7 @@ std::optional<PreparedReport> frmcgtmain::PrepareReport(ReportTarget) {
 void frmcgtmain::StoreAs() { ShowSaved(OpenCgtStoreWindow(Context(), reg_, this, ownFile_)); }
 
 void frmcgtmain::Retrieve() {
+    if (!OfferToSave()) return;
     const std::optional<std::filesystem::path> read = OpenCgtFileWindow(Context(), reg_, this,
                                                                         EntityFileMode::Retrieve);
     if (!read) return;

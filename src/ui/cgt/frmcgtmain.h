@@ -28,7 +28,7 @@ public:
 
     CgtRegisterCase& Register() { return reg_; }
 
-    // File / New.
+    // File / New: after the offer to save a changed register (as Exit makes it).
     void NewRegister();
     // File / Save: to the file the register was read from or stored to in this window,
     // without asking; else the store window. True when it was stored.
@@ -64,6 +64,10 @@ private:
     void Delete();
     // Whether Exit would offer to save.
     bool Unsaved() const;
+    // Before the register is replaced (New, Open, Exit): asks "Do you want to Save Data
+    // File" when it changed. False when the answer was Yes and the save was cancelled or
+    // failed: the register must then stay as it is.
+    bool OfferToSave();
     // The register is now what `file` holds.
     void Handled(const std::filesystem::path& file);
     // Says in the status line (in a message when the window is closing) where a save wrote,

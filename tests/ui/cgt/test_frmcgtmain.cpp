@@ -152,6 +152,37 @@ private slots:
         QVERIFY(!t.w->isVisible());
         QVERIFY(ReadBytes(t.s.WorkFile("ZOE.DCM")).isEmpty());
     }
+    // New and Open replace the register, so they make Exit's offer to save first: No goes
+    // on, Yes with the store window cancelled keeps everything, and an unchanged register
+    // is replaced without a question.
+    void newAndOpenOfferToSaveAChangedRegister() {
+        for (const char* action : {"mnuNew", "mnuOpen"}) {
+            Window t;
+            QVERIFY(ShowAndActivate(t.w.get()));
+            ModalWatcher cancel(t.w.get(), [](QWidget* modal) { Click(modal, "cmdcancel"); });
+            t.s.platform.answers = {MessageAnswer::Yes};
+            t.Trigger(action);
+            QTRY_COMPARE(cancel.seen, QStringList{QStringLiteral("frmdatsav")});
+            QCOMPARE(QString::fromStdString(t.s.platform.LastText()), QStringLiteral("Do you want to Save Data File"));
+            QVERIFY2(t.reg.rows.size() == 1, action);
+            QCOMPARE(t.Box("txtCname"), QString::fromUtf8("Zo\xC3\xAB Family Trust"));
+        }
+
+        Window t;
+        QVERIFY(ShowAndActivate(t.w.get()));
+        t.s.platform.answers = {MessageAnswer::No};
+        t.Trigger("mnuNew");
+        QCOMPARE(t.s.platform.messages.size(), std::size_t(1));
+        QVERIFY(t.reg.rows.empty());
+        QCOMPARE(t.Box("txtCname"), QString());
+        // Nothing changed since: Open asks nothing and goes straight to its window.
+        t.s.platform.Clear();
+        ModalWatcher open(t.w.get(), [](QWidget* modal) { Click(modal, "cmdcancel"); });
+        t.Trigger("mnuOpen");
+        QTRY_COMPARE(open.seen, QStringList{QStringLiteral("frmdatacc")});
+        QVERIFY(t.s.platform.messages.empty());
+    }
+
     // Every save says in the status line what was written and where, or that it was not;
     // a save as the window closes says it in a message.
     void aSaveSaysWhereItWrote() {
@@ -274,6 +305,8 @@ private slots:
                 Control<QLineEdit>(modal, "txtfname")->setText(QStringLiteral("STORED"));
                 Click(modal, "cmdok");
             });
+            // Open first offers to save the rows on screen, which were never saved.
+            t.s.platform.answers = {MessageAnswer::No};
             t.Trigger("mnuOpen");
             QTRY_VERIFY(!open.seen.isEmpty());
         };
@@ -318,6 +351,7 @@ private slots:
              true},
             {"new register, only the data entry opened",
              [&](Window& t) {
+                 t.s.platform.answers = {MessageAnswer::No};
                  t.Trigger("mnuNew");
                  dataEntry(t, [](QWidget*) {});
              },
