@@ -162,4 +162,20 @@ std::string MovementScheduleCaption(const Div7aCase& entity) {
            FormatPicture(static_cast<double>(entity.previousRate) / 100, "#0.00%") + ")";
 }
 
+bool SameTypedCase(const Div7aCase& a, const Div7aCase& b) {
+    if (a.clientName != b.clientName || a.otherDetails != b.otherDetails || a.startYearIndex != b.startYearIndex ||
+        a.currentYearIndex != b.currentYearIndex || a.originalTerm != b.originalTerm ||
+        a.openingBalance != b.openingBalance || a.auditTrail != b.auditTrail || a.plan != b.plan ||
+        a.plannedRepayments != b.plannedRepayments || a.distributableSurplus != b.distributableSurplus)
+        return false;
+    const std::size_t rows = std::max(a.rows.size(), b.rows.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        const MovementRow none;
+        const MovementRow& x = r < a.rows.size() ? a.rows[r] : none;
+        const MovementRow& y = r < b.rows.size() ? b.rows[r] : none;
+        if (x.date != y.date || x.amount != y.amount) return false;
+    }
+    return true;
+}
+
 }  // namespace kaltor

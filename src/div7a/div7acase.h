@@ -97,6 +97,11 @@ struct Div7aCase {
     friend bool operator==(const Div7aCase&, const Div7aCase&) = default;
 };
 
+// Whether two cases hold the same figures typed or chosen by the user (names, years, term,
+// opening balance, each row's date and amount, the report options, the planned repayments
+// and the surplus), whatever a calculation worked out from them.
+bool SameTypedCase(const Div7aCase& a, const Div7aCase& b);
+
 // What a check or a calculation tells the user, and where the focus goes.
 struct Div7aProblem {
     std::string message;

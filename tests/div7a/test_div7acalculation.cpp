@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -411,6 +412,35 @@ TEST(Div7aGridEditing, InsertDeleteAndClear) {
     for (int row = 0; row <= kDiv7aLastRow; ++row) ASSERT_EQ(entity.rows[static_cast<std::size_t>(row)], MovementRow{});
     EXPECT_EQ(entity.totalInterest, 0.0);
     EXPECT_EQ(entity.lastRowIndex, 0);
+}
+
+// ---- whether a case changed since it was saved -------------------------------------
+
+// The window offers to save only when a typed figure changed: a calculation alone changes
+// nothing the user typed, while any typed field does.
+TEST(SameTypedCase, OnlyTypedFiguresMakeACaseChanged) {
+    const Div7aCase saved = TypedCase(2026, 2027, 7, 100000, {{{2026, 8, 15}, -5000}});
+    EXPECT_TRUE(SameTypedCase(CalculateDiv7a(saved, ShippedRates()).result, saved));
+
+    const std::vector<std::pair<const char*, std::function<void(Div7aCase&)>>> edits = {
+        {"client", [](Div7aCase& c) { c.clientName = "Other Pty Ltd"; }},
+        {"details", [](Div7aCase& c) { c.otherDetails = "Director"; }},
+        {"start year", [](Div7aCase& c) { --c.startYearIndex; }},
+        {"current year", [](Div7aCase& c) { ++c.currentYearIndex; }},
+        {"term", [](Div7aCase& c) { c.originalTerm = 25; }},
+        {"opening balance", [](Div7aCase& c) { c.openingBalance = 90000; }},
+        {"a row's amount", [](Div7aCase& c) { c.rows[1].amount = -6000.0; }},
+        {"a new row", [](Div7aCase& c) { c.rows[2].date = Day(2026, 9, 1); }},
+        {"audit trail", [](Div7aCase& c) { c.auditTrail = !c.auditTrail; }},
+        {"plan in the report", [](Div7aCase& c) { c.plan = !c.plan; }},
+        {"a planned repayment", [](Div7aCase& c) { c.plannedRepayments[2028] = 30000; }},
+        {"the surplus", [](Div7aCase& c) { c.distributableSurplus = 3000; }},
+    };
+    for (const auto& [name, edit] : edits) {
+        Div7aCase changed = saved;
+        edit(changed);
+        EXPECT_FALSE(SameTypedCase(changed, saved)) << name;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ namespace kaltor {
 MessageAnswer RecordingPlatform::ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& title,
                                              const std::string& text, MessageAnswer defaultButton) {
     messages.push_back({kind, buttons, title, text, defaultButton});
+    if (const auto standing = answerFor.find(text); standing != answerFor.end()) return standing->second;
     if (!answers.empty()) {
         MessageAnswer a = answers.front();
         answers.pop_front();

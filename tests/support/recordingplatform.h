@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <map>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ public:
 
     std::vector<Message> messages;
     std::deque<MessageAnswer> answers;
+    // Standing answers to a question by its text, used before the script.
+    std::map<std::string, MessageAnswer> answerFor;
     int beeps = 0;
     int busyDepth = 0;
     int busyCalls = 0;

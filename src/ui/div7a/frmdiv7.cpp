@@ -90,6 +90,7 @@ frmdiv7::frmdiv7(AppContext& context, QWidget* parent)
         lstcy->addItem(QString::number(year));
     }
     ApplyDefaults();
+    handled_ = *case_;
     RefreshPrinterLabel();
     lblnointerest->hide();
     ssdg1->SetCurrentCell(0, 0);
@@ -625,6 +626,7 @@ void frmdiv7::ShowExample() {
 }
 
 void frmdiv7::OpenFile() {
+    if (!OfferToSave()) return;
     // A file is read over the defaults. Until one is read the window goes on showing the case
     // (the grid keeps its picture), and Cancel gives the case back as it was, a cell being
     // typed in included.
@@ -648,15 +650,21 @@ void frmdiv7::OpenFile() {
     ApplyYearRates(*case_, rates_);
     ShowCase();
     Calculate();
+    handled_ = *case_;
+    ownFile_ = true;
 }
 
-void frmdiv7::SaveFile(bool withoutAsking) {
+bool frmdiv7::SaveFile(bool withoutAsking) {
     // What is on the screen is what is saved: a cell being typed in too.
     ssdg1->CommitEdit();
     const EntityStoreOutcome outcome = OpenDiv7aStoreWindow(
         Context(), this, withoutAsking && !Cases().Get<CurrentEntityFile>().fileName.empty());
     // A cancelled store wrote nothing and says nothing.
-    if (!outcome.stored && !outcome.failed) return;
+    if (!outcome.stored && !outcome.failed) return false;
+    if (outcome.stored) {
+        handled_ = *case_;
+        ownFile_ = true;
+    }
     const QString path =
         outcome.path.empty()
             ? QStringLiteral("the file")
@@ -670,6 +678,22 @@ void frmdiv7::SaveFile(bool withoutAsking) {
         lblstatus->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
         lblstatus->setText(QStringLiteral("NOT saved: %1 could not be written at %2").arg(path, time));
     }
+    return outcome.stored;
+}
+
+bool frmdiv7::OfferToSave() {
+    ssdg1->CommitEdit();
+    // A second close while the question is up waits for its answer.
+    if (offering_) return false;
+    if (SameTypedCase(*case_, handled_)) return true;
+    offering_ = true;
+    const MessageAnswer answer = Ask(GetPlatform(), Session(), MessageKind::WarningQuestion, MessageButtons::YesNo,
+                                     "Do you want to Save Data File");
+    // A case never saved here goes through the store window, so that its code is chosen
+    // rather than taken from whatever file another window handled last.
+    const bool go = answer != MessageAnswer::Yes || SaveFile(ownFile_);
+    offering_ = false;
+    return go;
 }
 
 void frmdiv7::DeleteFile() {
@@ -678,6 +702,7 @@ void frmdiv7::DeleteFile() {
 }
 
 void frmdiv7::done(int result) {
+    if (!OfferToSave()) return;
     // The client of the case is no longer the client of the run.
     Cases().Get<CurrentEntityFile>().clientName.clear();
     KaltorDialog::done(result);

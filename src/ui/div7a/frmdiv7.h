@@ -42,8 +42,10 @@ public:
     // What Display, Print and Text File do before their window opens: calculate, then the
     // report of the case as it stands, also when the calculation told of a problem.
     std::optional<PreparedReport> PrepareReport(ReportTarget target);
+    // Open first offers to save a changed case, as Exit does.
     void OpenFile();
-    void SaveFile(bool withoutAsking);
+    // True when the case was stored.
+    bool SaveFile(bool withoutAsking);
     void DeleteFile();
     void ShowExample();
 
@@ -61,6 +63,11 @@ private:
     void ShowShortfall();
     void ShowPlan();
     void ApplyDefaults();
+    // Before the case is replaced (Open, Exit, closing the window): asks "Do you want to
+    // Save Data File" when a typed figure changed since the window opened or the case was
+    // last saved or retrieved. False when the answer was Yes and the save was cancelled or
+    // failed: the case must then stay.
+    bool OfferToSave();
     // Every control from the case: the boxes, the year lists, the texts of the current
     // year, the audit trail box and the grid.
     void ShowCase();
@@ -80,6 +87,9 @@ private:
 
     const Div7aCalculator& rules_;
     Div7aCase* case_ = nullptr;
+    Div7aCase handled_;      // the case as last opened, saved or retrieved
+    bool ownFile_ = false;   // saved or retrieved in this window: Save needs no code
+    bool offering_ = false;  // the offer to save is on the screen
     BenchmarkRateTable rates_;
     std::unique_ptr<GridAdapter<MovementRow>> grid_;
     std::unique_ptr<GridAdapter<Div7aPlanYear>> planGrid_;

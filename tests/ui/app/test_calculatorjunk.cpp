@@ -82,6 +82,8 @@ private slots:
         QFETCH(QString, entry);
         QTemporaryDir home;
         UiTestSession ui;
+        // What was typed is not kept: closing a calculator that offers to save says No.
+        ui.platform.answerFor["Do you want to Save Data File"] = MessageAnswer::No;
         ui.session.settingsPath = QFile::encodeName(home.filePath("QUOREL.INI")).toStdString();
         ui.session.programDirectory = KALTOR_SOURCE_DIR "/data/";
         ui.session.workDirectory = QFile::encodeName(home.path()).toStdString();

@@ -153,6 +153,8 @@ void Div7aParityTest::windowEqualsKaltorCli() {
         const QByteArray name = c.name;
         ++index;
         Div7aTestSession test;
+        // The typed case is not kept when the window closes.
+        test.platform.answerFor["Do you want to Save Data File"] = MessageAnswer::No;
         auto window = std::make_unique<frmdiv7>(test.context);
         QVERIFY(ShowAndActivate(window.get()));
         TypeCase(window.get(), c);

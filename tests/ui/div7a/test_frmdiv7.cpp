@@ -254,7 +254,16 @@ private slots:
         QCOMPARE(t.Shown(0, 2), QStringLiteral("10500"));
         QCOMPARE(t.grid->CurrentRow(), 1);
         QCOMPARE(t.grid->CurrentColumn(), 0);
-        // Esc in the grid closes the window.
+        // Esc in the grid closes the window, after the offer to save what was typed: Yes with
+        // the store window cancelled keeps it open, No closes it.
+        ModalWatcher store(t.w.get(), [](QWidget* modal) { Click(modal, "cmdcancel"); });
+        t.s.platform.answers = {MessageAnswer::Yes};
+        Key(Qt::Key_Escape);
+        QTRY_COMPARE(store.seen, QStringList{QStringLiteral("frm7datsav")});
+        QCOMPARE(QString::fromStdString(t.s.platform.LastText()), QStringLiteral("Do you want to Save Data File"));
+        QVERIFY(t.w->isVisible());
+        QCOMPARE(t.entity->clientName, std::string("Smith Pty Ltd"));
+        t.s.platform.answers = {MessageAnswer::No};
         Key(Qt::Key_Escape);
         QVERIFY(!t.w->isVisible());
     }
@@ -432,6 +441,8 @@ private slots:
     void aCancelledOpenOrDeleteKeepsTheCase() {
         Window t;
         QVERIFY(ShowAndActivate(t.w.get()));
+        // Open first offers to save the typed case; No goes on to the retrieve window.
+        t.s.platform.answerFor["Do you want to Save Data File"] = MessageAnswer::No;
         // A stored case opened first, so that "File Loaded:" names a file.
         t.Type("txtdescr", "Stored Pty Ltd");
         ModalWatcher saveAs(t.w.get(), [](QWidget* modal) {
@@ -520,11 +531,14 @@ private slots:
             stayedOpen = modal->isVisible();
             Click(modal, "cmdcancel");
         });
+        // The typed case is offered for saving first (No), then the file is refused.
+        t.s.platform.answers = {MessageAnswer::No};
         Control<QAction>(t.w.get(), "mnuopen")->trigger();
         Settle();
         QVERIFY(stayedOpen);
-        QCOMPARE(t.s.platform.messages.size(), std::size_t(1));
-        QVERIFY(t.s.platform.messages[0].kind == MessageKind::Error);
+        QCOMPARE(t.s.platform.messages.size(), std::size_t(2));
+        QCOMPARE(t.s.platform.messages[0].text, std::string("Do you want to Save Data File"));
+        QVERIFY(t.s.platform.messages[1].kind == MessageKind::Error);
         QCOMPARE(t.Message(), QStringLiteral("The file BIG.D7M cannot be read as a Division 7A entity file: line 1: "
                                              "originalTerm \"32767\" is outside -99 to 999."));
         QCOMPARE(Screen(t), screen);
