@@ -205,7 +205,7 @@ void SplitEntityDetails(const std::string& combined, std::string& otherDetails, 
         return;
     }
     otherDetails = combined.substr(0, at);
-    // The header knows only the design's three types; a trust is told by the added section.
+    // The header knows only the three original types; a trust is told by the added section.
     const long number = static_cast<long>(std::trunc(LeadingNumber(combined.substr(at + 1))));
     entityType = number == 0 || number == 1 ? EntityTypeFromNumber(number) : EntityType::Company;
 }

@@ -162,8 +162,8 @@ std::string D7mText(const Div7aCase& c, const DateSettings& dates) {
         text += Number(row.amount) + "," + Number(row.principal) + "," + Number(row.principal) + ",";
         text += Quoted(row.balance ? FormatPicture(*row.balance, "###,###,##0.00") : std::string()) + "\r\n";
     }
-    // Only what the user typed beyond the design's case follows the rows: readers of the
-    // design's layout stop after line 502.
+    // Only what the user typed beyond the original case follows the rows: readers of the
+    // original layout stop after line 502.
     for (const auto& [year, amount] : c.plannedRepayments) {
         text += Quoted(kD7mPlannedRepaymentTag) + "," + std::to_string(year) + "," + PlainNumber(amount) + "\r\n";
     }

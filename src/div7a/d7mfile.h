@@ -6,8 +6,8 @@
 //
 // A repayment typed for a year of the plan, and a distributable surplus, are kept on lines
 // of their own after line 502, and only when typed: "PLANNED REPAYMENT",2028,30000 and
-// "DISTRIBUTABLE SURPLUS",50000. Readers of the design's layout read lines 1 to 502 and
-// stop, so such a file still opens there; a file with nothing typed is the design's own.
+// "DISTRIBUTABLE SURPLUS",50000. Readers of the original layout read lines 1 to 502 and
+// stop, so such a file still opens there; a file with nothing typed is in the original layout.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -66,7 +66,7 @@ std::optional<LeasingProblem> CheckLeasedCarSale(const LeasedCarSaleCase& sale, 
 std::optional<LeasedCarSaleResult> CalculateLeasedCarSale(const LeasedCarSaleCase& sale,
                                                           const DateSettings& settings);
 
-// The window's text of an amount, in the whole dollars of the design and grouped
+// The window's text of an amount, in whole dollars and grouped
 // ("38,006"), and of the assessable profit ("N/A" when there is none).
 std::string LeasedCarSaleAmountText(double value);
 std::string AssessableProfitText(const std::optional<double>& assessableProfit);

@@ -433,7 +433,7 @@ TEST(RegisterFile, ARegisterStoredBeforeTheAddedSectionSavesUnchanged) {
     EXPECT_EQ(TempDir::Read(dir / "OLD.DCM"), stored);
 }
 
-// The design's reading rules: the header, then exactly its row count of rows of ten fields,
+// The original reading rules: the header, then exactly its row count of rows of ten fields,
 // and nothing after them. What such a reader makes of a file, for the added section's tests.
 struct DesignReading {
     bool ok = false;
@@ -493,7 +493,7 @@ TEST(RegisterFile, TheTrustLossesAndTradesGoAfterTheRows) {
     ASSERT_TRUE(SaveRegister(back, dir / "AGAIN.DCM", DayFirst()).Ok());
     EXPECT_EQ(TempDir::Read(dir / "AGAIN.DCM"), text);
 
-    // The design's reader sees an individual and the same three rows, and stops there.
+    // The original reader sees an individual and the same three rows, and stops there.
     const DesignReading design = ReadAsTheDesignDoes(text);
     ASSERT_TRUE(design.ok);
     EXPECT_EQ(design.entityDigit, "0");

@@ -5,7 +5,7 @@
 
 yearend="$scratch/yearend"
 mkdir -p "$yearend"
-# Entity files of the design's layout, cut short after the last dated row (rows past the end
+# Entity files of the original layout, cut short after the last dated row (rows past the end
 # of a file keep their defaults). Year indexes count from 1997: 27 = 2024, 29 = 2026.
 # ALPHA1: $100,000 made in 2023-24, $15,000 repaid on 30/06/2025 against 2024-25's ATO
 # minimum of $19,715.97: short by $4,715.97. BETA: $20,000 alike, $3,000 repaid against

@@ -299,7 +299,7 @@ namespace kaltor {
 namespace {
 
 // Typed plan repayments and a distributable surplus follow line 502, only when typed: the
-// rows stay the design's, so its readers (which stop after row 500) still read the case.
+// rows stay as they were, so the original readers (which stop after row 500) still read the case.
 TEST(D7mFile, TypedPlanFiguresFollowTheRowsAndComeBack) {
     TempDir folder;
     Div7aCase entity = SmithCase();

@@ -64,7 +64,7 @@ struct SolveRow {
 
 TEST(Div7aCaseFile, SolvesAsTheWindowCalculates) {
     const SolveRow rows[] = {
-        // The design's edge case: 2014-15 at 5.95 % on 10,000 for 365 days is 595.00; 10,595 at
+        // The classic edge case: 2014-15 at 5.95 % on 10,000 for 365 days is 595.00; 10,595 at
         // 5.45 % over 5 years: 10595 x 0.0545 / (1 - 1.0545^-5) = 2,477.70.
         {"2013 to 2016 with 10000 opening",
          "startYear=2013\ncurrentYear=2016\noriginalTerm=7\nopeningBalance=10000\n",

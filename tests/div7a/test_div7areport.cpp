@@ -183,7 +183,7 @@ TEST(Div7aReport, NamesTheIncomeYearOfTheRepaymentAndOfTheSchedule) {
         const char* schedule;
     };
     const YearCase cases[] = {
-        // The design's case: interest of 1/7/2014 to 30/6/2015, repayment due in 2015-16.
+        // The classic case: interest of 1/7/2014 to 30/6/2015, repayment due in 2015-16.
         {2016, "for 2015/2016", "MINIMUM DIV7A RE-PAYMENT for 2015/16  $", "for 2014/15"},
         // A repayment of 2026-27 worked out from the movements of 2025-26.
         {2027, "for 2026/2027", "MINIMUM DIV7A RE-PAYMENT for 2026/27  $", "for 2025/26"},

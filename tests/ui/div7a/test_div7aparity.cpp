@@ -43,7 +43,7 @@ struct ParityCase {
 
 const std::vector<ParityCase>& Cases() {
     static const std::vector<ParityCase> cases = {
-        {"the design's case", 2013, 2016, "7", "10000", "Smith Pty Ltd", {}, false,
+        {"the classic case", 2013, 2016, "7", "10000", "Smith Pty Ltd", {}, false,
          "[Div7aCase]\nclientName=Smith Pty Ltd\nstartYear=2013\ncurrentYear=2016\nopeningBalance=10000\n", nullptr,
          nullptr},
         {"movements through the year with the audit trail", 2024, 2027, "7", "180000", "Example Holdings Pty Ltd",

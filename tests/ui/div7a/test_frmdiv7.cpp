@@ -170,7 +170,7 @@ private slots:
         for (QPushButton* button : t.w->findChildren<QPushButton*>()) QVERIFY(!button->autoDefault());
         QVERIFY(t.s.platform.messages.empty());
 
-        // A session in 2015-16 opens on the design's own 2015 / 2016.
+        // A session in 2015-16 opens on its own 2015 / 2016.
         Window older("01/02/2016");
         QCOMPARE(Control<QListWidget>(older.w.get(), "lstys")->currentItem()->text(), QStringLiteral("2015"));
         QCOMPARE(Control<QListWidget>(older.w.get(), "lstcy")->currentItem()->text(), QStringLiteral("2016"));
@@ -328,7 +328,7 @@ private slots:
         Enter();
         Click(t.w.get(), "cmdcalc");
         QVERIFY2(t.s.platform.messages.empty(), qPrintable(t.Message()));
-        // The design's case: 595.00 over 365 days, 10,595.00, 5 years, 2,477.70; the results
+        // The classic case: 595.00 over 365 days, 10,595.00, 5 years, 2,477.70; the results
         // read as money, as the grid's balance beside them does.
         QCOMPARE(t.Label("lbltotalint"), QStringLiteral("595.00"));
         QCOMPARE(t.Label("lbllnr"), QStringLiteral("10,595.00"));
