@@ -82,8 +82,12 @@ TEST(Div7aCaseFile, SolvesAsTheWindowCalculates) {
         // year charges no interest.
         {"newest year, first income year",
          "startYear=2026\ncurrentYear=2027\nopeningBalance=100000\n",
-         {{"totalInterest", "0"}, {"closingBalance", "100000"}, {"remainingTerm", "7"}, {"minimumRepayment", "19715.97"},
-          {"currentRate", "8.77"}, {"previousRate", "8.37"}}},
+         {{"totalInterest", "0"},
+          {"closingBalance", "100000"},
+          {"remainingTerm", "7"},
+          {"minimumRepayment", "19715.97"},
+          {"currentRate", "8.77"},
+          {"previousRate", "8.37"}}},
         // Tellery Group (secondary): $100,000 borrowed in 2019/20, $14,517 repaid 1 May 2021;
         // the 2021-22 repayment is $17,440 (to the dollar). The dated row is committed after
         // the opening balance, as typed in the window.
@@ -91,11 +95,16 @@ TEST(Div7aCaseFile, SolvesAsTheWindowCalculates) {
          "startYear=2020\ncurrentYear=2022\nopeningBalance=100000\nrow1 = 01/05/2021, -14517\n",
          {{"row1", "01/05/2021, -14517"}, {"remainingTerm", "6"}}},
         // Years default to the income year of the session date (13/12/2026: 2026-27).
-        {"defaults of 13/12/2026", "",
-         {{"startYear", "2026"}, {"currentYear", "2027"}, {"originalTerm", "7"}, {"row0", "01/07/2025, 0"},
+        {"defaults of 13/12/2026",
+         "",
+         {{"startYear", "2026"},
+          {"currentYear", "2027"},
+          {"originalTerm", "7"},
+          {"row0", "01/07/2025, 0"},
           {"auditTrail", "N"}}},
         // A row0 of the file keeps its own date; the current year does not move it.
-        {"row0 given", "startYear=2024\ncurrentYear=2026\nopeningBalance=1000\nrow0=15/07/2024\n",
+        {"row0 given",
+         "startYear=2024\ncurrentYear=2026\nopeningBalance=1000\nrow0=15/07/2024\n",
          {{"row0", "15/07/2024"}}},
     };
     for (const SolveRow& row : rows) {
