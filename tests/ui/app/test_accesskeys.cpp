@@ -1,8 +1,9 @@
 // Access keys in every window of the program: a window answers to each of its access keys
 // with one control only, and each menu to each key with one entry only; Alt with a letter
 // that no control answers to types nothing into a number or date box, while the access
-// keys of the window go on working from such a box.
+// keys of the window go on working from such a box; and Tab reaches every control.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -11,6 +12,9 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QtTest>
 
 #include "../help/helptestkit.h"
@@ -128,6 +132,47 @@ private slots:
     // Alt with a letter is a command, never typing: a letter no control of the window
     // answers to leaves a number or date box as it was, and a key a caption gives still
     // takes the focus to the box the caption leads to.
+    // Tab, pressed over and over, reaches every box, list and button of the window that
+    // the keyboard can take (a grid counts once, whichever of its cells has the focus).
+    void tabReachesEveryControl_data() { AddWindowRows(); }
+    void tabReachesEveryControl() {
+        QFETCH(int, index);
+        const WindowCase& c = AllWindows()[static_cast<std::size_t>(index)];
+        HelpSession s("0");
+        const ShownWindow shown = OpenShown(s, c);
+        QDialog* window = shown.window.get();
+        if (!window || !window->isVisible()) QSKIP("the window closes as it opens");
+        const auto owner = [window](QWidget* w) -> QWidget* {
+            // A cell's editor or a view's viewport stands for its view.
+            for (QWidget* at = w; at && at != window; at = at->parentWidget())
+                if (auto* view = qobject_cast<QAbstractItemView*>(at)) return view;
+            // Tab takes the focus to the chosen option of a set, the arrows to the others.
+            if (auto* option = qobject_cast<QRadioButton*>(w); option && option->autoExclusive())
+                return option->parentWidget();
+            return w;
+        };
+        QSet<QWidget*> wanted;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(window) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+            if (qobject_cast<QScrollBar*>(w) || qobject_cast<QMenuBar*>(w)) continue;
+            if (qobject_cast<QRadioButton*>(w) || owner(w) == w) wanted.insert(owner(w));
+        }
+        QSet<QWidget*> reached;
+        for (int press = 0; press < 400 && reached != wanted; ++press) {
+            if (QWidget* focus = QApplication::focusWidget()) reached.insert(owner(focus));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+            if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != window) break;
+        }
+        QStringList missed;
+        for (QWidget* w : wanted)
+            if (!reached.contains(w))
+                missed << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                     : w->objectName());
+        missed.sort();
+        QVERIFY2(missed.isEmpty(),
+                 qPrintable(QStringLiteral("not reached by Tab: ") + missed.join(QStringLiteral(", "))));
+    }
+
     void altAndALetterTypeNothingIntoANumberBox_data() { AddWindowRows(); }
     void altAndALetterTypeNothingIntoANumberBox() {
         QFETCH(int, index);
