@@ -14,9 +14,10 @@ QPushButton* MakePlainButton(QWidget* parent, const char* name, const QString& c
     return button;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy) {
     auto* label = new QLabel(caption, parent);
     if (name) label->setObjectName(QString::fromLatin1(name));
+    if (buddy) label->setBuddy(buddy);
     return label;
 }
 

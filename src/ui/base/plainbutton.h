@@ -14,8 +14,9 @@ class QWidget;
 namespace kaltor {
 
 QPushButton* MakePlainButton(QWidget* parent, const char* name, const QString& caption);
-// A label named `name` (no name when it is null).
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption = {});
+// A label named `name` (no name when it is null); with a buddy, the caption's access key
+// takes the focus to it.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption = {}, QWidget* buddy = nullptr);
 // Presses a push button of `window` on which Enter was pressed; true when it did.
 bool PressedByEnter(QWidget* window, QObject* watched, QEvent* event);
 

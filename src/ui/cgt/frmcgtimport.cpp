@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "base/formbuilder.h"
+#include "base/plainbutton.h"
 #include "cgt/tradeimport.h"
 #include "shell/messages.h"
 
@@ -21,13 +22,6 @@ namespace {
 // The methods a file of trades can use: it cannot pick parcels.
 constexpr SaleMethod kFileMethods[] = {SaleMethod::FirstInFirstOut, SaleMethod::LastInFirstOut,
                                        SaleMethod::HighestCostFirst, SaleMethod::SmallestGain};
-
-QLabel* Caption(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(buddy);
-    return label;
-}
 
 }  // namespace
 
@@ -49,7 +43,7 @@ void frmcgtimport::BuildControls() {
     txtfile->setObjectName(QStringLiteral("txtfile"));
     txtfile->setMinimumWidth(txtfile->fontMetrics().horizontalAdvance(QString(50, QLatin1Char('x'))));
     cmdbrowse = MakeButton(this, "cmdbrowse", QStringLiteral("&Browse..."));
-    fileRow->addWidget(Caption(this, "lblfile", QStringLiteral("Trades &File"), txtfile));
+    fileRow->addWidget(MakeLabel(this, "lblfile", QStringLiteral("Trades &File"), txtfile));
     fileRow->addWidget(txtfile, 1);
     fileRow->addWidget(cmdbrowse);
     root->addLayout(fileRow);
@@ -59,14 +53,14 @@ void frmcgtimport::BuildControls() {
     for (SaleMethod method : kFileMethods) lstmethod->addItem(QString::fromLatin1(SaleMethodName(method)));
     lstmethod->setCurrentRow(0);
     lstmethod->setFixedHeight(lstmethod->sizeHintForRow(0) * 4 + 2 * lstmethod->frameWidth() + 4);
-    root->addWidget(Caption(this, "lblmethod", QStringLiteral("Sales &Method"), lstmethod));
+    root->addWidget(MakeLabel(this, "lblmethod", QStringLiteral("Sales &Method"), lstmethod));
     root->addWidget(lstmethod);
 
     lstpreview = new QListWidget(this);
     lstpreview->setObjectName(QStringLiteral("lstpreview"));
     // Room for a whole line of the preview.
     lstpreview->setMinimumWidth(fontMetrics().horizontalAdvance(QString(110, QLatin1Char('x'))));
-    root->addWidget(Caption(this, "lblpreview", QStringLiteral("&Trades"), lstpreview));
+    root->addWidget(MakeLabel(this, "lblpreview", QStringLiteral("&Trades"), lstpreview));
     root->addWidget(lstpreview, 1);
     lblsummary = new QLabel(this);
     lblsummary->setObjectName(QStringLiteral("lblsummary"));

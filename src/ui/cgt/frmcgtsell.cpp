@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "base/formbuilder.h"
+#include "base/plainbutton.h"
+#include "cgt/parcelentry.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
 
@@ -16,17 +18,8 @@ namespace kaltor {
 
 namespace {
 
-constexpr int kCodeWidth = 15;
-constexpr int kFigureWidth = 14;
-
-QLabel* Caption(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(buddy);
-    return label;
-}
-
-std::string DateText(long day) { return FormatDate(ParcelCivilDate(day), "dd/mm/yyyy"); }
+// The boxes hold what the register's own columns hold.
+int ColumnWidth(ParcelColumn column) { return ParcelColumnField(column).width; }
 
 }  // namespace
 
@@ -44,12 +37,13 @@ frmcgtsell::frmcgtsell(AppContext& context, QWidget* parent)
 void frmcgtsell::BuildControls() {
     auto* root = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    txtcode = AddBox(grid, 0, this, "txtcode", QStringLiteral("C&ode"), kCodeWidth);
+    txtcode = AddBox(grid, 0, this, "txtcode", QStringLiteral("C&ode"), ColumnWidth(ParcelColumn::Code));
     txtsdate = AddBox(grid, 1, this, "txtsdate", QStringLiteral("Sale Da&te"), 10);
     MakeDateBox(txtsdate);
-    txtqty = AddBox(grid, 2, this, "txtqty", QStringLiteral("&Quantity Sold"), kFigureWidth);
-    txtprice = AddBox(grid, 3, this, "txtprice", QStringLiteral("&Price a Share"), kFigureWidth);
-    txtbrok = AddBox(grid, 4, this, "txtbrok", QStringLiteral("&Brokerage"), kFigureWidth);
+    txtqty = AddBox(grid, 2, this, "txtqty", QStringLiteral("&Quantity Sold"), ColumnWidth(ParcelColumn::Quantity));
+    txtprice = AddBox(grid, 3, this, "txtprice", QStringLiteral("&Price a Share"),
+                      ColumnWidth(ParcelColumn::SalePrice));
+    txtbrok = AddBox(grid, 4, this, "txtbrok", QStringLiteral("&Brokerage"), ColumnWidth(ParcelColumn::Cost));
     for (QLineEdit* box : {txtqty, txtprice, txtbrok}) SetKeyKind(box, KeyKind::Decimal);
     root->addLayout(grid);
 
@@ -61,12 +55,13 @@ void frmcgtsell::BuildControls() {
     }
     lstmethod->setCurrentRow(0);
     lstmethod->setFixedHeight(lstmethod->sizeHintForRow(0) * 5 + 2 * lstmethod->frameWidth() + 4);
-    root->addWidget(Caption(this, "lblmethod", QStringLiteral("&Method"), lstmethod));
+    root->addWidget(MakeLabel(this, "lblmethod", QStringLiteral("&Method"), lstmethod));
     root->addWidget(lstmethod);
 
     lstparcels = new QListWidget(this);
     lstparcels->setObjectName(QStringLiteral("lstparcels"));
-    root->addWidget(Caption(this, "lblparcels", QStringLiteral("Parcels &Held (tick those to sell from)"), lstparcels));
+    root->addWidget(
+        MakeLabel(this, "lblparcels", QStringLiteral("Parcels &Held (tick those to sell from)"), lstparcels));
     root->addWidget(lstparcels);
 
     lstpreview = new QListWidget(this);
@@ -75,7 +70,7 @@ void frmcgtsell::BuildControls() {
     const int lineWidth = fontMetrics().horizontalAdvance(QString(90, QLatin1Char('x')));
     lstparcels->setMinimumWidth(lineWidth);
     lstpreview->setMinimumWidth(lineWidth);
-    root->addWidget(Caption(this, "lblpreview", QStringLiteral("What the &Sale Does"), lstpreview));
+    root->addWidget(MakeLabel(this, "lblpreview", QStringLiteral("What the &Sale Does"), lstpreview));
     root->addWidget(lstpreview);
 
     auto* buttons = new QHBoxLayout;
@@ -131,7 +126,7 @@ void frmcgtsell::ListParcels() {
     for (std::size_t row : UnsoldParcels(reg_, FromQt(txtcode->text()), upTo)) {
         const ParcelRow& parcel = reg_.rows[row];
         auto* item = new QListWidgetItem(
-            ToQt("Row " + std::to_string(row + 1) + "  bought " + DateText(parcel.purchaseDate) + "  " +
+            ToQt("Row " + std::to_string(row + 1) + "  bought " + TradeDateText(parcel.purchaseDate) + "  " +
                  PlainNumber(parcel.quantity) + " shares  cost " + MoneyText(parcel.cost)),
             lstparcels);
         item->setData(Qt::UserRole, static_cast<qulonglong>(row));
@@ -188,7 +183,7 @@ void frmcgtsell::Preview() {
     for (const SoldPiece& piece : outcome.pieces) {
         const ParcelRow& sold = after.rows[piece.row];
         std::string line = PlainNumber(piece.quantity) + " of the " + PlainNumber(piece.heldBefore) + " bought " +
-                           DateText(sold.purchaseDate) + ": cost " + MoneyText(sold.cost) + ", proceeds " +
+                           TradeDateText(sold.purchaseDate) + ": cost " + MoneyText(sold.cost) + ", proceeds " +
                            MoneyText(sold.salePrice);
         if (piece.split) {
             const ParcelRow& rest = after.rows[piece.row + 1];
