@@ -1,7 +1,10 @@
 #include "cgt/tradeimport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <set>
 
 #include "shell/codepage.h"
@@ -381,6 +384,29 @@ TradeImport ImportBrokerTrades(const CgtRegister& reg, const std::string& bytes,
     }
     import.result = std::move(result);
     return import;
+}
+
+TradeFileBytes ReadTradeFile(const std::filesystem::path& path) {
+    TradeFileBytes read;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        read.problem = "cannot read " + path.string() + ": " + std::strerror(errno);
+        return read;
+    }
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxTradeFileBytes) {
+        read.tooLarge = true;
+        read.problem = "The file " + path.filename().string() + " is larger than " +
+                       std::to_string(kMaxTradeFileBytes >> 20) + " MiB, more than a register's trades can be";
+        return read;
+    }
+    read.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        read.problem = "cannot read " + path.string() + ": " + std::strerror(errno);
+        read.bytes.clear();
+    }
+    return read;
 }
 
 }  // namespace kaltor

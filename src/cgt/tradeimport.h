@@ -11,6 +11,7 @@
 //
 // Dates are day first (d/mm/yyyy), or yyyy-mm-dd.
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,17 @@ std::vector<std::string> TradeColumnNames();
 
 // Reads every trade of the file; nothing when any line is not understood.
 TradeReading ReadBrokerTrades(const std::string& bytes);
+
+// The bytes of a file of trades. A file larger than any register's trades could make
+// (kMaxTradeFileBytes) is not read: tooLarge, with the problem to tell.
+constexpr std::size_t kMaxTradeFileBytes = std::size_t{64} << 20;
+struct TradeFileBytes {
+    std::string bytes;
+    std::string problem;  // empty when read
+    bool tooLarge = false;
+    bool Ok() const { return problem.empty(); }
+};
+TradeFileBytes ReadTradeFile(const std::filesystem::path& path);
 
 struct TradeImport {
     std::string problem;               // empty when the trades can be added

@@ -85,10 +85,10 @@ int CgtImportCommand(const SessionState& session, const std::vector<std::string>
     if (trades.empty()) return Usage("cgt-import needs a file of trades");
     if (registerPath.empty()) return Usage("cgt-import needs --register CODE.DCM");
 
-    std::ifstream in(trades, std::ios::binary);
-    if (!in) return Refuse(CaseStatus::FileError, "cannot read " + trades + ": " + std::strerror(errno));
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Refuse(CaseStatus::FileError, "cannot read " + trades + ": " + std::strerror(errno));
+    const TradeFileBytes tradeFile = ReadTradeFile(trades);
+    if (!tradeFile.Ok())
+        return Refuse(tradeFile.tooLarge ? CaseStatus::BadCase : CaseStatus::FileError, tradeFile.problem);
+    const std::string& bytes = tradeFile.bytes;
 
     CgtRegisterCase reg;
     std::error_code ec;

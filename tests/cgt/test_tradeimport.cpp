@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "cgt/registerfile.h"
 #include "cgt/tradeimport.h"
 #include "cgttestdata.h"
+#include "tempdir.h"
 
 // The cases name only the fields they use; the rest keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -157,4 +159,21 @@ TEST(TradeImport, ASecondImportAddsNothingAlsoAfterTheRegisterIsStored) {
 }
 
 }  // namespace
+// A file larger than any register's trades is refused before it is read into memory; a
+// missing one says why it cannot be read.
+TEST(TradeImport, AFileTooLargeForAnyRegisterIsNotRead) {
+    TempDir dir;
+    const std::filesystem::path big = dir.Path() / "big.csv";
+    TempDir::Write(big, "Date,Action,Symbol,Quantity,Price\n");
+    std::filesystem::resize_file(big, kMaxTradeFileBytes + 1);  // sparse: no disk used
+    const TradeFileBytes read = ReadTradeFile(big);
+    EXPECT_TRUE(read.tooLarge);
+    EXPECT_TRUE(read.bytes.empty());
+    EXPECT_EQ(read.problem, "The file big.csv is larger than 64 MiB, more than a register's trades can be");
+
+    const TradeFileBytes missing = ReadTradeFile(dir.Path() / "missing.csv");
+    EXPECT_FALSE(missing.tooLarge);
+    EXPECT_NE(missing.problem.find("cannot read"), std::string::npos);
+}
+
 }  // namespace kaltor

@@ -109,18 +109,20 @@ void frmcgtimport::Browse() {
 void frmcgtimport::Preview() {
     Changed();
     const QString path = txtfile->text().trimmed();
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const TradeFileBytes read = path.isEmpty() ? TradeFileBytes{{}, "no file is named", false}
+                                               : ReadTradeFile(QFile::encodeName(path).toStdString());
+    if (!read.Ok()) {
         ValidationWarning(
             GetPlatform(), Session(),
-            FromQt(QStringLiteral("Cannot read the trades file %1: %2")
-                       .arg(path, path.isEmpty() ? QStringLiteral("no file is named") : file.errorString())));
+            read.tooLarge ? read.problem + ". Nothing is added."
+                          : FromQt(QStringLiteral("Cannot read the trades file %1: ").arg(path)) +
+                                (path.isEmpty() ? read.problem : read.problem.substr(read.problem.rfind(": ") + 2)));
         txtfile->setFocus();
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const std::string& bytes = read.bytes;
     const SaleMethod method = kFileMethods[std::max(0, lstmethod->currentRow())];
-    const TradeImport import = ImportBrokerTrades(reg_, bytes.toStdString(), method, &cpi_);
+    const TradeImport import = ImportBrokerTrades(reg_, bytes, method, &cpi_);
     if (!import.Ok()) {
         ValidationWarning(GetPlatform(), Session(), import.problem + ". Nothing is added.");
         txtfile->setFocus();
