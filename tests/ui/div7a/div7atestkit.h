@@ -35,6 +35,13 @@ struct Div7aTestSession : GridTestSession {
     std::string WorkFile(const QString& name) const { return session.workDirectory + "/" + QFile::encodeName(name).toStdString(); }
 };
 
+// Chooses the year the loan started and the current year in the Division 7A window.
+inline void ChooseDiv7aYears(QWidget* window, int start, int current) {
+    Control<QListWidget>(window, "lstys")->setCurrentRow(start - 1997);
+    Control<QListWidget>(window, "lstcy")->setCurrentRow(current - 1997);
+    Settle();
+}
+
 inline QByteArray ReadBytes(const std::string& path) {
     QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
     if (!file.open(QIODevice::ReadOnly)) return {};

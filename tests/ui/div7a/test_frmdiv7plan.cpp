@@ -26,18 +26,12 @@ struct Window {
         entity = &s.context.cases.Get<Div7aCase>();
     }
     void Type(const char* box, const char* text) {
-        auto* edit = Control<QLineEdit>(w.get(), box);
-        edit->setFocus();
+        Control<QLineEdit>(w.get(), box)->setFocus();
         Settle();
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromLatin1(text));
+        kaltor::Type(w.get(), box, QString::fromLatin1(text));
         Settle();
     }
-    void Years(int start, int current) {
-        Control<QListWidget>(w.get(), "lstys")->setCurrentRow(start - 1997);
-        Control<QListWidget>(w.get(), "lstcy")->setCurrentRow(current - 1997);
-        Settle();
-    }
+    void Years(int start, int current) { ChooseDiv7aYears(w.get(), start, current); }
     QString Plan(int row, int column) const { return Shown(w->PlanGrid(), row, column); }
     QString Label(const char* name) const { return LabelText(w.get(), name); }
 };
